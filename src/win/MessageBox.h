@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace havenlicht::win {
+
+enum class MessageIcon { Error, Warning };
+
+// One shown message: text and caption as Windows-1252 bytes.
+struct Message {
+  std::string text;
+  std::string caption;
+  MessageIcon icon;
+};
+
+// Every message of the program goes through here: a modal box with a single
+// OK button, owned by the thread's active window, so the application takes no
+// other input while it is open.
+void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon);
+
+// Tests replace the box with a sink that records (and answers) the message.
+// An empty function restores the real box.
+using MessageSink = std::function<void(const Message&)>;
+void SetMessageSink(MessageSink sink);
+
+}  // namespace havenlicht::win

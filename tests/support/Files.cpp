@@ -1,0 +1,89 @@
+#include "support/Files.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <stdexcept>
+
+#include "win/Handles.h"
+#include "win/Text.h"
+
+namespace havenlicht::test {
+
+using win::Widen;
+
+TempFolder::TempFolder(const std::string& hint) {
+  static std::atomic<int> counter{0};
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  std::string base = win::Narrow(temp);
+  if (base.empty() || base.back() != '\\') base += '\\';
+  for (;;) {
+    path_ = base + "hl-" + hint + "-" + std::to_string(GetCurrentProcessId()) + "-" +
+            std::to_string(counter++) + "\\";
+    if (CreateDirectoryW(Widen(path_).c_str(), nullptr)) break;
+    if (GetLastError() != ERROR_ALREADY_EXISTS) throw std::runtime_error("cannot create " + path_);
+  }
+}
+
+TempFolder::~TempFolder() { RemoveTree(path_); }
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  win::FileHandle f(CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!f.Valid()) throw std::runtime_error("cannot create " + path);
+  DWORD written = 0;
+  if (!bytes.empty() &&
+      (!WriteFile(f.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+       written != bytes.size()))
+    throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadBytes(const std::string& path) {
+  win::FileHandle f(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!f.Valid()) throw std::runtime_error("cannot open " + path);
+  std::string bytes;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(f.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  return bytes;
+}
+
+bool FileExists(const std::string& path) {
+  DWORD a = GetFileAttributesW(Widen(path).c_str());
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void MakeFolder(const std::string& path) { CreateDirectoryW(Widen(path).c_str(), nullptr); }
+
+void SetReadOnly(const std::string& path, bool readOnly) {
+  SetFileAttributesW(Widen(path).c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+}
+
+void RemoveTree(const std::string& path) {
+  std::string folder = path;
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  WIN32_FIND_DATAW data;
+  HANDLE h = FindFirstFileW(Widen(folder + "*").c_str(), &data);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      std::string name = win::Narrow(data.cFileName);
+      if (name == "." || name == "..") continue;
+      std::string full = folder + name;
+      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+          !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        RemoveTree(full);
+      } else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveDirectoryW(Widen(full).c_str());
+      } else {
+        SetFileAttributesW(Widen(full).c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(Widen(full).c_str());
+      }
+    } while (FindNextFileW(h, &data));
+    FindClose(h);
+  }
+  RemoveDirectoryW(Widen(folder).c_str());
+}
+
+}  // namespace havenlicht::test

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+namespace havenlicht::test {
+
+// A fresh folder for one test, removed with everything in it at scope exit.
+// Path() ends in a backslash, like the program's folders. Windows-1252 bytes.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& hint = "t");
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  ~TempFolder();
+  const std::string& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + name; }
+
+ private:
+  std::string path_;
+};
+
+void WriteBytes(const std::string& path, const std::string& bytes);
+// Throws std::runtime_error when the file cannot be read.
+std::string ReadBytes(const std::string& path);
+bool FileExists(const std::string& path);
+void MakeFolder(const std::string& path);
+void SetReadOnly(const std::string& path, bool readOnly);
+// Removes a folder and everything below it; read-only files too.
+void RemoveTree(const std::string& path);
+
+}  // namespace havenlicht::test
