@@ -1,0 +1,17 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace havenlicht {
+
+// Loads gameFolder + "text.txt", enters the campaign's five scene names as
+// RegisterCampaignInText does, with the user's decimal separator
+// (LOCALE_SDECIMAL), and saves the result to gameFolder + "Text.txt".
+// Returns CampaignIndex. Throws AppError: "Datei %s kann nicht geöffnet
+// werden", "Stream-Lesefehler", "Datei %s kann nicht erstellt werden",
+// "Stream-Write-Fehler", the integer error, or the refusal of a table too
+// full to take the campaign.
+std::int32_t RegisterCampaign(const std::string& gameFolder, const std::array<std::string, 5>& sceneNames);
+
+}  // namespace havenlicht

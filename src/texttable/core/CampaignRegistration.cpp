@@ -1,0 +1,96 @@
+#include "texttable/core/CampaignRegistration.h"
+
+#include <optional>
+
+#include "app/core/AppError.h"
+#include "package/core/IntegerText.h"
+#include "texttable/core/TextTableCodec.h"
+
+namespace havenlicht {
+
+namespace {
+
+constexpr char kTableFullMessage[] =
+    "Die Texttabelle des Spiels ist voll: die Kampagne kann nicht eingetragen werden";
+
+std::optional<std::size_t> FindMarker(const std::vector<std::string>& lines, std::string_view marker) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find(marker) != std::string::npos) return i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      ++i;
+      continue;
+    }
+    lines.emplace_back(text.substr(start, i - start));
+    i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+    start = i;
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += "\r\n";
+    text += lines[i];
+  }
+  return text;
+}
+
+std::string TrimControls(std::string_view text) {
+  auto isControl = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && isControl(text[begin])) ++begin;
+  while (end > begin && isControl(text[end - 1])) --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
+Registration RegisterCampaignInText(std::string_view plainText, const std::array<std::string, 5>& sceneNames,
+                                    char decimalSeparator) {
+  std::vector<std::string> lines = SplitLines(plainText);
+  Registration result;
+
+  // The new block goes in front of the line two above "[FIGKIND]".
+  const std::optional<std::size_t> following = FindMarker(lines, kFollowingMarker);
+  if (following && *following >= 2) {
+    const auto at = lines.begin() + static_cast<std::ptrdiff_t>(*following - 2);
+    std::vector<std::string> block;
+    for (const std::string& name : sceneNames) block.push_back(TrimControls(name));
+    lines.insert(at, block.begin(), block.end());
+    result.inserted = true;
+  }
+
+  // Searched again: a scene name may itself hold a marker.
+  const std::optional<std::size_t> followingAfter = FindMarker(lines, kFollowingMarker);
+  const std::optional<std::size_t> campaignSection = FindMarker(lines, kCampaignMarker);
+  const std::int64_t t = followingAfter ? static_cast<std::int64_t>(*followingAfter) - 2 : 0;
+  const std::int64_t k = campaignSection ? static_cast<std::int64_t>(*campaignSection) + 1 : 0;
+
+  const std::string numberText = CampaignNumberText(t - k, decimalSeparator);
+  const std::optional<std::int32_t> number = ParseInteger(numberText);
+  if (!number) throw AppError("'" + numberText + "' ist kein g\xFCltiger Integerwert");
+  // Wraps like the 32-bit subtraction it stands for.
+  result.campaignIndex = static_cast<std::int32_t>(static_cast<std::uint32_t>(*number) - 1u);
+
+  result.text = JoinLines(lines);
+  // The encode keeps only the first kTextTableLength characters: refuse a
+  // text whose content (everything before the trailing filler) reaches past
+  // them rather than cut off the end of the game's table.
+  if (PlainContentLength(result.text) > kTextTableLength) throw AppError(kTableFullMessage);
+  return result;
+}
+
+}  // namespace havenlicht

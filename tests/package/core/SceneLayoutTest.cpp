@@ -1,0 +1,127 @@
+#include "package/core/SceneLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/core/AppError.h"
+
+namespace havenlicht {
+namespace {
+
+std::string Pattern(std::size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 31 + seed) % 251);
+  return bytes;
+}
+
+TEST(SceneFileNameTest, FolderNameDigitAndExtension) {
+  EXPECT_EQ(SceneFileName("C:\\Paket\\", "Nordmeer", 3), "C:\\Paket\\Nordmeer3.szs");
+  EXPECT_EQ(SceneFileName("C:\\Spiel\\Szenes\\", "Nordmeer", 0), "C:\\Spiel\\Szenes\\Nordmeer0.szs");
+  EXPECT_EQ(SceneFileName("C:\\Paket\\", "", 4), "C:\\Paket\\4.szs");
+  EXPECT_EQ(SceneFileName("C:\\Paket\\", " Insel ", 1), "C:\\Paket\\ Insel 1.szs");  // used as read
+}
+
+TEST(IsNamedSceneTest, NamedWhenSomethingAboveCode32Remains) {
+  EXPECT_TRUE(IsNamedScene("Hafen"));
+  EXPECT_TRUE(IsNamedScene("  Hafen  "));
+  EXPECT_TRUE(IsNamedScene("\x01" "a\x1F"));
+  EXPECT_TRUE(IsNamedScene("\xA0"));  // code 160 is above 32
+  EXPECT_FALSE(IsNamedScene(""));
+  EXPECT_FALSE(IsNamedScene("     "));
+  EXPECT_FALSE(IsNamedScene(" \t\r\n\x01 "));
+  EXPECT_FALSE(IsNamedScene(std::string_view("\0 \0", 3)));
+}
+
+TEST(IsSafeCampaignNameTest, RefusesPathCharactersAndControls) {
+  const struct { std::string_view name; bool safe; } cases[] = {
+      {"Nordmeer", true},
+      {"", true},
+      {"Die Insel (Teil 2)", true},
+      {"S\xFC" "dsee-K\xFCste", true},
+      {"a.b", true},
+      {"..", true},  // no separator in it, so it stays inside the folder
+      {"a\\b", false},
+      {"a/b", false},
+      {"C:x", false},
+      {"a*", false},
+      {"a?", false},
+      {"\"a\"", false},
+      {"<a>", false},
+      {"a|b", false},
+      {"a\tb", false},
+      {"a\x1F", false},
+      {std::string_view("a\0b", 3), false},
+      {"a\x7F", true},  // DEL is no control character below 32
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsSafeCampaignName(c.name), c.safe) << c.name;
+}
+
+TEST(BriefingFromRegionTest, TextEndsAtTheFirstZero) {
+  std::string noZero(kBriefingLength, 'x');
+  EXPECT_EQ(BriefingFromRegion(noZero), noZero);
+  EXPECT_EQ(BriefingFromRegion(noZero).size(), 2077u);
+
+  std::string zeroFirst = noZero;
+  zeroFirst[0] = '\0';
+  EXPECT_EQ(BriefingFromRegion(zeroFirst), "");
+
+  // The text's zero at file offset 1300: the 36 bytes from 1264 to 1299.
+  std::string zeroAt1300 = noZero;
+  zeroAt1300[1300 - kBriefingOffset] = '\0';
+  zeroAt1300[1300 - kBriefingOffset + 1] = 'y';
+  EXPECT_EQ(BriefingFromRegion(zeroAt1300), std::string(36, 'x'));
+
+  EXPECT_EQ(BriefingFromRegion("Kurz"), "Kurz");  // a file ending inside the region
+  EXPECT_EQ(BriefingFromRegion(""), "");
+  EXPECT_EQ(BriefingFromRegion(noZero + "zz"), noZero);  // never more than the region
+  EXPECT_EQ(BriefingFromRegion("Zeile 1\r\nZeile 2\xE4"), "Zeile 1\r\nZeile 2\xE4");
+}
+
+TEST(ComposeInstalledSceneTest, HeaderWithIndexThenTheWholeScene) {
+  const std::string header = Pattern(kCampaignHeaderSize, 3);
+  const std::string scene = Pattern(5000, 11);
+  const std::string installed = ComposeInstalledScene(header, scene, 3);
+  ASSERT_EQ(installed.size(), 5024u);
+  EXPECT_EQ(installed.substr(0, 20), header.substr(0, 20));
+  EXPECT_EQ(static_cast<unsigned char>(installed[20]), 3);
+  EXPECT_EQ(installed.substr(21, 3), header.substr(21, 3));
+  EXPECT_EQ(installed.substr(24), scene);
+}
+
+TEST(ComposeInstalledSceneTest, IndexByteIsTheLowEightBits) {
+  const std::string header(kCampaignHeaderSize, '\x55');
+  const struct { std::int32_t index; unsigned char byte; } cases[] = {
+      {0, 0}, {3, 3}, {255, 255}, {256, 0}, {260, 4}, {-1, 255}, {-2, 254}, {INT32_MIN, 0}, {INT32_MAX, 255},
+  };
+  for (const auto& c : cases) {
+    const std::string installed = ComposeInstalledScene(header, "abc", c.index);
+    EXPECT_EQ(static_cast<unsigned char>(installed[kCampaignIndexOffset]), c.byte) << c.index;
+  }
+}
+
+TEST(ComposeInstalledSceneTest, EmptySceneGivesTheHeaderAlone) {
+  const std::string header = Pattern(kCampaignHeaderSize, 5);
+  std::string expected = header;
+  expected[20] = '\x07';
+  EXPECT_EQ(ComposeInstalledScene(header, "", 7), expected);
+}
+
+TEST(ComposeInstalledSceneTest, LongerHeaderContributesOnlyTwentyFourBytes) {
+  const std::string sample = Pattern(3000, 9);
+  const std::string installed = ComposeInstalledScene(sample, "SZENE", 1);
+  ASSERT_EQ(installed.size(), 29u);
+  EXPECT_EQ(installed.substr(0, 20), sample.substr(0, 20));
+  EXPECT_EQ(installed.substr(21, 3), sample.substr(21, 3));
+  EXPECT_EQ(installed.substr(24), "SZENE");
+}
+
+TEST(ComposeInstalledSceneTest, ShortHeaderIsAnError) {
+  for (std::size_t size : {0u, 1u, 20u, 23u}) {
+    EXPECT_THROW(ComposeInstalledScene(std::string(size, 'h'), "scene", 0), AppError) << size;
+  }
+  EXPECT_NO_THROW(ComposeInstalledScene(std::string(24, 'h'), "scene", 0));
+}
+
+}  // namespace
+}  // namespace havenlicht

@@ -1,0 +1,149 @@
+#include "texttable/TextTableFile.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "app/core/AppError.h"
+#include "support/Files.h"
+#include "texttable/core/TextTableCodec.h"
+#include "win/Handles.h"
+#include "win/Text.h"
+
+namespace havenlicht {
+namespace {
+
+using test::ReadBytes;
+using test::TempFolder;
+using test::WriteBytes;
+
+std::string Content(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(27 + i % 200);
+  return bytes;
+}
+
+// The names in a folder, to see that no temporary file was left behind.
+std::vector<std::string> FolderEntries(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : test::SnapshotTree(folder.Path())) names.push_back(name);
+  return names;
+}
+
+// Another program's handle on a file.
+win::FileHandle Hold(const std::string& path, DWORD access, DWORD share) {
+  win::FileHandle h(CreateFileW(win::Widen(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  EXPECT_TRUE(h.Valid()) << path;
+  return h;
+}
+
+// The code and text of the InOutError that a transcode raises.
+std::pair<unsigned long, std::string> TranscodeError(const std::string& source, const std::string& target) {
+  try {
+    TranscodeTextTable(source, target);
+  } catch (const InOutError& e) {
+    return {e.Code(), e.what()};
+  }
+  return {0, "(no error)"};
+}
+
+TEST(TranscodeTextTableTest, DecodesAShortTableAndFillsItUp) {
+  TempFolder folder;
+  const std::string cod = Content(30000);
+  WriteBytes(folder / "text.cod", cod);
+  TranscodeTextTable(folder / "text.cod", folder / "text.txt");
+  const std::string plain = ReadBytes(folder / "text.txt");
+  ASSERT_EQ(plain.size(), kTextTableLength);
+  EXPECT_TRUE(plain == TranscodeTable(cod));
+  EXPECT_EQ(plain.find_first_not_of('\xE6', 30000), std::string::npos);
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"text.cod", "text.txt"}));
+}
+
+TEST(TranscodeTextTableTest, DecodeThenEncodeGivesTheTableBack) {
+  TempFolder folder;
+  std::string cod = Content(32000) + std::string(2001, '\x1A');
+  cod[100] = '\x1A';  // a byte 26 inside the content is data
+  WriteBytes(folder / "text.cod", cod);
+  TranscodeTextTable(folder / "text.cod", folder / "text.txt");
+  EXPECT_TRUE(ReadBytes(folder / "text.txt") == TranscodeTable(cod));
+  TranscodeTextTable(folder / "Text.txt", folder / "text.cod");
+  EXPECT_TRUE(ReadBytes(folder / "text.cod") == cod);
+}
+
+TEST(TranscodeTextTableTest, ReplacesALongerTargetWhole) {
+  TempFolder folder;
+  WriteBytes(folder / "src", "abc");
+  WriteBytes(folder / "dst", std::string(50000, 'z'));
+  TranscodeTextTable(folder / "src", folder / "dst");
+  EXPECT_TRUE(ReadBytes(folder / "dst") == TranscodeTable("abc"));
+}
+
+TEST(TranscodeTextTableTest, MissingSourceIsCode2) {
+  TempFolder folder;
+  EXPECT_EQ(TranscodeError(folder / "text.cod", folder / "text.txt"),
+            std::make_pair(2ul, std::string("Datei nicht gefunden")));
+  EXPECT_TRUE(FolderEntries(folder).empty());
+}
+
+TEST(TranscodeTextTableTest, ReadOnlyTargetIsCode5AndStaysAsItWas) {
+  TempFolder folder;
+  WriteBytes(folder / "text.txt", "bearbeitet");
+  WriteBytes(folder / "text.cod", "alt");
+  test::SetReadOnly(folder / "text.cod", true);
+  EXPECT_EQ(TranscodeError(folder / "text.txt", folder / "text.cod"),
+            std::make_pair(5ul, std::string("Dateizugriff verweigert")));
+  EXPECT_EQ(ReadBytes(folder / "text.cod"), "alt");
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"text.cod", "text.txt"}));
+}
+
+TEST(TranscodeTextTableTest, TargetHeldWithoutSharingIsCode32) {
+  TempFolder folder;
+  WriteBytes(folder / "text.txt", "bearbeitet");
+  WriteBytes(folder / "text.cod", "alt");
+  {
+    win::FileHandle other = Hold(folder / "text.cod", GENERIC_READ, 0);
+    EXPECT_EQ(TranscodeError(folder / "text.txt", folder / "text.cod"),
+              std::make_pair(32ul, std::string("I/O-Fehler 32")));
+  }
+  EXPECT_EQ(ReadBytes(folder / "text.cod"), "alt");
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"text.cod", "text.txt"}));
+}
+
+TEST(TranscodeTextTableTest, FailedReplaceLeavesTheTargetAndNoTemporaryFile) {
+  // A reader that lets others write but not delete or rename: the new table
+  // is written beside the target, but cannot be moved over it.
+  TempFolder folder;
+  WriteBytes(folder / "text.txt", "bearbeitet");
+  WriteBytes(folder / "text.cod", "alt");
+  {
+    win::FileHandle reader = Hold(folder / "text.cod", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    const unsigned long code = TranscodeError(folder / "text.txt", folder / "text.cod").first;
+    EXPECT_TRUE(code == 5 || code == 32) << code;
+  }
+  EXPECT_EQ(ReadBytes(folder / "text.cod"), "alt");
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"text.cod", "text.txt"}));
+}
+
+TEST(TranscodeTextTableTest, SourceBeingWrittenByAnotherProgramIsCode32) {
+  // Others may read the source meanwhile, not write it.
+  TempFolder folder;
+  WriteBytes(folder / "text.cod", "abc");
+  win::FileHandle writer = Hold(folder / "text.cod", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  EXPECT_EQ(TranscodeError(folder / "text.cod", folder / "text.txt").first, 32ul);
+  writer.Close();
+  win::FileHandle reader = Hold(folder / "text.cod", GENERIC_READ, FILE_SHARE_READ);
+  TranscodeTextTable(folder / "text.cod", folder / "text.txt");
+  EXPECT_TRUE(ReadBytes(folder / "text.txt") == TranscodeTable("abc"));
+}
+
+TEST(TranscodeTextTableTest, MissingTargetFolderIsCode3) {
+  TempFolder folder;
+  WriteBytes(folder / "text.cod", "abc");
+  EXPECT_EQ(TranscodeError(folder / "text.cod", folder / "fehlt\\text.txt"),
+            std::make_pair(3ul, std::string("Ung\xFCltiger Dateiname")));
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"text.cod"}));
+}
+
+}  // namespace
+}  // namespace havenlicht
