@@ -1,10 +1,21 @@
-// Entry point of Havenlicht.exe.
+// Entry point of Havenlicht.exe. The program takes no command-line arguments.
 #include <windows.h>
 
-#include "app/core/AppTexts.h"
-#include "win/Text.h"
+#include <exception>
+
+#include "app/Application.h"
+#include "win/ErrorReport.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  MessageBoxW(nullptr, havenlicht::win::Widen(havenlicht::kWindowCaption).c_str(), L"", MB_OK);
-  return 0;
+  try {
+    havenlicht::Application application;
+    return application.Run();
+  } catch (const std::exception& error) {
+    // An error that escaped the start-up: reported with the application
+    // title as caption, and the program ends.
+    havenlicht::win::ReportException(error);
+  } catch (...) {
+    havenlicht::win::ReportException(std::exception());
+  }
+  return 1;
 }

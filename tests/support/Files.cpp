@@ -86,4 +86,47 @@ void RemoveTree(const std::string& path) {
   RemoveDirectoryW(Widen(folder).c_str());
 }
 
+namespace {
+void AddTree(const std::string& folder, const std::string& prefix, TreeSnapshot& out) {
+  WIN32_FIND_DATAW data;
+  HANDLE h = FindFirstFileW(Widen(folder + "*").c_str(), &data);
+  if (h == INVALID_HANDLE_VALUE) return;
+  do {
+    std::string name = win::Narrow(data.cFileName);
+    if (name == "." || name == "..") continue;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      AddTree(folder + name + "\\", prefix + name + "\\", out);
+    } else {
+      out[prefix + name] = ReadBytes(folder + name);
+    }
+  } while (FindNextFileW(h, &data));
+  FindClose(h);
+}
+}  // namespace
+
+TreeSnapshot SnapshotTree(const std::string& folder) {
+  TreeSnapshot snapshot;
+  std::string root = folder;
+  if (!root.empty() && root.back() != '\\') root += '\\';
+  AddTree(root, "", snapshot);
+  return snapshot;
+}
+
+std::string DescribeDifference(const TreeSnapshot& before, const TreeSnapshot& after) {
+  std::string report;
+  for (const auto& [path, bytes] : before) {
+    auto it = after.find(path);
+    if (it == after.end()) {
+      report += "removed: " + path + "\n";
+    } else if (it->second != bytes) {
+      report += "changed: " + path + " (" + std::to_string(bytes.size()) + " -> " +
+                std::to_string(it->second.size()) + " bytes)\n";
+    }
+  }
+  for (const auto& [path, bytes] : after) {
+    if (!before.count(path)) report += "added: " + path + "\n";
+  }
+  return report;
+}
+
 }  // namespace havenlicht::test

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 
 namespace havenlicht::test {
@@ -26,5 +27,11 @@ void MakeFolder(const std::string& path);
 void SetReadOnly(const std::string& path, bool readOnly);
 // Removes a folder and everything below it; read-only files too.
 void RemoveTree(const std::string& path);
+
+// Every file below a folder: relative path -> bytes ("Szenes\\a.szs").
+using TreeSnapshot = std::map<std::string, std::string>;
+TreeSnapshot SnapshotTree(const std::string& folder);
+// A readable account of how two snapshots differ; empty when they are equal.
+std::string DescribeDifference(const TreeSnapshot& before, const TreeSnapshot& after);
 
 }  // namespace havenlicht::test

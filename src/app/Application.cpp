@@ -1,0 +1,62 @@
+#include "app/Application.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "app/IntroWindow.h"
+#include "ui/AboutBox.h"
+#include "ui/MainWindow.h"
+
+namespace havenlicht {
+
+Application::Application() {
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+}
+
+Application::~Application() = default;
+
+int Application::Run() {
+  try {
+    CreateWindows();
+  } catch (...) {
+    if (introwin_ && introwin_->Handle()) introwin_->Show(false);
+    throw;
+  }
+  introwin_->Show(false);
+  if (continueFlag_ == 1 && mainform_->Handle()) RunMessageLoop();
+  return 0;
+}
+
+void Application::CreateWindows() {
+  introwin_ = std::make_unique<IntroWindow>();
+  introwin_->Create();
+  introwin_->ShowAndCheck();
+  introwin_->Repaint();
+  if (introwin_->Merker.Caption() == "FALSE") continueFlag_ = 1;
+  if (continueFlag_ == 1) {
+    mainform_ = std::make_unique<MainWindow>();
+    // Its creation handler runs in here; when it closes the window, the
+    // program ends without going on.
+    mainform_->Create();
+    if (!mainform_->Handle()) return;
+  }
+  aboutBox_ = std::make_unique<AboutBox>();
+  aboutBox_->Create();
+  if (mainform_) mainform_->SetAboutBox(aboutBox_.get());
+}
+
+void Application::RunMessageLoop() {
+  mainform_->ShowActive();
+  // The intro window has just been hidden, which may have handed the front
+  // to another program: the main window takes it back, so that it is
+  // activated (and its activation handler runs) as it is shown.
+  SetForegroundWindow(mainform_->Handle());
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+}  // namespace havenlicht

@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+
+namespace havenlicht {
+
+class AboutBox;
+class IntroWindow;
+class MainWindow;
+
+// The application object: runs the start-up and owns the program's three
+// windows, which it destroys when it goes.
+class Application {
+ public:
+  // Prepares the common controls.
+  Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+  ~Application();
+
+  // The whole run: the intro window and its game check, then, when the game
+  // was found, the main window and the message loop until the main window
+  // closes. Returns the exit code (0). An error while the windows are built
+  // leaves the intro window hidden and goes on to the caller.
+  int Run();
+
+ private:
+  // Creates the windows; the intro window's check runs while it is shown.
+  void CreateWindows();
+  void RunMessageLoop();
+
+  std::unique_ptr<IntroWindow> introwin_;
+  std::unique_ptr<MainWindow> mainform_;
+  std::unique_ptr<AboutBox> aboutBox_;
+  // 1 once the intro window's check has found the game.
+  int continueFlag_ = 0;
+};
+
+}  // namespace havenlicht

@@ -1,0 +1,99 @@
+#include "install/InstallRun.h"
+
+#include <optional>
+
+#include "app/core/AppError.h"
+#include "app/core/AppTexts.h"
+#include "install/InstallJournal.h"
+#include "package/core/SceneLayout.h"
+#include "texttable/RegisterCampaign.h"
+#include "texttable/TextTableFile.h"
+#include "win/FileIo.h"
+#include "win/MessageBox.h"
+
+namespace havenlicht {
+
+namespace {
+
+constexpr int kPreparedPosition = 1000;
+constexpr int kTableWrittenPosition = 2000;
+constexpr int kFirstScenePosition = 3000;
+constexpr int kPositionPerScene = 1000;
+constexpr unsigned kPauseBeforeSuccess = 2000;
+
+std::optional<std::string> TryRead(const std::string& path) {
+  try {
+    return win::ReadWholeFile(path, win::Sharing::Read);
+  } catch (const AppError&) {
+    return std::nullopt;
+  }
+}
+
+// Decode, registration, encode. Returns CampaignIndex.
+std::int32_t EnterCampaignInTextTable(const InstallPlan& plan, InstallJournal& journal) {
+  const std::string table = plan.gameFolder + "text.cod";
+  journal.KeepTextTable(table, TryRead(table));
+  TranscodeTextTable(table, plan.gameFolder + "text.txt");
+  const std::int32_t campaignIndex = RegisterCampaign(plan.gameFolder, plan.sceneNames);
+  TranscodeTextTable(plan.gameFolder + "Text.txt", table);
+  return campaignIndex;
+}
+
+void InstallScenes(const InstallPlan& plan, std::int32_t campaignIndex, InstallJournal& journal, InstallView& view) {
+  const std::string sampleCopy = plan.gameFolder + kSampleSceneName;
+  journal.KeepBeforeWriting(sampleCopy);
+  // A copy that did not come about would leave an older file of that name to
+  // be read in its place: it counts as the failure it is.
+  win::CopyFileChecked(plan.packageFolder + kSampleSceneName, sampleCopy);
+
+  for (int n = 0; n < 5; ++n) {
+    if (!IsNamedScene(plan.sceneNames[n])) continue;
+    const std::string installed = SceneFileName(plan.scenesFolder, plan.campaignName, n);
+    journal.KeepBeforeWriting(installed);
+    win::CopyFileChecked(SceneFileName(plan.packageFolder, plan.campaignName, n), installed);
+    const std::string header = win::ReadWholeFile(sampleCopy, win::Sharing::Read).substr(0, kCampaignHeaderSize);
+    const std::string scene = win::ReadWholeFile(installed, win::Sharing::Read);
+    win::WriteWholeFile(installed, ComposeInstalledScene(header, scene, campaignIndex));
+    view.SetProgress(kFirstScenePosition + kPositionPerScene * n);
+    view.ShowSceneInstalled(n);
+  }
+}
+
+void RemoveWorkingFilesAndPackage(const InstallPlan& plan) {
+  win::DeleteFileIfPresent(plan.gameFolder + kSampleSceneName);
+  win::DeleteFileIfPresent(plan.gameFolder + "Text.txt");
+  for (int n = 0; n < 5; ++n) win::DeleteFileIfPresent(SceneFileName(plan.packageFolder, plan.campaignName, n));
+  win::DeleteFileIfPresent(plan.packageFolder + kSampleSceneName);
+  win::DeleteFileIfPresent(plan.packageFolder + kDescriptionFileName);
+}
+
+}  // namespace
+
+InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view) {
+  InstallJournal journal;
+
+  view.HideBriefing();
+  view.ShowProgress();
+  view.AdvanceProgressTo(kPreparedPosition);
+  view.SetProgress(kPreparedPosition);
+
+  const std::int32_t campaignIndex = EnterCampaignInTextTable(plan, journal);
+  view.AdvanceProgressTo(kTableWrittenPosition);
+  view.SetProgress(kTableWrittenPosition);
+
+  journal.KeepTemporary(plan.gameFolder + "Text.txt");
+  try {
+    InstallScenes(plan, campaignIndex, journal, view);
+  } catch (const std::exception&) {
+    journal.Rollback();
+    win::ShowMessage(kFileSystemErrorMessage, kCaptionError, win::MessageIcon::Error);
+    return InstallOutcome::SceneCopyFailed;
+  }
+
+  RemoveWorkingFilesAndPackage(plan);
+  view.Pause(kPauseBeforeSuccess);
+  win::ShowMessage(kInstalledMessage, kCaptionNotice, win::MessageIcon::Warning);
+  return InstallOutcome::Installed;
+}
+
+}  // namespace havenlicht

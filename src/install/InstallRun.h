@@ -1,0 +1,50 @@
+#pragma once
+#include <array>
+#include <string>
+
+namespace havenlicht {
+
+// What an installation installs, as the main window holds it: the folders
+// and the captions of the campaign-name and scene-name labels.
+struct InstallPlan {
+  std::string gameFolder;
+  std::string packageFolder;
+  std::string scenesFolder;
+  std::string campaignName;
+  std::array<std::string, 5> sceneNames;
+};
+
+// What the run does to the main window while it works.
+class InstallView {
+ public:
+  virtual ~InstallView() = default;
+  // Closes a shown briefing the way the second briefing button hides it.
+  virtual void HideBriefing() = 0;
+  // Shows the progress bar and repaints it.
+  virtual void ShowProgress() = 0;
+  // Raises the bar one unit at a time up to `position`, drawing every step.
+  virtual void AdvanceProgressTo(int position) = 0;
+  // Sets the bar and repaints it.
+  virtual void SetProgress(int position) = 0;
+  // Shows scene n's check mark and repaints the whole window.
+  virtual void ShowSceneInstalled(int n) = 0;
+  // Waits without handling messages.
+  virtual void Pause(unsigned milliseconds) = 0;
+};
+
+enum class InstallOutcome {
+  Installed,        // success reported; the main window is to close
+  SceneCopyFailed,  // the game was put back, the failure reported; the main window is to close
+};
+
+inline constexpr char kFileSystemErrorMessage[] = "Es ist ein Fehler im Dateisystem aufgetreten\r\n\r\n";
+inline constexpr char kInstalledMessage[] = "Die Kampagne wurde erfolgreich installiert !\r\n\r\n";
+
+// The installation run. A failure while the text table is decoded, edited
+// or encoded is thrown (the window stays open; a new run starts afresh).
+// A failure while the scenes are copied puts the game back as it was before
+// the run, reports "Es ist ein Fehler im Dateisystem aufgetreten" and
+// returns SceneCopyFailed.
+InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view);
+
+}  // namespace havenlicht

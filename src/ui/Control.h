@@ -1,0 +1,62 @@
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+#include "ui/BackBuffer.h"
+#include "win/Window.h"
+
+namespace havenlicht {
+
+class Form;
+
+// A control of a Form: a child window (WS_CHILD | WS_CLIPSIBLINGS) at a fixed
+// place. Its WM_PAINT composes the layers beneath it (unless it is opaque),
+// then its own look, into a kept memory bitmap and copies that to the screen
+// with one BitBlt.
+class Control : public win::Window {
+ public:
+  // Place and size in the form's client coordinates.
+  const RECT& Bounds() const { return bounds_; }
+  int Width() const { return bounds_.right - bounds_.left; }
+  int Height() const { return bounds_.bottom - bounds_.top; }
+
+  // Draws this control's own look, without what lies beneath it, with its
+  // top-left corner at `origin` in `dc`. Also used when the form paints the
+  // layers beneath a control stacked above this one.
+  virtual void PaintLayer(HDC dc, POINT origin) const = 0;
+
+  // Shows or hides the control and repaints the controls above it.
+  void Show(bool visible);
+
+ protected:
+  Control() = default;
+  // Creates the child window at x, y (client coordinates of `form`) on top of
+  // the form's stack; the window text is `text`. Throws AppError.
+  void CreateControl(Form& form, const wchar_t* className, int x, int y, int width, int height,
+                     const std::string& text = {}, bool visible = true);
+  Form& Owner() const { return *form_; }
+
+  // An opaque control covers its whole rectangle, so nothing beneath it is
+  // painted first.
+  virtual bool Opaque() const { return false; }
+
+  // Repaints this control and the controls above it at the next paint.
+  void Refresh();
+  // Composes the whole control (layers beneath, then PaintLayer) into the
+  // kept memory bitmap and returns that bitmap's DC.
+  HDC Compose(HDC reference);
+  // Paints the whole control on `dc` (its window's DC); by default Compose
+  // and one BitBlt.
+  virtual void Paint(HDC dc);
+
+  // WM_PAINT and WM_ERASEBKGND as above; WM_SETTEXT and WM_ENABLE refresh.
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  Form* form_ = nullptr;
+  RECT bounds_{};
+  BackBuffer buffer_;
+};
+
+}  // namespace havenlicht

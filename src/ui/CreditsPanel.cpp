@@ -1,0 +1,158 @@
+#include "ui/CreditsPanel.h"
+
+#include <windowsx.h>
+
+#include "ui/JpegImage.h"
+#include "ui/Paint.h"
+#include "ui/core/CreditsMarkup.h"
+#include "ui/core/CreditsScroll.h"
+#include "win/Handles.h"
+#include "win/Text.h"
+
+namespace havenlicht {
+
+namespace {
+constexpr UINT_PTR kStepTimer = 1;
+}
+
+void CreditsPanel::Create(Form& form, int left, int top, int width, int height, bool visible) {
+  CreateControl(form, L"TScrollingCredits", left, top, width, height, {}, visible);
+  SetCreditsFont(font_, fontColor_);
+  y_ = CreditsShownTop(height);
+}
+
+void CreditsPanel::SetCredits(std::vector<std::string> lines) {
+  credits_ = std::move(lines);
+  Refresh();
+}
+
+void CreditsPanel::AddCredit(const std::string& line) {
+  credits_.push_back(line);
+  Refresh();
+}
+
+void CreditsPanel::ClearCredits() { SetCredits({}); }
+
+void CreditsPanel::SetCreditsFont(const FontSpec& font, COLORREF color) {
+  font_ = font;
+  fontColor_ = color;
+  win::ClientDC screen(nullptr);
+  win::SelectGuard select(screen.Get(), SharedFont(font_));
+  SIZE size{};
+  GetTextExtentPoint32W(screen.Get(), L"A", 1, &size);
+  lineHeight_ = size.cy;
+  Refresh();
+}
+
+void CreditsPanel::SetBackgroundImage(int resourceId) {
+  background_ = resourceId ? &JpegImage::FromResource(resourceId) : nullptr;
+  Refresh();
+}
+
+void CreditsPanel::SetBackgroundColor(COLORREF color) {
+  backgroundColor_ = color;
+  Refresh();
+}
+
+void CreditsPanel::SetBorder(bool show, COLORREF color) {
+  showBorder_ = show;
+  borderColor_ = color;
+  Refresh();
+}
+
+void CreditsPanel::SetAnimate(bool animate) {
+  animate_ = animate;
+  if (animate_) y_ = CreditsRestartTop(Height(), lineHeight_);
+  Refresh();
+  UpdateTimer();
+}
+
+void CreditsPanel::SetInterval(unsigned milliseconds) {
+  interval_ = milliseconds;
+  UpdateTimer();
+}
+
+void CreditsPanel::SetVisible(bool visible) {
+  if (visible == Visible()) return;
+  if (visible) y_ = CreditsShownTop(Height());
+  Control::Show(visible);
+  UpdateTimer();
+}
+
+void CreditsPanel::Step() {
+  y_ = NextCreditsTop(y_, credits_.size(), lineHeight_, Height());
+  Refresh();
+}
+
+void CreditsPanel::UpdateTimer() {
+  unsigned wanted = Visible() && animate_ ? interval_ : 0;
+  if (wanted == timerInterval_) return;
+  if (wanted == 0)
+    KillTimer(Handle(), kStepTimer);
+  else
+    SetTimer(Handle(), kStepTimer, wanted, nullptr);  // replaces a running one
+  timerInterval_ = wanted;
+}
+
+LRESULT CreditsPanel::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_TIMER:
+      if (wParam == kStepTimer) Step();
+      return 0;
+    case WM_LBUTTONDOWN:
+      SetCapture(Handle());
+      pressed_ = true;
+      return 0;
+    case WM_LBUTTONUP: {
+      if (!pressed_) return 0;
+      pressed_ = false;
+      ReleaseCapture();
+      RECT client{0, 0, Width(), Height()};
+      POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (PtInRect(&client, point) && onClick_) onClick_();
+      return 0;
+    }
+    case WM_CAPTURECHANGED:
+      pressed_ = false;
+      return 0;
+    default:
+      return Control::HandleMessage(msg, wParam, lParam);
+  }
+}
+
+void CreditsPanel::PaintLine(HDC dc, const std::string& line, int left, int top) const {
+  CreditsLine parsed = ParseCreditsLine(line);
+  FontSpec font = font_;
+  if (parsed.boldAlone) font = {font_.face, font_.pixelHeight, true, false, false};
+  font.italic = font.italic || parsed.italic;
+  font.underline = font.underline || parsed.underline;
+  COLORREF color = parsed.color ? RGB(parsed.color->red, parsed.color->green, parsed.color->blue) : fontColor_;
+  std::wstring text = win::Widen(parsed.text);
+  win::SelectGuard select(dc, SharedFont(font));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SetTextColor(dc, color);
+  TextOutW(dc, left + Width() / 2 - size.cx / 2, top, text.c_str(), static_cast<int>(text.size()));
+}
+
+void CreditsPanel::PaintLayer(HDC dc, POINT origin) const {
+  RECT panel{origin.x, origin.y, origin.x + Width(), origin.y + Height()};
+  if (background_)
+    background_->DrawStretched(dc, panel);
+  else
+    FillSolid(dc, panel, backgroundColor_);
+
+  int saved = SaveDC(dc);
+  IntersectClipRect(dc, panel.left, panel.top, panel.right, panel.bottom);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+  CreditsLineRange range = VisibleCreditsLines(y_, credits_.size(), lineHeight_, Height());
+  for (std::size_t i = range.first; i < range.end; ++i) {
+    PaintLine(dc, credits_[i], origin.x, origin.y + y_ + static_cast<int>(i) * lineHeight_);
+  }
+  RestoreDC(dc, saved);
+
+  if (showBorder_) FrameSolid(dc, panel, borderColor_);
+}
+
+}  // namespace havenlicht

@@ -1,0 +1,77 @@
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "ui/Control.h"
+#include "ui/Fonts.h"
+
+namespace havenlicht {
+
+class Form;
+
+// A flat push button. Its window text is its caption; a click (press and
+// release of the left mouse button over it) runs OnClick.
+//  - Look::Transparent: no face; what lies beneath shows through. One-pixel
+//    frame in kRestFrame at rest and while disabled, kHotFrame while the mouse
+//    is over it or it is held down.
+//  - Look::Face (the about box's "OK"): a face of its own in the window
+//    colour at rest, kFaceHot hovered, kFaceDown held down; frame kFaceFrame
+//    at rest, raised (white top-left, black bottom-right) hovered, sunken
+//    while held down.
+// While held down, caption and glyph move one pixel right and down. A
+// disabled caption is drawn engraved.
+class FlatButton : public Control {
+ public:
+  enum class Look { Transparent, Face };
+
+  static constexpr COLORREF kRestFrame = RGB(162, 154, 130);
+  static constexpr COLORREF kHotFrame = RGB(239, 233, 224);
+  static constexpr COLORREF kFaceHot = RGB(235, 234, 225);
+  static constexpr COLORREF kFaceDown = RGB(217, 214, 197);
+  static constexpr COLORREF kFaceFrame = RGB(160, 150, 131);
+
+  struct Style {
+    Look look = Look::Transparent;
+    FontSpec font;
+    COLORREF textColor = RGB(255, 255, 255);
+  };
+
+  // Throws AppError when the window cannot be made.
+  void Create(Form& form, int left, int top, int width, int height, const std::string& caption, const Style& style,
+              bool visible = true);
+
+  // A BITMAP resource drawn centred, its bottom-left pixel's colour
+  // transparent. Throws AppError when the resource is missing.
+  void SetGlyph(int bitmapResourceId);
+  void SetOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
+
+  std::string Caption() const { return Text(); }
+  void SetCaption(const std::string& caption) { SetText(caption); }
+
+  bool Hovered() const { return hovered_; }
+  bool Pressed() const { return pressed_ && hovered_; }
+
+  void PaintLayer(HDC dc, POINT origin) const override;
+
+ protected:
+  bool Opaque() const override { return style_.look == Look::Face; }
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void PaintFrame(HDC dc, const RECT& r) const;
+  void PaintCaption(HDC dc, const RECT& r) const;
+  void PaintGlyph(HDC dc, const RECT& r) const;
+  void SetHot(bool hovered, bool pressed);
+
+  Style style_;
+  std::function<void()> onClick_;
+  win::GdiObject<HBITMAP> glyph_;
+  SIZE glyphSize_{};
+  COLORREF glyphTransparent_ = 0;
+  bool hovered_ = false;
+  bool pressed_ = false;  // the left button went down here and is captured
+};
+
+}  // namespace havenlicht

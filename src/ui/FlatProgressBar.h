@@ -1,0 +1,61 @@
+#pragma once
+#include <windows.h>
+
+#include "ui/Control.h"
+
+namespace havenlicht {
+
+class Form;
+
+// A flat progress bar over a transparent background: a one-pixel frame and,
+// two pixels inside the outer edge, either separate blocks or one smooth bar.
+class FlatProgressBar : public Control {
+ public:
+  struct Style {
+    bool smooth = false;
+    COLORREF barColor = RGB(51, 102, 153);
+    COLORREF frameColor = RGB(160, 150, 131);
+  };
+
+  // Minimum 0, maximum 100, position 0. Throws AppError.
+  void Create(Form& form, int left, int top, int width, int height, const Style& style, bool visible = true);
+
+  int Min() const { return min_; }
+  int Max() const { return max_; }
+  int Position() const { return position_; }
+  void SetMin(int min);
+  void SetMax(int max);
+  // Moves the bar (clamped to Min..Max). When the drawn bar changes, it is
+  // drawn on the screen at once, without dispatching messages.
+  void SetPosition(int position);
+  void StepIt() { SetPosition(position_ + 1); }
+
+  // Width in pixels of the bar at the current position (blocks: whole blocks
+  // only), counted from the left end of the bar area.
+  int FilledWidth() const;
+
+  void PaintLayer(HDC dc, POINT origin) const override;
+
+ protected:
+  // A full repaint: the background is composed afresh.
+  void Paint(HDC dc) override;
+
+ private:
+  RECT BarArea() const;
+  // Draws, in area coordinates, the bar between the widths `from` and `to`.
+  void PaintBar(HDC dc, POINT origin, int from, int to) const;
+  // Brings `screen` in line with the position: only the strip between the
+  // drawn end and the new end changes, over the cached background.
+  void Sync(HDC screen);
+
+  Style style_;
+  int min_ = 0;
+  int max_ = 100;
+  int position_ = 0;
+  int drawnWidth_ = -1;    // the bar width on the screen; -1: nothing drawn yet
+  BackBuffer background_;  // the layers beneath plus the frame, without the bar
+  BackBuffer image_;       // what the screen shows
+  bool backgroundValid_ = false;
+};
+
+}  // namespace havenlicht

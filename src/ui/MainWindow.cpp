@@ -1,0 +1,112 @@
+#include "ui/MainWindow.h"
+
+#include "app/core/AppTexts.h"
+#include "resource.h"
+#include "ui/AboutBox.h"
+
+namespace havenlicht {
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kMaroon = RGB(128, 0, 0);
+constexpr int kRowTop = 136;  // the scene rows: top 136 + 32 * n
+constexpr int kRowStep = 32;
+
+int RowTop(int scene) { return kRowTop + kRowStep * scene; }
+
+FlatButton::Style CaptionButton() { return {FlatButton::Look::Transparent, {kComicSans, 15, true}, kWhite}; }
+
+}  // namespace
+
+MainWindow::MainWindow() : Form(SystemColor(COLOR_MENU)) {}
+
+void MainWindow::Create() {
+  HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HAVENLICHT));
+  RegisterWindowClass(kClassName, 0, nullptr, icon);
+  DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  RECT frame{0, 0, kClientWidth, kClientHeight};
+  AdjustWindowRectEx(&frame, style, FALSE, 0);
+  CreateWindowHandle(0, kClassName, kWindowCaption, style, kLeft, kTop, frame.right - frame.left,
+                     frame.bottom - frame.top, nullptr);
+  CreateControls();
+  FormCreate();
+}
+
+void MainWindow::CreateControls() {
+  Hintergrund.Create(*this, 0, 0, IDR_PARCHMENT);
+  Kampagnenname.Create(*this, 40, 44, 305, 30, {},
+                       {{kComicSans, 17}, RGB(0, 0, 0), TransparentLabel::Align::Center, true});
+
+  Scroll.Create(*this, 394, 21, 257, 334, false);
+  Scroll.SetCreditsFont({kComicSans, 13, true}, kWhite);
+  Scroll.SetBackgroundImage(IDR_PANEL_PARCHMENT);
+  Scroll.SetBackgroundColor(kMaroon);
+  Scroll.SetBorder(true, RGB(239, 233, 224));
+  Scroll.SetInterval(30);
+  Scroll.SetOnClick([this] { ScrollClick(); });
+
+  for (int scene = kSceneSlots - 1; scene >= 0; --scene) {
+    Name[scene].Create(*this, 88, RowTop(scene), 250, 25, {},
+                       {{kComicSans, 15, true}, kWhite, TransparentLabel::Align::Left, true});
+  }
+  Schiff.Create(*this, 379, 0, IDR_SHIP);
+  PB.Create(*this, 24, 304, 336, 17, {true, RGB(51, 102, 153), RGB(162, 154, 130)}, false);
+  PB.SetMax(7000);
+  for (int scene = 0; scene < kSceneSlots; ++scene) Okay[scene].Create(*this, 352, RowTop(scene), IDR_TICK, false);
+  Label1.Create(*this, 24, 355, 46, 16, "V 1.1.3.5", {{kTrebuchet, 11}, kWhite});
+
+  Installieren.Create(*this, 232, 328, 129, 25, "Installieren", CaptionButton());
+  Installieren.SetOnClick([this] { InstallierenClick(); });
+  Beenden.Create(*this, 24, 328, 137, 25, "Beenden", CaptionButton());
+  Beenden.SetOnClick([this] { BeendenClick(); });
+  Memo10.Create(*this, 400, 456, 265, 41, {kTrebuchet, 13, true});
+  for (int scene = 0; scene < kSceneSlots; ++scene) {
+    Auftragstext[scene].Create(*this, 8, RowTop(scene), 65, 25, {}, CaptionButton(), false);
+    Auftragstext[scene].SetGlyph(IDB_SEALED_SCROLL);
+    Auftragstext[scene].SetOnClick([this, scene] { AuftragstextClick(scene); });
+  }
+  Info.Create(*this, 168, 328, 57, 25, "Info", CaptionButton());
+  Info.SetOnClick([this] { InfoClick(); });
+}
+
+LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_ACTIVATE:
+      // The first activation after the window was shown, and only that one:
+      // the focus coming back from a message box or the about box is not it.
+      if (LOWORD(wParam) != WA_INACTIVE && IsWindowVisible(Handle())) FirstActivation();
+      return DefaultHandling(msg, wParam, lParam);
+    case WM_WINDOWPOSCHANGED:
+      // Already the active window while hidden: showing it is the activation.
+      if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) && GetActiveWindow() == Handle()) {
+        FirstActivation();
+      }
+      return DefaultHandling(msg, wParam, lParam);
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return Form::HandleMessage(msg, wParam, lParam);
+  }
+}
+
+void MainWindow::FirstActivation() {
+  if (activated_) return;
+  activated_ = true;
+  FormActivate();
+}
+
+void MainWindow::BeendenClick() { SendMessageW(Handle(), WM_CLOSE, 0, 0); }
+
+void MainWindow::InfoClick() {
+  if (about_) about_->ShowModal(Handle());
+}
+
+void MainWindow::FormCreate() {}
+void MainWindow::FormActivate() {}
+void MainWindow::InstallierenClick() {}
+void MainWindow::AuftragstextClick(int) {}
+void MainWindow::ScrollClick() {}
+
+}  // namespace havenlicht

@@ -1,0 +1,83 @@
+#pragma once
+#include <windows.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "ui/CreditsPanel.h"
+#include "ui/FlatButton.h"
+#include "ui/FlatProgressBar.h"
+#include "ui/Form.h"
+#include "ui/MemoBox.h"
+#include "ui/PictureControl.h"
+#include "ui/TransparentLabel.h"
+
+namespace havenlicht {
+
+class AboutBox;
+
+// The program's working window (class "TMainform"): the campaign's name and
+// scene names on a parchment picture, a briefing button per scene, the
+// buttons "Beenden", "Info" and "Installieren", the briefing panel, the
+// progress bar and check marks of the installation. Closing it ends the
+// program (WM_DESTROY posts the quit message).
+class MainWindow : public Form {
+ public:
+  static constexpr wchar_t kClassName[] = L"TMainform";
+  static constexpr int kClientWidth = 673;
+  static constexpr int kClientHeight = 373;
+  static constexpr int kLeft = 204;
+  static constexpr int kTop = 122;
+  static constexpr int kSceneSlots = 5;
+
+  MainWindow();
+
+  // Creates the window, hidden, with all its controls, and runs FormCreate.
+  // Throws AppError when a window or a picture cannot be made.
+  void Create();
+  // The box that "Info" shows (created after this window); it must outlive
+  // the window. Without one, "Info" does nothing.
+  void SetAboutBox(AboutBox* about) { about_ = about; }
+
+  // Controls, in stacking order (bottom to top).
+  PictureControl Hintergrund;
+  TransparentLabel Kampagnenname;
+  CreditsPanel Scroll;
+  std::array<TransparentLabel, kSceneSlots> Name;  // Name0 .. Name4
+  PictureControl Schiff;
+  FlatProgressBar PB;
+  std::array<PictureControl, kSceneSlots> Okay;  // Okay0 .. Okay4
+  TransparentLabel Label1;
+  FlatButton Installieren;
+  FlatButton Beenden;
+  MemoBox Memo10;
+  std::array<FlatButton, kSceneSlots> Auftragstext;  // Auftragstext0 .. Auftragstext4
+  std::vector<std::string> Memo1;                    // the text table's lines during an installation
+  FlatButton Info;
+
+  // Whether the first activation after showing has happened.
+  bool Activated() const { return activated_; }
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void CreateControls();
+  // Runs FormActivate the first time only.
+  void FirstActivation();
+
+  // Handlers named after control and event.
+  void FormCreate();
+  void FormActivate();
+  void BeendenClick();
+  void InfoClick();
+  void InstallierenClick();
+  void AuftragstextClick(int scene);
+  void ScrollClick();
+
+  AboutBox* about_ = nullptr;
+  bool activated_ = false;
+};
+
+}  // namespace havenlicht

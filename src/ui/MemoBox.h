@@ -1,0 +1,43 @@
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/Fonts.h"
+
+namespace havenlicht {
+
+class Form;
+
+// A multi-line EDIT box (word wrap, vertical scroll bar, one-pixel border)
+// used as a line splitter: text goes in, its display lines as the box wraps
+// them come out. It lives outside the form's client area and is never seen.
+class MemoBox {
+ public:
+  MemoBox() = default;
+  MemoBox(const MemoBox&) = delete;
+  MemoBox& operator=(const MemoBox&) = delete;
+  ~MemoBox();
+
+  // Throws AppError when the window cannot be made.
+  void Create(Form& form, int left, int top, int width, int height, const FontSpec& font, bool visible = false);
+  HWND Handle() const { return hwnd_; }
+
+  // The whole text (Windows-1252, lines joined by CR LF).
+  std::string Text() const;
+  void SetText(const std::string& cp1252);
+  void Clear() { SetText({}); }
+
+  // The display lines after word wrap, top to bottom. As in a memo's line
+  // list, an empty last line (empty text, or text ending in CR LF) does not
+  // count.
+  int LineCount() const;
+  std::string Line(int index) const;
+  std::vector<std::string> Lines() const;
+
+ private:
+  HWND hwnd_ = nullptr;
+};
+
+}  // namespace havenlicht

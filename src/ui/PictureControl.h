@@ -1,0 +1,27 @@
+#pragma once
+#include <windows.h>
+
+#include "ui/Control.h"
+
+namespace havenlicht {
+
+class Form;
+class JpegImage;
+
+// A fixed picture (a JPEG RCDATA resource) that sizes itself to its picture.
+class PictureControl : public Control {
+ public:
+  // Throws AppError when the resource cannot be decoded or the window not made.
+  void Create(Form& form, int left, int top, int resourceId, bool visible = true);
+  const JpegImage& Picture() const { return *picture_; }
+
+  void PaintLayer(HDC dc, POINT origin) const override;
+
+ protected:
+  bool Opaque() const override { return true; }
+
+ private:
+  const JpegImage* picture_ = nullptr;
+};
+
+}  // namespace havenlicht

@@ -1,0 +1,237 @@
+// The intro window and its game check, in this process, with the message
+// boxes caught by a sink.
+#include "app/IntroWindow.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/core/AppError.h"
+#include "app/core/AppTexts.h"
+#include "app/core/GameCheckTexts.h"
+#include "support/Files.h"
+#include "support/GameFixture.h"
+#include "win/Handles.h"
+#include "win/MessageBox.h"
+#include "win/Text.h"
+
+namespace havenlicht {
+namespace {
+
+RECT ChildRect(HWND child) {
+  RECT r;
+  GetWindowRect(child, &r);
+  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+void ExpectRect(HWND child, int left, int top, int width, int height, const char* name) {
+  RECT r = ChildRect(child);
+  EXPECT_EQ(r.left, left) << name;
+  EXPECT_EQ(r.top, top) << name;
+  EXPECT_EQ(r.right - r.left, width) << name;
+  EXPECT_EQ(r.bottom - r.top, height) << name;
+}
+
+// Records the messages the check shows; no test starts with a game registered.
+class IntroWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    test::AppPathsEntry::Remove();
+    win::SetMessageSink([this](const win::Message& m) {
+      messages.push_back(m);
+      // What the window looks like while the box is open.
+      visibleAtBox.push_back(intro.Handle() && IsWindowVisible(intro.Handle()));
+    });
+  }
+  void TearDown() override {
+    win::SetMessageSink({});
+    test::AppPathsEntry::Remove();
+  }
+
+  // Creates the window; the drive search looks only below `roots`.
+  void CreateIntro(std::vector<std::string> roots) {
+    intro.Create();
+    intro.FileFind.SetSearchRoots(std::move(roots));
+  }
+  void ExpectOneMessage(const std::string& text, const std::string& caption, win::MessageIcon icon) {
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, text);
+    EXPECT_EQ(messages[0].caption, caption);
+    EXPECT_EQ(messages[0].icon, icon);
+    EXPECT_TRUE(visibleAtBox[0]) << "the box stands over the intro window";
+  }
+
+  std::vector<win::Message> messages;
+  std::vector<bool> visibleAtBox;
+  test::TempFolder empty{"empty"};
+  IntroWindow intro;
+};
+
+TEST_F(IntroWindowTest, IsBuiltHiddenAsDesigned) {
+  CreateIntro({});
+  HWND hwnd = intro.Handle();
+  EXPECT_FALSE(IsWindowVisible(hwnd));
+  wchar_t className[32];
+  GetClassNameW(hwnd, className, 32);
+  EXPECT_STREQ(className, L"TIntrowin");
+  EXPECT_EQ(intro.Text(), "Dadarivozivoridoduruz f\xFCr Anno 1602");
+
+  RECT client;
+  GetClientRect(hwnd, &client);
+  EXPECT_EQ(client.right, 397);
+  EXPECT_EQ(client.bottom, 228);
+  LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
+  EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU);
+  EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME | WS_CHILD | WS_POPUP), 0);
+
+  RECT frame;
+  GetWindowRect(hwnd, &frame);
+  int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  EXPECT_LE(std::abs(frame.left + frame.right - screenWidth), 1) << "centred across";
+  EXPECT_LE(std::abs(frame.top + frame.bottom - screenHeight), 1) << "centred down";
+
+  ExpectRect(intro.EnImage1.Handle(), 0, 0, 398, 228, "EnImage1");
+  ExpectRect(intro.Label1.Handle(), 24, 144, 353, 25, "Label1");
+  ExpectRect(intro.Progress.Handle(), 24, 201, 354, 15, "Progress");
+  ExpectRect(intro.Merker.Handle(), 352, 8, 33, 13, "Merker");
+  EXPECT_EQ(intro.Label1.Caption(), "Installation vorbereiten");
+  EXPECT_EQ(intro.Label1.LabelStyle().color, RGB(255, 255, 255));
+  EXPECT_EQ(intro.Label1.LabelStyle().align, TransparentLabel::Align::Center);
+  EXPECT_EQ(intro.Label1.LabelStyle().font, (FontSpec{"Comic Sans MS", 19, true}));
+  for (HWND shown : {intro.EnImage1.Handle(), intro.Label1.Handle(), intro.Progress.Handle()})
+    EXPECT_TRUE(GetWindowLongPtrW(shown, GWL_STYLE) & WS_VISIBLE);
+  EXPECT_EQ(intro.Merker.Caption(), "Merker");
+  EXPECT_FALSE(GetWindowLongPtrW(intro.Merker.Handle(), GWL_STYLE) & WS_VISIBLE);
+  EXPECT_EQ(intro.Progress.Position(), 0);
+  EXPECT_EQ(intro.Progress.Max(), 100);
+  EXPECT_TRUE(messages.empty()) << "nothing runs before the window is shown";
+}
+
+TEST_F(IntroWindowTest, TheRegisteredGameOfTheExpectedVersionPassesSilently) {
+  test::GameInstallation game("v10005");
+  test::WriteBytes(game / "textcod.bak", "alte Sicherung");
+  std::string table = test::ReadBytes(game / "text.cod");
+  test::AppPathsEntry entry(game.Path().substr(0, game.Path().size() - 1));
+  CreateIntro({empty.Path()});
+
+  intro.ShowAndCheck();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(intro.Merker.Caption(), "FALSE");
+  EXPECT_EQ(intro.GameFolder(), game.Path());
+  EXPECT_EQ(intro.GameVersion(), "1, 0, 0, 5");
+  EXPECT_EQ(test::ReadBytes(game / "textcod.bak"), table) << "the backup is replaced";
+  EXPECT_TRUE(IsWindowVisible(intro.Handle()));
+  EXPECT_EQ(intro.Progress.Max(), 25000);
+  EXPECT_EQ(intro.Progress.Position(), 0);
+}
+
+TEST_F(IntroWindowTest, AnyOtherVersionIsWarnedAboutAndTheCheckPasses) {
+  for (const char* variant : {"v10004", "dotted", "noversion", "notranslation"}) {
+    SCOPED_TRACE(variant);
+    test::GameInstallation game(variant);
+    test::AppPathsEntry entry(game.Path().substr(0, game.Path().size() - 1));
+    IntroWindow window;
+    messages.clear();
+    visibleAtBox.clear();
+    window.Create();
+    window.ShowAndCheck();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, kGameVersionWarning);
+    EXPECT_EQ(messages[0].caption, "Hinweis");
+    EXPECT_EQ(messages[0].icon, win::MessageIcon::Warning);
+    EXPECT_EQ(window.Merker.Caption(), "FALSE");
+    EXPECT_EQ(test::ReadBytes(game / "textcod.bak"), test::ReadBytes(game / "text.cod"));
+  }
+}
+
+TEST_F(IntroWindowTest, ARegisteredFolderWithoutTheGameIsTakenAndWarnedAbout) {
+  test::TempFolder folder("leer");
+  test::AppPathsEntry entry(folder.Path().substr(0, folder.Path().size() - 1));
+  CreateIntro({empty.Path()});
+  intro.ShowAndCheck();
+  ExpectOneMessage(kGameVersionWarning, kCaptionNotice, win::MessageIcon::Warning);
+  EXPECT_EQ(intro.Merker.Caption(), "FALSE");
+  EXPECT_EQ(intro.GameFolder(), folder.Path());
+  EXPECT_EQ(intro.GameVersion(), "");
+  EXPECT_FALSE(test::FileExists(folder / "textcod.bak")) << "no text table, no backup, no complaint";
+}
+
+TEST_F(IntroWindowTest, TheGameFoundByTheDriveSearchPasses) {
+  test::TempFolder tree("laufwerk");
+  test::GameInstallation game("v10005");
+  test::MakeFolder(tree / "Spiele");
+  CopyFileW(win::Widen(game / "1602.exe").c_str(), win::Widen(tree / "Spiele\\1602.exe").c_str(), FALSE);
+  CopyFileW(win::Widen(game / "text.cod").c_str(), win::Widen(tree / "Spiele\\text.cod").c_str(), FALSE);
+  CreateIntro({empty.Path(), tree.Path()});
+  intro.ShowAndCheck();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(intro.GameFolder(), tree / "Spiele\\");
+  EXPECT_EQ(intro.Merker.Caption(), "FALSE");
+  EXPECT_EQ(test::ReadBytes(tree / "Spiele\\textcod.bak"), test::ReadBytes(tree / "Spiele\\text.cod"));
+}
+
+TEST_F(IntroWindowTest, NoGameShowsTheErrorAndTheCheckFails) {
+  test::WriteBytes(empty / "text.cod", "kein Spiel");
+  CreateIntro({empty.Path()});
+  intro.ShowAndCheck();
+  ExpectOneMessage(kGameNotFoundMessage, kCaptionError, win::MessageIcon::Error);
+  EXPECT_EQ(intro.Merker.Caption(), "TRUE");
+  EXPECT_EQ(intro.GameFolder(), "");
+  EXPECT_EQ(intro.Progress.Max(), 25000) << "the animation runs also without the game";
+  EXPECT_FALSE(test::FileExists(empty / "textcod.bak"));
+}
+
+TEST_F(IntroWindowTest, ARegistryErrorIsReportedAndAbandonsTheCheck) {
+  win::RegistryKey key;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE,
+                            L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\1602.exe", 0, nullptr, 0,
+                            KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, key.Receive(), nullptr),
+            ERROR_SUCCESS);
+  DWORD number = 1602;
+  ASSERT_EQ(RegSetValueExW(key.Get(), L"Path", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number),
+            ERROR_SUCCESS);
+  CreateIntro({empty.Path()});
+  intro.ShowAndCheck();
+  ExpectOneMessage(ErrorReportText(kRegistryValueTypeError), kApplicationTitle, win::MessageIcon::Error);
+  EXPECT_EQ(intro.Merker.Caption(), "TRUE");
+  EXPECT_EQ(intro.Progress.Max(), 100) << "no animation";
+}
+
+TEST_F(IntroWindowTest, TheCheckRunsOnlyOnce) {
+  CreateIntro({empty.Path()});
+  intro.ShowAndCheck();
+  ASSERT_EQ(messages.size(), 1u);
+  // Another window of the program takes the focus and gives it back.
+  HWND other = CreateWindowW(L"STATIC", L"anderes", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+  SetActiveWindow(other);
+  SetActiveWindow(intro.Handle());
+  SendMessageW(intro.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+  intro.ShowAndCheck();
+  EXPECT_EQ(messages.size(), 1u);
+  DestroyWindow(other);
+}
+
+TEST_F(IntroWindowTest, ClosingDuringTheSearchOnlyHidesTheWindow) {
+  test::TempFolder tree("laufwerk");
+  test::GameInstallation game("v10004");
+  test::MakeFolder(tree / "Spiele");
+  CopyFileW(win::Widen(game / "1602.exe").c_str(), win::Widen(tree / "Spiele\\1602.exe").c_str(), FALSE);
+  CreateIntro({tree.Path()});
+  // Waits for the first message dispatch, which is the search's.
+  PostMessageW(intro.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  intro.ShowAndCheck();
+  EXPECT_TRUE(IsWindow(intro.Handle()));
+  EXPECT_FALSE(IsWindowVisible(intro.Handle()));
+  ASSERT_EQ(messages.size(), 1u) << "the check went on to its end";
+  EXPECT_EQ(messages[0].text, kGameVersionWarning);
+  EXPECT_EQ(intro.Merker.Caption(), "FALSE");
+}
+
+}  // namespace
+}  // namespace havenlicht

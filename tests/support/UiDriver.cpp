@@ -1,0 +1,283 @@
+#include "support/UiDriver.h"
+
+#include <stdexcept>
+
+#include "win/Text.h"
+
+namespace havenlicht::test {
+
+namespace {
+
+constexpr DWORD kPollMilliseconds = 50;
+// The static control that holds a message box's text, on Windows and Wine alike.
+constexpr int kMessageTextId = 0xFFFF;
+// The icon's static control: 0x14 on Windows, 0x440 under Wine.
+constexpr int kMessageIconIds[] = {0x14, 0x440};
+constexpr int kIconPaintSeconds = 5;
+
+std::string Describe(HWND hwnd) {
+  return ClassNameOf(hwnd) + " \"" + TextOf(hwnd) + "\"";
+}
+
+// A box that has just appeared may not have painted its icon yet.
+BoxIcon RecognisePaintedIcon(HWND iconControl) {
+  BoxIcon icon = RecogniseIcon(iconControl);
+  try {
+    WaitUntil(
+        [&] {
+          RedrawWindow(iconControl, nullptr, nullptr, RDW_UPDATENOW);
+          return (icon = RecogniseIcon(iconControl)) != BoxIcon::Unknown;
+        },
+        "the icon to be painted", kIconPaintSeconds);
+  } catch (const std::runtime_error&) {
+    // An icon that is none of the system's stays Unknown.
+  }
+  return icon;
+}
+
+}  // namespace
+
+void WaitUntil(const std::function<bool()>& condition, const std::string& what, int seconds) {
+  DWORD start = GetTickCount();
+  for (;;) {
+    if (condition()) return;
+    if (GetTickCount() - start >= static_cast<DWORD>(seconds) * 1000)
+      throw std::runtime_error("timed out after " + std::to_string(seconds) + " s waiting for " + what);
+    Sleep(kPollMilliseconds);
+  }
+}
+
+std::string ClassNameOf(HWND hwnd) {
+  wchar_t name[256];
+  int n = GetClassNameW(hwnd, name, 256);
+  return win::Narrow(std::wstring(name, n > 0 ? n : 0));
+}
+
+std::string TextOf(HWND hwnd) {
+  // GetWindowText reads another process's window text without sending it a
+  // message (GetWindowTextLength would, and hang on a busy program).
+  std::wstring text(1024, L'\0');
+  for (;;) {
+    int n = GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()));
+    if (n < static_cast<int>(text.size()) - 1) {
+      text.resize(n > 0 ? n : 0);
+      return win::Narrow(text);
+    }
+    text.resize(text.size() * 2);
+  }
+}
+
+SIZE ClientSize(HWND hwnd) {
+  RECT r{};
+  GetClientRect(hwnd, &r);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+TopWindow DescribeTopWindow(HWND hwnd) {
+  TopWindow w;
+  w.hwnd = hwnd;
+  GetWindowThreadProcessId(hwnd, &w.processId);
+  w.className = ClassNameOf(hwnd);
+  w.caption = TextOf(hwnd);
+  w.client = ClientSize(hwnd);
+  w.visible = IsWindowVisible(hwnd) != FALSE;
+  return w;
+}
+
+std::vector<TopWindow> TopLevelWindows(DWORD processId) {
+  struct Search {
+    DWORD processId;
+    std::vector<TopWindow> found;
+  } search{processId, {}};
+  EnumWindows(
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (s->processId == 0 || owner == s->processId) s->found.push_back(DescribeTopWindow(hwnd));
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND FindTopWindow(const std::string& caption, DWORD processId, std::optional<SIZE> client) {
+  for (const TopWindow& w : TopLevelWindows(processId)) {
+    if (!w.visible || w.caption != caption) continue;
+    if (client && (w.client.cx != client->cx || w.client.cy != client->cy)) continue;
+    return w.hwnd;
+  }
+  return nullptr;
+}
+
+std::vector<ChildWindow> ChildWindows(HWND parent) {
+  struct Search {
+    HWND parent;
+    std::vector<ChildWindow> found;
+  } search{parent, {}};
+  EnumChildWindows(
+      parent,
+      [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        ChildWindow c;
+        c.hwnd = hwnd;
+        c.id = GetDlgCtrlID(hwnd);
+        c.className = ClassNameOf(hwnd);
+        c.text = TextOf(hwnd);
+        GetWindowRect(hwnd, &c.rect);
+        POINT topLeft{c.rect.left, c.rect.top}, bottomRight{c.rect.right, c.rect.bottom};
+        ScreenToClient(s->parent, &topLeft);
+        ScreenToClient(s->parent, &bottomRight);
+        c.rect = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+        c.visible = IsWindowVisible(hwnd) != FALSE;
+        c.enabled = IsWindowEnabled(hwnd) != FALSE;
+        s->found.push_back(c);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+ChildWindow FindChild(HWND parent, const std::string& text) {
+  for (const ChildWindow& c : ChildWindows(parent))
+    if (c.visible && c.text == text) return c;
+  throw std::runtime_error("no visible control \"" + text + "\" in " + Describe(parent));
+}
+
+std::optional<MessageBoxInfo> FindMessageBox(DWORD processId) {
+  for (const TopWindow& w : TopLevelWindows(processId))
+    if (w.visible && w.className == "#32770") return ReadMessageBox(w.hwnd);
+  return std::nullopt;
+}
+
+MessageBoxInfo ReadMessageBox(HWND box) {
+  MessageBoxInfo info;
+  info.hwnd = box;
+  info.caption = TextOf(box);
+  for (const ChildWindow& c : ChildWindows(box)) {
+    if (c.id == kMessageTextId) info.text = c.text;
+    if (c.className == "Button" && c.visible) info.buttons.push_back(c.text);
+    for (int iconId : kMessageIconIds)
+      if (c.id == iconId && c.className == "Static" && c.visible) info.icon = RecognisePaintedIcon(c.hwnd);
+  }
+  return info;
+}
+
+void ClickControl(HWND control) {
+  RECT r;
+  if (!GetWindowRect(control, &r)) throw std::runtime_error("cannot click: the window has gone");
+  POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  SetForegroundWindow(GetAncestor(control, GA_ROOT));
+  // The window may still be on its way to the screen: wait until the point
+  // reaches the control itself.
+  WaitUntil(
+      [&] {
+        HWND hit = WindowFromPoint(centre);
+        return hit == control || IsChild(control, hit);
+      },
+      "the centre of " + Describe(control) + " to be uncovered");
+  SetCursorPos(centre.x, centre.y);
+  INPUT input[2]{};
+  input[0].type = input[1].type = INPUT_MOUSE;
+  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  if (SendInput(2, input, sizeof(INPUT)) != 2) throw std::runtime_error("SendInput failed");
+}
+
+void PressButton(HWND window, const std::string& caption) { ClickControl(FindChild(window, caption).hwnd); }
+
+void PressOk(const MessageBoxInfo& box) {
+  PressButton(box.hwnd, "OK");
+  WaitUntil([&] { return !IsWindow(box.hwnd) || !IsWindowVisible(box.hwnd); },
+            "the message box \"" + box.caption + "\" to close");
+}
+
+void PressCloseBox(HWND window) {
+  if (!PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0))
+    throw std::runtime_error("cannot post SC_CLOSE to " + Describe(window));
+}
+
+UiProgram::UiProgram(const std::string& exePath, const std::string& workingFolder,
+                     const std::string& arguments) {
+  std::wstring commandLine = L"\"" + win::Widen(exePath) + L"\"";
+  if (!arguments.empty()) commandLine += L" " + win::Widen(arguments);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(win::Widen(exePath).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      win::Widen(workingFolder).c_str(), &startup, &info))
+    throw std::runtime_error("cannot start " + exePath + " (error " + std::to_string(GetLastError()) + ")");
+  CloseHandle(info.hThread);
+  process_ = info.hProcess;
+  processId_ = info.dwProcessId;
+}
+
+UiProgram::~UiProgram() {
+  Kill();
+  CloseHandle(process_);
+}
+
+bool UiProgram::Running() const { return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+
+std::vector<TopWindow> UiProgram::Observe() {
+  std::vector<TopWindow> visible;
+  for (const TopWindow& w : TopLevelWindows(processId_)) {
+    if (!w.visible) continue;
+    visible.push_back(w);
+    bool known = false;
+    for (const TopWindow& s : seen_)
+      known |= s.hwnd == w.hwnd && s.caption == w.caption && s.className == w.className &&
+               s.client.cx == w.client.cx && s.client.cy == w.client.cy;
+    if (!known) seen_.push_back(w);
+  }
+  return visible;
+}
+
+HWND UiProgram::WaitForWindow(const std::string& caption, std::optional<SIZE> client, int seconds) {
+  HWND found = nullptr;
+  std::string what = "a window \"" + caption + "\"";
+  if (client) what += " with client " + std::to_string(client->cx) + " x " + std::to_string(client->cy);
+  WaitUntil(
+      [&] {
+        for (const TopWindow& w : Observe())
+          if (w.caption == caption && (!client || (w.client.cx == client->cx && w.client.cy == client->cy)))
+            found = w.hwnd;
+        if (!found && !Running()) throw std::runtime_error("the program ended before showing " + what);
+        return found != nullptr;
+      },
+      what, seconds);
+  return found;
+}
+
+MessageBoxInfo UiProgram::WaitForMessageBox(int seconds) {
+  std::optional<MessageBoxInfo> box;
+  WaitUntil(
+      [&] {
+        for (const TopWindow& w : Observe())
+          if (w.className == "#32770") box = ReadMessageBox(w.hwnd);
+        if (!box && !Running()) throw std::runtime_error("the program ended without a message box");
+        return box.has_value();
+      },
+      "a message box", seconds);
+  return *box;
+}
+
+DWORD UiProgram::WaitForExit(int seconds) {
+  WaitUntil(
+      [&] {
+        Observe();
+        return !Running();
+      },
+      "the program to end", seconds);
+  DWORD code = 0;
+  GetExitCodeProcess(process_, &code);
+  return code;
+}
+
+void UiProgram::Kill() {
+  if (!Running()) return;
+  TerminateProcess(process_, 1);
+  WaitForSingleObject(process_, INFINITE);
+}
+
+}  // namespace havenlicht::test

@@ -1,0 +1,121 @@
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/ScreenIcon.h"
+
+namespace havenlicht::test {
+
+// Drives a program's windows from outside, like a user: finds windows by
+// caption, reads controls and message boxes, clicks with the mouse. Texts are
+// Windows-1252 bytes. Every wait polls every 50 ms and throws
+// std::runtime_error with a readable message when its time is up; the time is
+// patience, never something a test asserts on.
+
+inline constexpr int kPatienceSeconds = 60;
+
+// Polls until the condition holds; throws "timed out after N s waiting for <what>".
+void WaitUntil(const std::function<bool()>& condition, const std::string& what,
+               int seconds = kPatienceSeconds);
+
+// A top-level window as a user sees it.
+struct TopWindow {
+  HWND hwnd = nullptr;
+  DWORD processId = 0;
+  std::string className;
+  std::string caption;
+  SIZE client{};
+  bool visible = false;
+};
+
+// A child control; rect in the parent's client coordinates.
+struct ChildWindow {
+  HWND hwnd = nullptr;
+  int id = 0;
+  std::string className;
+  std::string text;
+  RECT rect{};
+  bool visible = false;
+  bool enabled = false;
+};
+
+// A message box (#32770 dialog) as shown.
+struct MessageBoxInfo {
+  HWND hwnd = nullptr;
+  std::string caption;
+  std::string text;
+  std::vector<std::string> buttons;  // captions of the visible buttons, in order
+  BoxIcon icon = BoxIcon::None;
+};
+
+std::string ClassNameOf(HWND hwnd);
+std::string TextOf(HWND hwnd);
+SIZE ClientSize(HWND hwnd);
+TopWindow DescribeTopWindow(HWND hwnd);
+
+// Top-level windows, hidden ones too, of one process (processId 0: of all).
+std::vector<TopWindow> TopLevelWindows(DWORD processId = 0);
+// A visible top-level window with exactly this caption (and, when given, this
+// client size), or nullptr.
+HWND FindTopWindow(const std::string& caption, DWORD processId = 0,
+                   std::optional<SIZE> client = std::nullopt);
+
+// All descendants of a window, in the order EnumChildWindows yields them.
+std::vector<ChildWindow> ChildWindows(HWND parent);
+// The visible child with exactly this text; throws when there is none.
+ChildWindow FindChild(HWND parent, const std::string& text);
+
+// A visible message box of the process (0: of any process), or nothing.
+std::optional<MessageBoxInfo> FindMessageBox(DWORD processId = 0);
+// Reads a message box. Recognising the icon needs the box on screen.
+MessageBoxInfo ReadMessageBox(HWND box);
+
+// A left click at the centre of the control, with the mouse: works for every
+// window class. Throws when another window covers that point.
+void ClickControl(HWND control);
+// Clicks the visible child of `window` whose text is `caption`.
+void PressButton(HWND window, const std::string& caption);
+// Clicks "OK" and waits until the box has gone.
+void PressOk(const MessageBoxInfo& box);
+// The close box: WM_SYSCOMMAND SC_CLOSE.
+void PressCloseBox(HWND window);
+
+// A program started for a test; a program still running at scope exit is
+// ended. The waits record every visible top-level window they see, so a test
+// can tell afterwards which windows the program showed.
+class UiProgram {
+ public:
+  // Starts the program in the working folder; arguments are appended to the
+  // quoted program path as they are.
+  UiProgram(const std::string& exePath, const std::string& workingFolder, const std::string& arguments = {});
+  UiProgram(const UiProgram&) = delete;
+  UiProgram& operator=(const UiProgram&) = delete;
+  ~UiProgram();
+
+  DWORD ProcessId() const { return processId_; }
+  bool Running() const;
+
+  // The visible top-level window with this caption (and client size, if given).
+  HWND WaitForWindow(const std::string& caption, std::optional<SIZE> client = std::nullopt,
+                     int seconds = kPatienceSeconds);
+  MessageBoxInfo WaitForMessageBox(int seconds = kPatienceSeconds);
+  // Waits for the end and returns the exit code.
+  DWORD WaitForExit(int seconds = kPatienceSeconds);
+  void Kill();
+
+  // Every distinct visible top-level window seen so far (hwnd, class, caption, client size).
+  const std::vector<TopWindow>& SeenWindows() const { return seen_; }
+  // Looks at the screen once, recording what is visible.
+  std::vector<TopWindow> Observe();
+
+ private:
+  HANDLE process_ = nullptr;
+  DWORD processId_ = 0;
+  std::vector<TopWindow> seen_;
+};
+
+}  // namespace havenlicht::test

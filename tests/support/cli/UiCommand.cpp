@@ -1,0 +1,117 @@
+// uidriver.exe: the test driver for scripts. Looks at the windows of every
+// process; prints UTF-8; exit code 0 on success, 1 on failure, 2 on misuse.
+//
+//   uidriver wait-window "<caption>" <seconds> [<width>x<height>]
+//   uidriver close-window "<caption>"
+//   uidriver press "<window caption>" "<button caption>"
+//   uidriver message
+//   uidriver list                      (the visible top-level windows)
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "support/UiDriver.h"
+#include "win/Text.h"
+
+namespace havenlicht::test {
+namespace {
+
+void Print(FILE* out, const std::wstring& text) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n, nullptr, nullptr);
+  fwrite(utf8.data(), 1, utf8.size(), out);
+  fflush(out);
+}
+
+void PrintLine(const std::string& cp1252) { Print(stdout, win::Widen(cp1252) + L"\n"); }
+
+HWND WindowByCaption(const std::string& caption) {
+  HWND window = FindTopWindow(caption);
+  if (!window) throw std::runtime_error("no visible window \"" + caption + "\"");
+  return window;
+}
+
+int WaitWindow(const std::vector<std::string>& args) {
+  std::optional<SIZE> client;
+  if (args.size() == 3) {
+    int width = 0, height = 0;
+    if (sscanf(args[2].c_str(), "%dx%d", &width, &height) != 2) return 2;
+    client = SIZE{width, height};
+  }
+  WaitUntil([&] { return FindTopWindow(args[0], 0, client) != nullptr; }, "a window \"" + args[0] + "\"",
+            std::stoi(args[1]));
+  return 0;
+}
+
+int Message() {
+  std::optional<MessageBoxInfo> box = FindMessageBox();
+  if (!box) throw std::runtime_error("no message box is shown");
+  std::string buttons;
+  for (const std::string& b : box->buttons) buttons += (buttons.empty() ? "" : ", ") + b;
+  std::string text;
+  for (char c : box->text)
+    if (c != '\r') text += c;
+  PrintLine("Caption: " + box->caption);
+  PrintLine("Buttons: " + buttons);
+  std::ostringstream icon;
+  icon << box->icon;
+  PrintLine("Icon: " + icon.str());
+  PrintLine(text);
+  return 0;
+}
+
+int List() {
+  for (const TopWindow& w : TopLevelWindows())
+    if (w.visible)
+      PrintLine(std::to_string(w.processId) + " " + w.className + " \"" + w.caption + "\" " +
+                std::to_string(w.client.cx) + "x" + std::to_string(w.client.cy));
+  return 0;
+}
+
+int Run(const std::string& command, const std::vector<std::string>& args) {
+  if (command == "wait-window" && (args.size() == 2 || args.size() == 3)) return WaitWindow(args);
+  if (command == "close-window" && args.size() == 1) {
+    PressCloseBox(WindowByCaption(args[0]));
+    return 0;
+  }
+  if (command == "press" && args.size() == 2) {
+    PressButton(WindowByCaption(args[0]), args[1]);
+    return 0;
+  }
+  if (command == "message" && args.empty()) return Message();
+  if (command == "list" && args.empty()) return List();
+  return 2;
+}
+
+}  // namespace
+}  // namespace havenlicht::test
+
+int main() {
+  int argc = 0;
+  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  std::vector<std::string> args;
+  for (int i = 2; i < argc; ++i) args.push_back(havenlicht::win::Narrow(argv[i]));
+  std::string command = argc > 1 ? havenlicht::win::Narrow(argv[1]) : "";
+  LocalFree(argv);
+  try {
+    int code = havenlicht::test::Run(command, args);
+    if (code == 2)
+      fputs("usage: uidriver wait-window \"<caption>\" <seconds> [<width>x<height>]\n"
+            "       uidriver close-window \"<caption>\"\n"
+            "       uidriver press \"<window caption>\" \"<button caption>\"\n"
+            "       uidriver message\n"
+            "       uidriver list\n",
+            stderr);
+    return code;
+  } catch (const std::exception& e) {
+    havenlicht::test::Print(stderr, L"uidriver: " + havenlicht::win::Widen(e.what()) + L"\n");
+    return 1;
+  }
+}

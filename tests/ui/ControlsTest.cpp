@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/core/AppError.h"
+#include "resource.h"
+#include "ui/FlatProgressBar.h"
+#include "ui/JpegImage.h"
+#include "ui/PictureControl.h"
+#include "ui/TransparentLabel.h"
+#include "ui/UiTesting.h"
+
+namespace havenlicht {
+namespace {
+
+using test::HostForm;
+using test::ScreenPixel;
+
+TEST(JpegImage, DecodesEachPictureOnceWithItsSize) {
+  struct Art {
+    int id;
+    int width;
+    int height;
+  };
+  for (Art art : {Art{IDR_INTRO_BACKGROUND, 398, 228}, Art{IDR_PARCHMENT, 675, 375}, Art{IDR_SHIP, 296, 375},
+                  Art{IDR_TICK, 25, 25}, Art{IDR_PANEL_PARCHMENT, 259, 334}}) {
+    const JpegImage& image = JpegImage::FromResource(art.id);
+    EXPECT_EQ(image.Width(), art.width) << art.id;
+    EXPECT_EQ(image.Height(), art.height) << art.id;
+    EXPECT_EQ(&JpegImage::FromResource(art.id), &image) << "decoded twice: " << art.id;
+  }
+}
+
+TEST(JpegImage, RejectsWhatIsNoJpeg) {
+  const std::string garbage = "\xFF\xD8\xFF\xE0 this is not really a JPEG file";
+  EXPECT_THROW(JpegImage(reinterpret_cast<const std::uint8_t*>(garbage.data()), garbage.size()), AppError);
+  EXPECT_THROW(JpegImage(nullptr, 0), AppError);
+  EXPECT_THROW(JpegImage::FromResource(999), AppError);
+}
+
+TEST(PictureControl, SizesItselfAndDrawsItsPicture) {
+  HostForm form;
+  PictureControl tick;
+  tick.Create(form, 30, 40, IDR_TICK);
+  RECT r = test::ChildRect(tick.Handle());
+  EXPECT_EQ(r.left, 30);
+  EXPECT_EQ(r.top, 40);
+  EXPECT_EQ(r.right - r.left, 25);
+  EXPECT_EQ(r.bottom - r.top, 25);
+  const JpegImage& picture = JpegImage::FromResource(IDR_TICK);
+  for (POINT p : {POINT{0, 0}, POINT{12, 12}, POINT{24, 24}, POINT{3, 20}}) {
+    EXPECT_EQ(ScreenPixel(form.Handle(), 30 + p.x, 40 + p.y), picture.Pixel(p.x, p.y)) << p.x << "," << p.y;
+  }
+}
+
+TEST(PictureControl, HiddenShowsWhatLiesBeneath) {
+  HostForm form(RGB(1, 2, 3));
+  PictureControl tick;
+  tick.Create(form, 30, 40, IDR_TICK, false);
+  EXPECT_FALSE(tick.Visible());
+  EXPECT_EQ(ScreenPixel(form.Handle(), 42, 52), RGB(1, 2, 3));
+  tick.Show(true);
+  EXPECT_EQ(ScreenPixel(form.Handle(), 42, 52), JpegImage::FromResource(IDR_TICK).Pixel(12, 12));
+}
+
+// Counts the pixels of one colour in a rectangle of the form's client area.
+int CountColor(HWND form, const RECT& r, COLORREF color) { return test::Snapshot(form, r).Count(color); }
+
+TEST(TransparentLabel, DrawsItsCaptionOverThePictureBeneath) {
+  HostForm form;
+  PictureControl background;
+  background.Create(form, 0, 0, IDR_PARCHMENT);
+  TransparentLabel label;
+  const COLORREF kText = RGB(255, 0, 255);  // a colour the parchment lacks
+  label.Create(form, 40, 50, 200, 30, "Wolkenmeer",
+               {{kComicSans, 17, true}, kText, TransparentLabel::Align::Center, true});
+  EXPECT_EQ(label.Caption(), "Wolkenmeer");
+  EXPECT_EQ(label.Text(), "Wolkenmeer");
+  const JpegImage& parchment = JpegImage::FromResource(IDR_PARCHMENT);
+  // Corners hold no text: the picture shows through.
+  EXPECT_EQ(ScreenPixel(form.Handle(), 40, 50), parchment.Pixel(40, 50));
+  EXPECT_EQ(ScreenPixel(form.Handle(), 239, 79), parchment.Pixel(239, 79));
+  EXPECT_GT(CountColor(form.Handle(), {40, 50, 240, 80}, kText), 20);
+  // Centred: nothing of the text in the leftmost and rightmost 30 pixels.
+  EXPECT_EQ(CountColor(form.Handle(), {40, 50, 70, 80}, kText), 0);
+  EXPECT_EQ(CountColor(form.Handle(), {210, 50, 240, 80}, kText), 0);
+
+  label.SetCaption("");
+  EXPECT_EQ(CountColor(form.Handle(), {40, 50, 240, 80}, kText), 0);
+}
+
+TEST(TransparentLabel, LeftAlignedStartsAtItsLeftEdge) {
+  HostForm form(RGB(0, 0, 0));
+  TransparentLabel label;
+  label.Create(form, 10, 10, 200, 25, "MMMM", {{kComicSans, 15, true}, RGB(255, 255, 255)});
+  EXPECT_GT(CountColor(form.Handle(), {10, 10, 20, 35}, RGB(255, 255, 255)), 0);
+  EXPECT_EQ(CountColor(form.Handle(), {150, 10, 210, 35}, RGB(255, 255, 255)), 0);
+}
+
+struct BarCase {
+  bool smooth;
+  int width;
+  int min;
+  int max;
+  int position;
+  int filled;
+};
+
+class ProgressFillTest : public testing::TestWithParam<BarCase> {};
+
+TEST_P(ProgressFillTest, FillsInProportion) {
+  const BarCase& c = GetParam();
+  HostForm form;
+  FlatProgressBar bar;
+  bar.Create(form, 0, 0, c.width, 17, {c.smooth});
+  bar.SetMax(c.max);
+  bar.SetMin(c.min);
+  bar.SetPosition(c.position);
+  EXPECT_EQ(bar.FilledWidth(), c.filled);
+}
+
+// Bar area: the width less two pixels on each side. Blocks: 8 pixels and a
+// gap of 2, whole blocks only.
+INSTANTIATE_TEST_SUITE_P(Cases, ProgressFillTest,
+                         testing::Values(BarCase{true, 336, 0, 7000, 0, 0}, BarCase{true, 336, 0, 7000, 7000, 332},
+                                         BarCase{true, 336, 0, 7000, 3500, 166}, BarCase{true, 104, 0, 100, 1, 1},
+                                         BarCase{true, 104, 0, 100, 250, 100},  // clamped to Max
+                                         BarCase{true, 104, 10, 20, 15, 50}, BarCase{true, 104, 0, 0, 0, 0},
+                                         BarCase{false, 354, 0, 25000, 0, 0},
+                                         BarCase{false, 354, 0, 25000, 714, 0},  // below one block of 35
+                                         BarCase{false, 354, 0, 25000, 715, 8},
+                                         BarCase{false, 354, 0, 25000, 25000, 348},
+                                         BarCase{false, 354, 0, 25000, -5, 0}));
+
+TEST(FlatProgressBar, KeepsPositionWithinRange) {
+  HostForm form;
+  FlatProgressBar bar;
+  bar.Create(form, 0, 0, 100, 15, {});
+  EXPECT_EQ(bar.Min(), 0);
+  EXPECT_EQ(bar.Max(), 100);
+  bar.SetPosition(150);
+  EXPECT_EQ(bar.Position(), 100);
+  bar.SetPosition(-3);
+  EXPECT_EQ(bar.Position(), 0);
+  bar.SetMax(25000);
+  for (int i = 0; i < 25000; ++i) bar.StepIt();
+  EXPECT_EQ(bar.Position(), 25000);
+}
+
+TEST(FlatProgressBar, EachRaiseIsOnScreenWithoutMessages) {
+  HostForm form(RGB(0, 0, 0));
+  PictureControl picture;
+  picture.Create(form, 0, 0, IDR_INTRO_BACKGROUND);
+  FlatProgressBar bar;
+  bar.Create(form, 24, 201, 354, 15, {});
+  ScreenPixel(form.Handle(), 0, 0);  // everything painted once
+  const JpegImage& intro = JpegImage::FromResource(IDR_INTRO_BACKGROUND);
+  HDC dc = GetDCEx(form.Handle(), nullptr, DCX_CACHE);
+  auto pixel = [&](int x, int y) { return GetPixel(dc, x, y); };
+  // Frame, and the background inside it (the bar is transparent).
+  EXPECT_EQ(pixel(24, 201), RGB(160, 150, 131));
+  EXPECT_EQ(pixel(377, 215), RGB(160, 150, 131));
+  EXPECT_EQ(pixel(30, 208), intro.Pixel(30, 208));
+  bar.SetMax(25000);
+  bar.SetPosition(715);  // the first block: x 26..33
+  EXPECT_EQ(pixel(26, 203), RGB(51, 102, 153));
+  EXPECT_EQ(pixel(33, 213), RGB(51, 102, 153));
+  EXPECT_EQ(pixel(34, 208), intro.Pixel(34, 208));  // the gap
+  EXPECT_EQ(pixel(36, 208), intro.Pixel(36, 208));  // the next block, not yet
+  bar.SetPosition(25000);
+  EXPECT_EQ(pixel(373, 208), RGB(51, 102, 153));
+  bar.SetPosition(0);
+  EXPECT_EQ(pixel(26, 203), intro.Pixel(26, 203));
+  EXPECT_EQ(pixel(373, 208), intro.Pixel(373, 208));
+  ReleaseDC(form.Handle(), dc);
+}
+
+TEST(FlatProgressBar, SmoothBarLiesTwoPixelsInsideTheFrame) {
+  HostForm form(RGB(0, 0, 0));
+  FlatProgressBar bar;
+  bar.Create(form, 24, 100, 336, 17, {true, RGB(51, 102, 153), RGB(162, 154, 130)});
+  bar.SetMax(7000);
+  bar.SetPosition(7000);
+  HWND h = form.Handle();
+  EXPECT_EQ(ScreenPixel(h, 24, 100), RGB(162, 154, 130));
+  EXPECT_EQ(ScreenPixel(h, 359, 116), RGB(162, 154, 130));
+  EXPECT_EQ(ScreenPixel(h, 25, 101), RGB(0, 0, 0));  // the gap
+  EXPECT_EQ(ScreenPixel(h, 26, 102), RGB(51, 102, 153));
+  EXPECT_EQ(ScreenPixel(h, 357, 114), RGB(51, 102, 153));
+  EXPECT_EQ(ScreenPixel(h, 358, 115), RGB(0, 0, 0));
+}
+
+}  // namespace
+}  // namespace havenlicht

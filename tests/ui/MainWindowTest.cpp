@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/core/AppTexts.h"
+#include "resource.h"
+#include "ui/AboutBox.h"
+#include "ui/JpegImage.h"
+#include "ui/MainWindow.h"
+#include "ui/UiTesting.h"
+#include "win/MessageBox.h"
+
+namespace havenlicht {
+namespace {
+
+struct MainFixture : testing::Test {
+  MainFixture() {
+    win::SetMessageSink([this](const win::Message& m) { messages.push_back(m.text); });
+    main.Create();
+  }
+  ~MainFixture() override { win::SetMessageSink({}); }
+  std::vector<std::string> messages;
+  MainWindow main;
+};
+
+using MainWindowTest = MainFixture;
+
+TEST_F(MainWindowTest, WindowHasItsClassCaptionBorderAndPlace) {
+  HWND h = main.Handle();
+  wchar_t cls[32]{};
+  GetClassNameW(h, cls, 32);
+  EXPECT_STREQ(cls, L"TMainform");
+  EXPECT_EQ(main.Text(), kWindowCaption);
+  EXPECT_FALSE(main.Visible());  // shown later by the message loop's start
+  LONG style = GetWindowLongW(h, GWL_STYLE);
+  EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_FALSE(style & WS_THICKFRAME);
+  EXPECT_FALSE(style & WS_MINIMIZEBOX);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+  EXPECT_FALSE(style & (WS_POPUP | WS_CHILD));
+  RECT client;
+  GetClientRect(h, &client);
+  EXPECT_EQ(client.right, 673);
+  EXPECT_EQ(client.bottom, 373);
+  RECT window;
+  GetWindowRect(h, &window);
+  EXPECT_EQ(window.left, 204);
+  EXPECT_EQ(window.top, 122);
+  EXPECT_NE(GetClassLongPtrW(h, GCLP_HICON), 0);
+  EXPECT_TRUE(messages.empty());
+}
+
+struct ControlRow {
+  const char* name;
+  HWND hwnd;
+  RECT place;
+  bool visible;
+  std::string text;
+};
+
+std::vector<ControlRow> StackedControls(const MainWindow& m) {
+  std::vector<ControlRow> rows = {
+      {"Hintergrund", m.Hintergrund.Handle(), {0, 0, 675, 375}, true, ""},
+      {"Kampagnenname", m.Kampagnenname.Handle(), {40, 44, 345, 74}, true, ""},
+      {"Scroll", m.Scroll.Handle(), {394, 21, 651, 355}, false, ""},
+  };
+  for (int n = 4; n >= 0; --n) {
+    rows.push_back({"Name", m.Name[n].Handle(), {88, 136 + 32 * n, 338, 161 + 32 * n}, true, ""});
+  }
+  rows.push_back({"Schiff", m.Schiff.Handle(), {379, 0, 675, 375}, true, ""});
+  rows.push_back({"PB", m.PB.Handle(), {24, 304, 360, 321}, false, ""});
+  for (int n = 0; n < 5; ++n) {
+    rows.push_back({"Okay", m.Okay[n].Handle(), {352, 136 + 32 * n, 377, 161 + 32 * n}, false, ""});
+  }
+  rows.push_back({"Label1", m.Label1.Handle(), {24, 355, 70, 371}, true, "V 1.1.3.5"});
+  rows.push_back({"Installieren", m.Installieren.Handle(), {232, 328, 361, 353}, true, "Installieren"});
+  rows.push_back({"Beenden", m.Beenden.Handle(), {24, 328, 161, 353}, true, "Beenden"});
+  rows.push_back({"Memo10", m.Memo10.Handle(), {400, 456, 665, 497}, false, ""});
+  for (int n = 0; n < 5; ++n) {
+    rows.push_back({"Auftragstext", m.Auftragstext[n].Handle(), {8, 136 + 32 * n, 73, 161 + 32 * n}, false, ""});
+  }
+  rows.push_back({"Info", m.Info.Handle(), {168, 328, 225, 353}, true, "Info"});
+  return rows;
+}
+
+TEST_F(MainWindowTest, ControlsStandAtTheirPlacesInStackingOrder) {
+  std::vector<ControlRow> rows = StackedControls(main);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ControlRow& row = rows[i];
+    SCOPED_TRACE(std::string(row.name) + " #" + std::to_string(i));
+    ASSERT_NE(row.hwnd, nullptr);
+    EXPECT_EQ(GetParent(row.hwnd), main.Handle());
+    RECT r = test::ChildRect(row.hwnd);
+    EXPECT_TRUE(EqualRect(&r, &row.place)) << r.left << "," << r.top << " " << r.right << "," << r.bottom;
+    EXPECT_EQ((GetWindowLongW(row.hwnd, GWL_STYLE) & WS_VISIBLE) != 0, row.visible);
+    int n = GetWindowTextLengthW(row.hwnd);
+    std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+    GetWindowTextW(row.hwnd, text.data(), n + 1);
+    text.resize(static_cast<size_t>(n));
+    EXPECT_EQ(std::string(text.begin(), text.end()), row.text);
+  }
+  // The window's children from the top of the Z-order down: the stack reversed.
+  std::vector<HWND> zOrder;
+  for (HWND child = GetWindow(main.Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    zOrder.insert(zOrder.begin(), child);
+  }
+  ASSERT_EQ(zOrder.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(zOrder[i], rows[i].hwnd) << rows[i].name;
+}
+
+TEST_F(MainWindowTest, ControlsStartWithTheirSettings) {
+  EXPECT_EQ(main.PB.Min(), 0);
+  EXPECT_EQ(main.PB.Max(), 7000);
+  EXPECT_FALSE(main.Scroll.Visible());
+  EXPECT_FALSE(main.Scroll.Animate());
+  EXPECT_EQ(main.Scroll.Interval(), 30u);
+  EXPECT_TRUE(main.Scroll.Credits().empty());
+  EXPECT_FALSE(main.Scroll.Scrolling());
+  EXPECT_TRUE(main.Memo1.empty());
+  EXPECT_EQ(main.Memo10.LineCount(), 0);
+  for (const FlatButton* b : {&main.Installieren, &main.Beenden, &main.Info}) EXPECT_TRUE(b->Enabled());
+  const TransparentLabel::Style& title = main.Kampagnenname.LabelStyle();
+  EXPECT_EQ(title.font, (FontSpec{kComicSans, 17}));
+  EXPECT_EQ(title.align, TransparentLabel::Align::Center);
+  EXPECT_TRUE(title.centerVertically);
+  EXPECT_EQ(main.Name[0].LabelStyle().font, (FontSpec{kComicSans, 15, true}));
+  EXPECT_EQ(main.Label1.LabelStyle().font, (FontSpec{kTrebuchet, 11}));
+}
+
+TEST_F(MainWindowTest, ShowsItsPicturesAndButtonFrames) {
+  main.ShowActive();
+  HWND h = main.Handle();
+  test::Snapshot shot(h, {0, 0, 673, 373});
+  const JpegImage& parchment = JpegImage::FromResource(IDR_PARCHMENT);
+  const JpegImage& ship = JpegImage::FromResource(IDR_SHIP);
+  EXPECT_EQ(shot.At(5, 5), parchment.Pixel(5, 5));
+  EXPECT_EQ(shot.At(20, 300), parchment.Pixel(20, 300));
+  EXPECT_EQ(shot.At(500, 200), ship.Pixel(500 - 379, 200));
+  EXPECT_EQ(shot.At(672, 372), ship.Pixel(672 - 379, 372));
+  for (POINT corner : {POINT{24, 328}, POINT{160, 352}, POINT{168, 328}, POINT{232, 328}, POINT{360, 352}}) {
+    EXPECT_EQ(shot.At(corner.x, corner.y), RGB(162, 154, 130)) << corner.x << "," << corner.y;
+  }
+  // Inside a button's frame the parchment shows through.
+  EXPECT_EQ(shot.At(26, 330), parchment.Pixel(26, 330));
+}
+
+TEST_F(MainWindowTest, FirstActivationOnlyAfterShowing) {
+  SendMessageW(main.Handle(), WM_ACTIVATE, WA_ACTIVE, 0);
+  EXPECT_FALSE(main.Activated());
+  main.ShowActive();
+  test::PumpMessages();
+  EXPECT_TRUE(main.Activated());
+}
+
+struct CloseCase {
+  const char* how;
+  void (*close)(MainWindow&);
+};
+
+class MainWindowCloseTest : public testing::TestWithParam<CloseCase> {};
+
+TEST_P(MainWindowCloseTest, EndsTheProgram) {
+  MainWindow main;
+  main.Create();
+  main.ShowActive();
+  GetParam().close(main);
+  EXPECT_EQ(main.Handle(), nullptr);  // the window is gone
+  MSG msg;
+  EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, MainWindowCloseTest,
+    testing::Values(CloseCase{"Beenden", [](MainWindow& m) { test::Click(m.Beenden.Handle(), 10, 10); }},
+                    CloseCase{"close box",
+                              [](MainWindow& m) { SendMessageW(m.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }}),
+    [](const testing::TestParamInfo<CloseCase>& info) { return info.index == 0 ? "Beenden" : "CloseBox"; });
+
+// Seen from inside the about box's modal loop.
+struct ModalView {
+  HWND main = nullptr;
+  HWND about = nullptr;
+  bool aboutVisible = false;
+  bool mainEnabled = true;
+};
+ModalView gView;
+
+TEST_F(MainWindowTest, InfoShowsTheAboutBoxModallyAndGivesTheFocusBack) {
+  AboutBox about;
+  about.Create();
+  main.SetAboutBox(&about);
+  main.ShowActive();
+  test::PumpMessages();
+  ASSERT_TRUE(main.Activated());
+  gView = {main.Handle(), about.Handle()};
+  // Runs inside the modal loop: looks, then presses "OK".
+  SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    gView.aboutVisible = IsWindowVisible(gView.about) != FALSE;
+    gView.mainEnabled = IsWindowEnabled(gView.main) != FALSE;
+    HWND ok = GetWindow(gView.about, GW_CHILD);  // the top child: "OK"
+    test::Click(ok, 5, 5);
+  });
+  test::Click(main.Info.Handle(), 10, 10);
+  EXPECT_TRUE(gView.aboutVisible);
+  EXPECT_FALSE(gView.mainEnabled);
+  EXPECT_FALSE(about.Visible());
+  EXPECT_TRUE(main.Enabled());
+  EXPECT_EQ(GetActiveWindow(), main.Handle());
+  EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
+}  // namespace havenlicht
