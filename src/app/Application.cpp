@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "app/IntroWindow.h"
+#include "package/PackageLoading.h"
 #include "ui/AboutBox.h"
 #include "ui/MainWindow.h"
 
@@ -38,7 +39,7 @@ void Application::CreateWindows() {
     mainform_ = std::make_unique<MainWindow>();
     // Its creation handler runs in here; when it closes the window, the
     // program ends without going on.
-    mainform_->Create();
+    mainform_->Create(ProgramFolder());
     if (!mainform_->Handle()) return;
   }
   aboutBox_ = std::make_unique<AboutBox>();

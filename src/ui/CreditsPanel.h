@@ -24,7 +24,7 @@ class JpegImage;
 // runs only while the panel is visible, animated and Interval() is not 0.
 class CreditsPanel : public Control {
  public:
-  // Hidden controls keep the panel's own state: use SetVisible instead.
+  // Showing the panel moves its text and starts its timer: use SetVisible.
   void Show(bool) = delete;
 
   // A new panel: no lines, not animated, Interval 0, black text on white,

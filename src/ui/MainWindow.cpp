@@ -1,8 +1,13 @@
 #include "ui/MainWindow.h"
 
+#include "app/GameFolderLookup.h"
 #include "app/core/AppTexts.h"
+#include "install/InstallRun.h"
+#include "package/PackageFiles.h"
+#include "package/core/SceneLayout.h"
 #include "resource.h"
 #include "ui/AboutBox.h"
+#include "win/MessageBox.h"
 
 namespace havenlicht {
 
@@ -21,7 +26,8 @@ FlatButton::Style CaptionButton() { return {FlatButton::Look::Transparent, {kCom
 
 MainWindow::MainWindow() : Form(SystemColor(COLOR_MENU)) {}
 
-void MainWindow::Create() {
+void MainWindow::Create(const std::string& packageFolder) {
+  packageFolder_ = packageFolder;
   HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HAVENLICHT));
   RegisterWindowClass(kClassName, 0, nullptr, icon);
   DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -103,10 +109,73 @@ void MainWindow::InfoClick() {
   if (about_) about_->ShowModal(Handle());
 }
 
-void MainWindow::FormCreate() {}
-void MainWindow::FormActivate() {}
-void MainWindow::InstallierenClick() {}
-void MainWindow::AuftragstextClick(int) {}
-void MainWindow::ScrollClick() {}
+void MainWindow::FormCreate() {
+  viewer_.Reset();
+  const std::string gameFolder = LocateGameFolder();
+  if (gameFolder.empty()) {
+    package_.state = PackageState::GameMissing;
+    win::ShowMessage(kGameMissingMessage, kCaptionError, win::MessageIcon::Error);
+    Installieren.Show(false);
+    return;
+  }
+  try {
+    package_ = LoadPackage(gameFolder, packageFolder_);
+    if (package_.state == PackageState::PackageMissing) {
+      DamagedPackageResponse();
+      return;
+    }
+    const PackageDescription& description = package_.description;
+    Kampagnenname.SetCaption(description.campaignName);
+    viewer_.SetAuthorName(description.authorName);
+    for (int i = 0; i < package_.rowsShown; ++i) Name[i].SetCaption(description.sceneNames[i]);
+    if (package_.state == PackageState::PackageDamaged) {
+      DamagedPackageResponse();
+      return;
+    }
+    for (int i = 0; i < kSceneSlots; ++i) Auftragstext[i].Show(package_.briefingButtons[i]);
+    PB.SetMax(package_.progressMax);
+  } catch (const std::exception&) {
+    win::ShowMessage(kFileSystemErrorMessage, kCaptionError, win::MessageIcon::Error);
+    // Destroying the window ends the program before it was ever shown.
+    DestroyWindow(Handle());
+  }
+}
+
+void MainWindow::DamagedPackageResponse() {
+  win::ShowMessage(kPackageDamagedMessage, kCaptionError, win::MessageIcon::Error);
+  Installieren.Show(false);
+  Installieren.Enable(false);
+  for (auto& button : Auftragstext) button.Enable(false);
+}
+
+void MainWindow::FormActivate() {
+  // Only a package whose files were found is looked for in the game; with the
+  // game or the package missing there is no campaign to look for.
+  if (CampaignAlreadyInstalled(package_)) {
+    win::ShowMessage(kAlreadyInstalledMessage, kCaptionNotice, win::MessageIcon::Warning);
+    Installieren.Enable(false);
+  }
+}
+
+std::string MainWindow::ReadBriefing(int scene) const {
+  return ReadBriefingText(SceneFileName(package_.packageFolder, Kampagnenname.Caption(), scene));
+}
+
+void MainWindow::AuftragstextClick(int scene) { viewer_.Toggle(scene); }
+
+void MainWindow::ScrollClick() { viewer_.PanelClick(); }
+
+void MainWindow::InstallierenClick() {
+  InstallPlan plan;
+  plan.gameFolder = package_.gameFolder;
+  plan.packageFolder = package_.packageFolder;
+  plan.scenesFolder = package_.scenesFolder;
+  plan.campaignName = Kampagnenname.Caption();
+  for (int i = 0; i < kSceneSlots; ++i) plan.sceneNames[i] = Name[i].Caption();
+  RunInstallation(plan, installView_);
+  // Installed, or the game put back after a failed copy: either way the run
+  // has ended and so has the program.
+  DestroyWindow(Handle());
+}
 
 }  // namespace havenlicht

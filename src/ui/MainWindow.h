@@ -5,13 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "package/PackageLoading.h"
+#include "ui/BriefingPanelSurface.h"
 #include "ui/CreditsPanel.h"
 #include "ui/FlatButton.h"
 #include "ui/FlatProgressBar.h"
 #include "ui/Form.h"
 #include "ui/MemoBox.h"
 #include "ui/PictureControl.h"
+#include "ui/InstallProgressView.h"
 #include "ui/TransparentLabel.h"
+#include "ui/core/BriefingViewer.h"
 
 namespace havenlicht {
 
@@ -33,9 +37,10 @@ class MainWindow : public Form {
 
   MainWindow();
 
-  // Creates the window, hidden, with all its controls, and runs FormCreate.
-  // Throws AppError when a window or a picture cannot be made.
-  void Create();
+  // Creates the window, hidden, with all its controls, and runs FormCreate
+  // on the package in packageFolder (the program file's folder, ending in a
+  // backslash). Throws AppError when a window or a picture cannot be made.
+  void Create(const std::string& packageFolder);
   // The box that "Info" shows (created after this window); it must outlive
   // the window. Without one, "Info" does nothing.
   void SetAboutBox(AboutBox* about) { about_ = about; }
@@ -58,6 +63,9 @@ class MainWindow : public Form {
 
   // Whether the first activation after showing has happened.
   bool Activated() const { return activated_; }
+  // The package as the window's creation found it.
+  const LoadedPackage& Package() const { return package_; }
+  const BriefingViewer& Briefings() const { return viewer_; }
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -76,8 +84,16 @@ class MainWindow : public Form {
   void AuftragstextClick(int scene);
   void ScrollClick();
 
+  void DamagedPackageResponse();
+  std::string packageFolder_;
+  std::string ReadBriefing(int scene) const;
+
   AboutBox* about_ = nullptr;
   bool activated_ = false;
+  LoadedPackage package_;
+  BriefingPanelSurface briefingSurface_{Scroll, Schiff, Memo10};
+  BriefingViewer viewer_{briefingSurface_, [this](int scene) { return ReadBriefing(scene); }};
+  InstallProgressView installView_{*this, viewer_, PB, Okay};
 };
 
 }  // namespace havenlicht

@@ -5,6 +5,7 @@
 
 #include "app/core/AppTexts.h"
 #include "resource.h"
+#include "support/GameFixture.h"
 #include "ui/AboutBox.h"
 #include "ui/JpegImage.h"
 #include "ui/MainWindow.h"
@@ -14,12 +15,28 @@
 namespace havenlicht {
 namespace {
 
+// A registered game and a complete package without scenes or names: the
+// window's creation finds everything and fills nothing.
+struct EmptyPackage {
+  static test::PackageContent Content() {
+    test::PackageContent content;
+    content.campaignName = "";
+    content.sceneNames.clear();
+    content.briefings.clear();
+    return content;
+  }
+  test::GameInstallation game;
+  test::AppPathsEntry entry{game.Path()};
+  test::CampaignPackage package{Content()};
+};
+
 struct MainFixture : testing::Test {
   MainFixture() {
     win::SetMessageSink([this](const win::Message& m) { messages.push_back(m.text); });
-    main.Create();
+    main.Create(setting.package.Path());
   }
   ~MainFixture() override { win::SetMessageSink({}); }
+  EmptyPackage setting;
   std::vector<std::string> messages;
   MainWindow main;
 };
@@ -162,8 +179,9 @@ struct CloseCase {
 class MainWindowCloseTest : public testing::TestWithParam<CloseCase> {};
 
 TEST_P(MainWindowCloseTest, EndsTheProgram) {
+  EmptyPackage setting;
   MainWindow main;
-  main.Create();
+  main.Create(setting.package.Path());
   main.ShowActive();
   GetParam().close(main);
   EXPECT_EQ(main.Handle(), nullptr);  // the window is gone

@@ -1,0 +1,191 @@
+// The main window over real packages: what its creation shows, the installed
+// check of its first activation, the briefings and the installation.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/core/AppTexts.h"
+#include "support/GameFixture.h"
+#include "ui/AboutBox.h"
+#include "ui/MainWindow.h"
+#include "ui/UiTesting.h"
+#include "win/Handles.h"
+#include "win/MessageBox.h"
+#include "win/Text.h"
+
+namespace havenlicht {
+namespace {
+
+const char kDamaged[] = "Das Package ist besch\xE4" "digt ! Eine Installation ist nicht m\xF6glich !";
+
+class MainWindowPackageTest : public testing::Test {
+ protected:
+  MainWindowPackageTest() {
+    win::SetMessageSink([this](const win::Message& m) { messages.push_back(m); });
+  }
+  ~MainWindowPackageTest() override { win::SetMessageSink({}); }
+
+  void Open(const test::CampaignPackage& package) { main.Create(package.Path()); }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& m : messages) texts.push_back(m.text);
+    return texts;
+  }
+
+  test::GameInstallation game;
+  test::AppPathsEntry entry{game.Path()};
+  std::vector<win::Message> messages;
+  MainWindow main;
+};
+
+TEST_F(MainWindowPackageTest, AReadyPackageShowsItsNamesAndBriefingButtons) {
+  test::PackageContent content;
+  content.sceneNames = {"Die Robbeninsel", "  ", "Der lange Winter"};
+  test::CampaignPackage package(content);
+  Open(package);
+
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(main.Kampagnenname.Caption(), "Nordmeer");
+  EXPECT_EQ(main.Name[0].Caption(), "Die Robbeninsel");
+  EXPECT_EQ(main.Name[2].Caption(), "Der lange Winter");
+  EXPECT_EQ(main.Name[3].Caption(), "");
+  const bool visible[] = {true, false, true, false, false};
+  for (int n = 0; n < 5; ++n) EXPECT_EQ(main.Auftragstext[n].Visible(), visible[n]) << n;
+  EXPECT_EQ(main.PB.Max(), 5000);
+  EXPECT_TRUE(main.Installieren.Visible());
+  EXPECT_TRUE(main.Installieren.Enabled());
+}
+
+TEST_F(MainWindowPackageTest, AMissingSceneIsADamagedPackageWithNamesShown) {
+  test::CampaignPackage package;
+  DeleteFileW(win::Widen(package / "Nordmeer2.szs").c_str());
+  Open(package);
+
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, kDamaged);
+  EXPECT_EQ(messages[0].caption, "Fehler");
+  EXPECT_EQ(messages[0].icon, win::MessageIcon::Error);
+  EXPECT_EQ(main.Name[2].Caption(), "Der lange Winter");
+  EXPECT_FALSE(main.Installieren.Visible());
+  EXPECT_FALSE(main.Installieren.Enabled());
+  for (auto& button : main.Auftragstext) {
+    EXPECT_FALSE(button.Visible());
+    EXPECT_FALSE(button.Enabled());
+  }
+}
+
+TEST_F(MainWindowPackageTest, AMissingDescriptionLeavesTheLabelsEmpty) {
+  test::CampaignPackage package;
+  DeleteFileW(win::Widen(package / "Kartwerk.ini").c_str());
+  Open(package);
+  EXPECT_EQ(Texts(), std::vector<std::string>{kDamaged});
+  EXPECT_EQ(main.Kampagnenname.Caption(), "");
+  EXPECT_EQ(main.Name[0].Caption(), "");
+  EXPECT_FALSE(main.Installieren.Visible());
+}
+
+TEST_F(MainWindowPackageTest, ACampaignNameThatEscapesTheFoldersIsRefused) {
+  test::PackageContent content;
+  content.campaignName = "..\\..\\Nordmeer";
+  content.sceneNames = {"Eins"};
+  content.briefings = {};
+  test::CampaignPackage package(content);
+  Open(package);
+  EXPECT_EQ(Texts(), std::vector<std::string>{kDamaged});
+  EXPECT_FALSE(main.Installieren.Visible());
+}
+
+TEST_F(MainWindowPackageTest, AnInstalledCampaignIsRefusedOnceAtTheFirstActivation) {
+  test::CampaignPackage package;
+  test::WriteBytes(game / "Szenes\\Nordmeer0.szs", "installed");
+  Open(package);
+  EXPECT_TRUE(messages.empty());
+  AboutBox about;
+  about.Create();
+  main.SetAboutBox(&about);
+  main.ShowActive();
+  test::PumpMessages();
+
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text,
+            "Eine Kampagne mit diesem Namen existiert bereits.\r\n"
+            "Sie k\xF6nnen mit der Installation nicht fortfahren !\r\n");
+  EXPECT_EQ(messages[0].caption, "Hinweis");
+  EXPECT_EQ(messages[0].icon, win::MessageIcon::Warning);
+  EXPECT_TRUE(main.Installieren.Visible());
+  EXPECT_FALSE(main.Installieren.Enabled());
+
+  // The about box opened and closed gives the focus back without a new check.
+  PostMessageW(about.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  test::Click(main.Info.Handle(), 5, 5);
+  test::PumpMessages();
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_FALSE(main.Installieren.Enabled());
+}
+
+TEST_F(MainWindowPackageTest, ABriefingButtonShowsAndHidesTheBriefing) {
+  test::CampaignPackage package;
+  Open(package);
+  main.ShowActive();
+  test::Click(main.Auftragstext[0].Handle(), 10, 10);
+
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(main.Scroll.Visible());
+  EXPECT_FALSE(main.Schiff.Visible());
+  const std::vector<std::string> lines = main.Scroll.Credits();
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines.front(), "&bAuftrag:");
+  EXPECT_EQ(lines[lines.size() - 2], "--------------------------");
+  EXPECT_EQ(lines.back(), "(C)Kartograph Jansen");
+  EXPECT_TRUE(main.Briefings().Shown(0));
+
+  test::Click(main.Auftragstext[0].Handle(), 10, 10);
+  EXPECT_FALSE(main.Scroll.Visible());
+  EXPECT_TRUE(main.Schiff.Visible());
+  EXPECT_FALSE(main.Briefings().Shown(0));
+}
+
+TEST_F(MainWindowPackageTest, ALockedSceneFileIsReportedAndThePanelStaysEmpty) {
+  test::CampaignPackage package;
+  Open(package);
+  main.ShowActive();
+  const std::string scene = package / "Nordmeer1.szs";
+  {
+    win::FileHandle lock(CreateFileW(win::Widen(scene).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(lock.Valid());
+    test::Click(main.Auftragstext[1].Handle(), 10, 10);
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Datei " + scene + " kann nicht ge\xF6" "ffnet werden.");
+  EXPECT_EQ(messages[0].caption, kApplicationTitle);
+  EXPECT_EQ(messages[0].icon, win::MessageIcon::Error);
+  EXPECT_TRUE(main.Scroll.Visible());
+  EXPECT_TRUE(main.Scroll.Credits().empty());
+  EXPECT_FALSE(main.Briefings().Shown(1));
+
+  test::Click(main.Auftragstext[1].Handle(), 10, 10);  // tries again
+  EXPECT_FALSE(main.Scroll.Credits().empty());
+}
+
+TEST_F(MainWindowPackageTest, InstallierenInstallsAndEndsTheProgram) {
+  test::CampaignPackage package;
+  Open(package);
+  main.ShowActive();
+  test::Click(main.Auftragstext[2].Handle(), 10, 10);
+  test::Click(main.Installieren.Handle(), 10, 10);
+
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Die Kampagne wurde erfolgreich installiert !\r\n\r\n");
+  EXPECT_EQ(main.Handle(), nullptr);
+  for (int n = 0; n < 3; ++n) {
+    EXPECT_TRUE(test::FileExists(game / ("Szenes\\Nordmeer" + std::to_string(n) + ".szs"))) << n;
+  }
+  EXPECT_EQ(test::SnapshotTree(package.Path()).size(), 1u);  // the program alone
+  MSG msg;
+  EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+}  // namespace
+}  // namespace havenlicht
