@@ -22,25 +22,36 @@ void InstallJournal::KeepBeforeWriting(const std::string& path) {
 
 void InstallJournal::KeepTemporary(const std::string& path) { temporaries_.push_back(path); }
 
+namespace {
+
+// Puts a file's earlier bytes back: whole through a temporary file where the
+// drive has room for it, else over the file's own bytes, which on a full
+// drive still fit where the new ones stood (the text table is 34001 bytes
+// before and after). What cannot be put back stays as it is; for the text
+// table the start-up's backup copy "textcod.bak" remains.
+void PutBack(const std::string& path, const std::string& bytes) noexcept {
+  try {
+    win::ReplaceFileContents(path, bytes);
+    return;
+  } catch (...) {
+  }
+  try {
+    win::RewriteFileInPlace(path, bytes);
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
 void InstallJournal::Rollback() noexcept {
-  if (textTable_) {
-    try {
-      win::ReplaceFileContents(textTable_->path, *textTable_->bytes);
-    } catch (...) {
-      // The start-up's backup copy of the table is still there.
-    }
-  }
-  for (auto it = files_.rbegin(); it != files_.rend(); ++it) {
-    if (!it->bytes) {
-      win::DeleteFileIfPresent(it->path);
-      continue;
-    }
-    try {
-      win::ReplaceFileContents(it->path, *it->bytes);
-    } catch (...) {
-    }
-  }
-  for (const auto& path : temporaries_) win::DeleteFileIfPresent(path);
+  // The files the run made go first: on a full drive that gives back the
+  // room the others need.
+  for (auto it = files_.rbegin(); it != files_.rend(); ++it)
+    if (!it->bytes) win::DeleteWorkingFile(it->path);
+  for (const auto& path : temporaries_) win::DeleteWorkingFile(path);
+  for (auto it = files_.rbegin(); it != files_.rend(); ++it)
+    if (it->bytes) PutBack(it->path, *it->bytes);
+  if (textTable_) PutBack(textTable_->path, *textTable_->bytes);
 }
 
 }  // namespace havenlicht

@@ -29,14 +29,21 @@ std::optional<std::string> TryRead(const std::string& path) {
   }
 }
 
-// Decode, registration, encode. Returns CampaignIndex.
+// Decode, registration, encode. Returns CampaignIndex. A stop after the
+// decode removes the working file again, so that a stopped run leaves the
+// game folder as it was (the table itself is replaced whole or not at all).
 std::int32_t EnterCampaignInTextTable(const InstallPlan& plan, InstallJournal& journal) {
   const std::string table = plan.gameFolder + "text.cod";
   journal.KeepTextTable(table, TryRead(table));
   TranscodeTextTable(table, plan.gameFolder + "text.txt");
-  const std::int32_t campaignIndex = RegisterCampaign(plan.gameFolder, plan.sceneNames);
-  TranscodeTextTable(plan.gameFolder + "Text.txt", table);
-  return campaignIndex;
+  try {
+    const std::int32_t campaignIndex = RegisterCampaign(plan.gameFolder, plan.sceneNames);
+    TranscodeTextTable(plan.gameFolder + "Text.txt", table);
+    return campaignIndex;
+  } catch (...) {
+    win::DeleteWorkingFile(plan.gameFolder + "text.txt");
+    throw;
+  }
 }
 
 void InstallScenes(const InstallPlan& plan, std::int32_t campaignIndex, InstallJournal& journal, InstallView& view) {
@@ -46,22 +53,29 @@ void InstallScenes(const InstallPlan& plan, std::int32_t campaignIndex, InstallJ
   // be read in its place: it counts as the failure it is.
   win::CopyFileChecked(plan.packageFolder + kSampleSceneName, sampleCopy);
 
+  // The installed scenes' common start: the sample copy's header with the
+  // campaign's index, read once, at the first scene.
+  std::optional<std::string> installedHeader;
   for (int n = 0; n < 5; ++n) {
     if (!IsNamedScene(plan.sceneNames[n])) continue;
+    if (!installedHeader)
+      installedHeader = ComposeInstalledScene(win::ReadFileStart(sampleCopy, kCampaignHeaderSize, win::Sharing::Read),
+                                              {}, campaignIndex);
     const std::string installed = SceneFileName(plan.scenesFolder, plan.campaignName, n);
     journal.KeepBeforeWriting(installed);
-    win::CopyFileChecked(SceneFileName(plan.packageFolder, plan.campaignName, n), installed);
-    const std::string header = win::ReadWholeFile(sampleCopy, win::Sharing::Read).substr(0, kCampaignHeaderSize);
-    const std::string scene = win::ReadWholeFile(installed, win::Sharing::Read);
-    win::WriteWholeFile(installed, ComposeInstalledScene(header, scene, campaignIndex));
+    // The header, then the package scene passed through in pieces: the same
+    // bytes as copying the scene and rewriting the copy with the header in
+    // front, written once instead of twice, and without a buffer of the
+    // whole scene.
+    win::WritePrefixedCopy(SceneFileName(plan.packageFolder, plan.campaignName, n), installed, *installedHeader);
     view.SetProgress(kFirstScenePosition + kPositionPerScene * n);
     view.ShowSceneInstalled(n);
   }
 }
 
 void RemoveWorkingFilesAndPackage(const InstallPlan& plan) {
-  win::DeleteFileIfPresent(plan.gameFolder + kSampleSceneName);
-  win::DeleteFileIfPresent(plan.gameFolder + "Text.txt");
+  win::DeleteWorkingFile(plan.gameFolder + kSampleSceneName);
+  win::DeleteWorkingFile(plan.gameFolder + "Text.txt");
   for (int n = 0; n < 5; ++n) win::DeleteFileIfPresent(SceneFileName(plan.packageFolder, plan.campaignName, n));
   win::DeleteFileIfPresent(plan.packageFolder + kSampleSceneName);
   win::DeleteFileIfPresent(plan.packageFolder + kDescriptionFileName);

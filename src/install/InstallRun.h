@@ -41,7 +41,8 @@ inline constexpr char kFileSystemErrorMessage[] = "Es ist ein Fehler im Dateisys
 inline constexpr char kInstalledMessage[] = "Die Kampagne wurde erfolgreich installiert !\r\n\r\n";
 
 // The installation run. A failure while the text table is decoded, edited
-// or encoded is thrown (the window stays open; a new run starts afresh).
+// or encoded is thrown after the working file is removed again (the window
+// stays open; a new run starts afresh).
 // A failure while the scenes are copied puts the game back as it was before
 // the run, reports "Es ist ein Fehler im Dateisystem aufgetreten" and
 // returns SceneCopyFailed.

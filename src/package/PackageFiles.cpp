@@ -4,6 +4,7 @@
 
 #include "app/core/AppError.h"
 #include "package/core/SceneLayout.h"
+#include "win/FileEvents.h"
 #include "win/Handles.h"
 #include "win/Text.h"
 
@@ -22,6 +23,7 @@ std::string ReadProfileText(const std::string& path, const char* section, const 
 }  // namespace
 
 PackageDescription ReadPackageDescription(const std::string& path) {
+  win::NoteFileOperation(win::FileOperation::Read, path);
   PackageDescription description;
   description.sceneCount = ParseProfileInteger(ReadProfileText(path, "Szenes", "Anzahl")).value_or(0);
   description.campaignName = ReadProfileText(path, "Kampagnenname", "Name");
@@ -39,6 +41,7 @@ bool FileExists(const std::string& path) {
 }
 
 std::string ReadBriefingText(const std::string& path) {
+  win::NoteFileOperation(win::FileOperation::Read, path);
   // No sharing: opening fails while another program has the file open.
   win::FileHandle file(
       CreateFileW(win::Widen(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

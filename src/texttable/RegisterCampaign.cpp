@@ -4,6 +4,7 @@
 
 #include "app/core/AppError.h"
 #include "texttable/core/CampaignRegistration.h"
+#include "win/FileEvents.h"
 #include "win/Handles.h"
 #include "win/Text.h"
 
@@ -12,6 +13,7 @@ namespace havenlicht {
 namespace {
 
 std::string LoadWorkingFile(const std::string& path) {
+  win::NoteFileOperation(win::FileOperation::Read, path);
   win::FileHandle file(CreateFileW(win::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) throw AppError("Datei " + path + " kann nicht ge\xF6" "ffnet werden");
@@ -27,6 +29,7 @@ std::string LoadWorkingFile(const std::string& path) {
 }
 
 void SaveWorkingFile(const std::string& path, const std::string& text) {
+  win::NoteFileOperation(win::FileOperation::Write, path);
   const std::wstring widePath = win::Widen(path);
   // A read-only file cannot be created anew; tested on its own because Wine
   // run as root would open it for writing all the same.

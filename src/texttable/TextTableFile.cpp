@@ -4,6 +4,7 @@
 
 #include "app/core/AppError.h"
 #include "texttable/core/TextTableCodec.h"
+#include "win/FileEvents.h"
 #include "win/Handles.h"
 #include "win/Text.h"
 
@@ -21,6 +22,7 @@ constexpr unsigned long kDiskFull = 101;
 // byte 26 is data, not an end mark). Others may go on reading the file but
 // not write it meanwhile.
 std::string ReadTableSource(const std::string& path) {
+  win::NoteFileOperation(win::FileOperation::Read, path);
   win::FileHandle file(CreateFileW(win::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) ThrowLastError();
@@ -99,13 +101,16 @@ void WriteFileContents(const std::wstring& path, const std::string& bytes) {
 void TranscodeTextTable(const std::string& sourcePath, const std::string& targetPath) {
   const std::string table = TranscodeTable(ReadTableSource(sourcePath));
   const std::wstring target = win::Widen(targetPath);
+  win::NoteFileOperation(win::FileOperation::Write, targetPath);
   CheckTargetWritable(target);
   TempFile temp(FolderOf(target));
+  win::NoteFileOperation(win::FileOperation::Write, win::Narrow(temp.Path()));
   WriteFileContents(temp.Path(), table);
   // Fails while another program holds the target without FILE_SHARE_DELETE.
   // Wine leaves the error code at 0 then; the target could not be replaced,
   // which is an access denied.
   // https://learn.microsoft.com/windows/win32/api/winbase/nf-winbase-movefileexw
+  win::NoteFileOperation(win::FileOperation::MoveTo, targetPath);
   if (!MoveFileExW(temp.Path().c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = GetLastError();
     throw InOutError(error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED);

@@ -11,4 +11,6 @@ void PictureControl::Create(Form& form, int left, int top, int resourceId, bool 
 
 void PictureControl::PaintLayer(HDC dc, POINT origin) const { picture_->Draw(dc, origin.x, origin.y); }
 
+void PictureControl::Paint(HDC dc) { picture_->Draw(dc, 0, 0); }
+
 }  // namespace havenlicht

@@ -19,6 +19,9 @@ class PictureControl : public Control {
 
  protected:
   bool Opaque() const override { return true; }
+  // Straight from the decoded picture's own memory DC to the screen: an
+  // opaque picture needs no second bitmap of its size.
+  void Paint(HDC dc) override;
 
  private:
   const JpegImage* picture_ = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace havenlicht::win {
 
@@ -12,6 +14,17 @@ enum class Sharing { None, Read, ReadWrite };
 // Reads a whole file. Throws InOutError with the system's error code.
 std::string ReadWholeFile(const std::string& path, Sharing sharing);
 
+// The first `count` bytes of a file, fewer when it is shorter. Throws
+// InOutError with the system's error code.
+std::string ReadFileStart(const std::string& path, std::size_t count, Sharing sharing);
+
+// Creates or truncates `to` and writes `prefix`, then every byte of `from`,
+// passed through a small buffer: a large file is never held whole, which
+// under Wine would cost a fresh mapping and a page fault per 4 KB. `from` is
+// opened first (others may read it meanwhile, not write it), so a source
+// that cannot be opened leaves `to` untouched. Throws InOutError.
+void WritePrefixedCopy(const std::string& from, const std::string& to, std::string_view prefix);
+
 // Creates or truncates the file and writes all bytes. A write that falls
 // short (a full disk) throws InOutError(101) unless the system gave a code.
 void WriteWholeFile(const std::string& path, const std::string& bytes);
@@ -21,12 +34,22 @@ void WriteWholeFile(const std::string& path, const std::string& bytes);
 // On failure the old target stays and the temporary file is removed.
 void ReplaceFileContents(const std::string& path, const std::string& bytes);
 
+// Writes the bytes over the file's own and cuts it to their length. Needs no
+// room on the drive beyond what the file already takes when the bytes are not
+// longer, so it can put a file back on a full drive where
+// ReplaceFileContents cannot; a failure midway leaves it half written.
+// The file must exist. Throws InOutError.
+void RewriteFileInPlace(const std::string& path, const std::string& bytes);
+
 // CopyFileW over an existing target; returns whether it succeeded.
 bool CopyFileReplacing(const std::string& from, const std::string& to);
 // The same, throwing InOutError when the copy did not come about.
 void CopyFileChecked(const std::string& from, const std::string& to);
 // DeleteFileW; returns whether it succeeded.
 bool DeleteFileIfPresent(const std::string& path);
+// Deletes a file the program made itself, clearing a read-only attribute
+// first (a copy takes over its source's attribute). Returns whether it succeeded.
+bool DeleteWorkingFile(const std::string& path);
 // True for an existing file; a folder does not count. Never fails.
 bool IsFile(const std::string& path);
 

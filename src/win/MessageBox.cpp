@@ -20,12 +20,11 @@ void ShowMessage(const std::string& text, const std::string& caption, MessageIco
     Sink()(Message{text, caption, icon});
     return;
   }
-  UINT style = MB_OK | (icon == MessageIcon::Error ? MB_ICONERROR : MB_ICONWARNING);
-  HWND owner = GetActiveWindow();
   // Without an owner, MB_TASKMODAL disables every top-level window of the
-  // thread: the box is modal to the whole application either way.
-  if (!owner) style |= MB_TASKMODAL;
-  MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), style);
+  // thread while the box is open: modal to the whole application, like a box
+  // of the application itself, whichever window was active.
+  const UINT style = MB_OK | MB_TASKMODAL | (icon == MessageIcon::Error ? MB_ICONERROR : MB_ICONWARNING);
+  MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), style);
 }
 
 }  // namespace havenlicht::win

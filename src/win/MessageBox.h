@@ -14,8 +14,8 @@ struct Message {
 };
 
 // Every message of the program goes through here: a modal box with a single
-// OK button, owned by the thread's active window, so the application takes no
-// other input while it is open.
+// OK button, modal to the whole application: its windows take no other input
+// while it is open.
 void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon);
 
 // Tests replace the box with a sink that records (and answers) the message.

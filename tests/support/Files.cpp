@@ -12,11 +12,11 @@ namespace havenlicht::test {
 
 using win::Widen;
 
-TempFolder::TempFolder(const std::string& hint) {
+TempFolder::TempFolder(const std::string& hint, const std::string& parent) {
   static std::atomic<int> counter{0};
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  std::string base = win::Narrow(temp);
+  std::string base = parent.empty() ? win::Narrow(temp) : parent;
   if (base.empty() || base.back() != '\\') base += '\\';
   for (;;) {
     path_ = base + "hl-" + hint + "-" + std::to_string(GetCurrentProcessId()) + "-" +

@@ -6,9 +6,10 @@ namespace havenlicht::test {
 
 // A fresh folder for one test, removed with everything in it at scope exit.
 // Path() ends in a backslash, like the program's folders. Windows-1252 bytes.
+// It lies in the system's temporary folder unless a parent folder is given.
 class TempFolder {
  public:
-  explicit TempFolder(const std::string& hint = "t");
+  explicit TempFolder(const std::string& hint = "t", const std::string& parent = "");
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
   ~TempFolder();

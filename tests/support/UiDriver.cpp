@@ -21,18 +21,19 @@ std::string Describe(HWND hwnd) {
 
 // A box that has just appeared may not have painted its icon yet.
 BoxIcon RecognisePaintedIcon(HWND iconControl) {
-  BoxIcon icon = RecogniseIcon(iconControl);
+  BoxIcon icon = BoxIcon::Unknown;
   try {
-    WaitUntil(
-        [&] {
-          RedrawWindow(iconControl, nullptr, nullptr, RDW_UPDATENOW);
-          return (icon = RecogniseIcon(iconControl)) != BoxIcon::Unknown;
-        },
-        "the icon to be painted", kIconPaintSeconds);
+    WaitUntil([&] { return (icon = RecogniseIcon(iconControl)) != BoxIcon::Unknown; }, "the icon to be painted",
+              kIconPaintSeconds);
   } catch (const std::runtime_error&) {
     // An icon that is none of the system's stays Unknown.
   }
   return icon;
+}
+
+bool Matches(const TopWindow& w, const std::string& caption, const std::optional<SIZE>& client) {
+  return w.visible && w.caption == caption &&
+         (!client || (w.client.cx == client->cx && w.client.cy == client->cy));
 }
 
 }  // namespace
@@ -102,11 +103,8 @@ std::vector<TopWindow> TopLevelWindows(DWORD processId) {
 }
 
 HWND FindTopWindow(const std::string& caption, DWORD processId, std::optional<SIZE> client) {
-  for (const TopWindow& w : TopLevelWindows(processId)) {
-    if (!w.visible || w.caption != caption) continue;
-    if (client && (w.client.cx != client->cx || w.client.cy != client->cy)) continue;
-    return w.hwnd;
-  }
+  for (const TopWindow& w : TopLevelWindows(processId))
+    if (Matches(w, caption, client)) return w.hwnd;
   return nullptr;
 }
 
@@ -184,7 +182,16 @@ void ClickControl(HWND control) {
   if (SendInput(2, input, sizeof(INPUT)) != 2) throw std::runtime_error("SendInput failed");
 }
 
-void PressButton(HWND window, const std::string& caption) { ClickControl(FindChild(window, caption).hwnd); }
+void PressButton(HWND window, const std::string& caption) {
+  ChildWindow button = FindChild(window, caption);
+  // A standard push button is pressed the way UI automation invokes it;
+  // the program's own buttons get a real mouse click.
+  if (button.className == "Button") {
+    if (!PostMessageW(button.hwnd, BM_CLICK, 0, 0)) throw std::runtime_error("cannot press " + caption);
+    return;
+  }
+  ClickControl(button.hwnd);
+}
 
 void PressOk(const MessageBoxInfo& box) {
   PressButton(box.hwnd, "OK");
@@ -240,8 +247,7 @@ HWND UiProgram::WaitForWindow(const std::string& caption, std::optional<SIZE> cl
   WaitUntil(
       [&] {
         for (const TopWindow& w : Observe())
-          if (w.caption == caption && (!client || (w.client.cx == client->cx && w.client.cy == client->cy)))
-            found = w.hwnd;
+          if (!found && Matches(w, caption, client)) found = w.hwnd;
         if (!found && !Running()) throw std::runtime_error("the program ended before showing " + what);
         return found != nullptr;
       },
@@ -254,7 +260,7 @@ MessageBoxInfo UiProgram::WaitForMessageBox(int seconds) {
   WaitUntil(
       [&] {
         for (const TopWindow& w : Observe())
-          if (w.className == "#32770") box = ReadMessageBox(w.hwnd);
+          if (!box && w.className == "#32770") box = ReadMessageBox(w.hwnd);
         if (!box && !Running()) throw std::runtime_error("the program ended without a message box");
         return box.has_value();
       },

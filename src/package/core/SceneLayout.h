@@ -22,7 +22,9 @@ bool IsNamedScene(std::string_view sceneName);
 
 // Whether a campaign name can safely be part of file names in the package
 // and the game's scene folder: no \ / : * ? " < > | and no control character
-// (codes 0 to 31). The empty name is allowed.
+// (codes 0 to 31), and no scene file name that Windows takes for a device
+// ("COM" gives "COM1.szs", "NUL.x" gives "NUL.x0.szs"). The empty name is
+// allowed.
 bool IsSafeCampaignName(std::string_view campaignName);
 
 // The briefing text from the bytes of a scene file's briefing region (as many

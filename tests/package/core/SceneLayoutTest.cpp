@@ -53,6 +53,14 @@ TEST(IsSafeCampaignNameTest, RefusesPathCharactersAndControls) {
       {"a\x1F", false},
       {std::string_view("a\0b", 3), false},
       {"a\x7F", true},  // DEL is no control character below 32
+      {"COM", false},     // COM1.szs is a serial port
+      {"lpt", false},
+      {"Nul.x", false},   // NUL.x0.szs is the null device
+      {"AUX .y", false},
+      {"COM\xB9.z", false},
+      {"Kommando", true},
+      {"CONTRA", true},
+      {"x.COM", true},
   };
   for (const auto& c : cases) EXPECT_EQ(IsSafeCampaignName(c.name), c.safe) << c.name;
 }

@@ -1,0 +1,178 @@
+// install: the installation run (RunInstallation) of a campaign of five
+// 2 MB scenes and a 2 MB sample scene into a game with a full-sized text
+// table, over plain CopyFile calls for the same bytes: the five scenes into
+// the scene folder, the sample into the game folder, and three copies the
+// size of the text table (the decoded table, the registered table and the
+// encoded table that the run writes). The view draws no bar steps and does
+// not pause; the message sink answers the closing message. Each side gets a
+// fresh fixture, written through to the disk, in each round. A detail line
+// adds to the copies the deletions the run ends with (the package and the
+// working files), which the copies alone leave out.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "install/InstallRun.h"
+#include "package/core/SceneLayout.h"
+#include "support/Files.h"
+#include "support/GameFixture.h"
+#include "win/Handles.h"
+#include "win/MessageBox.h"
+#include "win/Text.h"
+
+using namespace havenlicht;
+using namespace havenlicht::bench;
+using namespace havenlicht::test;
+
+namespace {
+
+// 2 MB, within the 2,000,001 bytes a package scene may have.
+constexpr std::size_t kSceneSize = 2000000;
+constexpr char kCampaign[] = "Nordmeer";
+
+// A plain text table of the game's size: the fixture's table with filler
+// sections after it, leaving room for five more scene names.
+std::string FullSizedTable() {
+  std::string table = SampleTextTable();
+  for (int n = 0; table.size() < 33000; ++n) {
+    if (n % 100 == 0) table += "[FUELLER" + std::to_string(n / 100) + "]\r\n";
+    table += "Eintrag " + std::to_string(n) + " f\xFCr die Geb\xE4ude der Insel\r\n";
+  }
+  return table;
+}
+
+// Writes every file below the folder through to the disk: a fixture's
+// unwritten bytes would otherwise be paid for by whichever side first asks
+// the file system to flush (the text table's replacement does).
+void FlushTree(const std::string& folder) {
+  WIN32_FIND_DATAW entry;
+  win::FindHandle find(FindFirstFileW(win::Widen(folder + "*").c_str(), &entry));
+  if (!find.Valid()) return;
+  do {
+    const std::string name = win::Narrow(entry.cFileName);
+    if (name == "." || name == "..") continue;
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      FlushTree(folder + name + "\\");
+      continue;
+    }
+    win::FileHandle file(CreateFileW(win::Widen(folder + name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.Valid()) FlushFileBuffers(file.Get());
+  } while (FindNextFileW(find.Get(), &entry));
+}
+
+// A game installation and a package folder with five named 2 MB scenes, on
+// the disk.
+struct Fixture {
+  Fixture() : game("v10005", FullSizedTable()), package("pkg") {
+    PackageContent content;
+    content.campaignName = kCampaign;
+    content.sceneNames = {"Die Robbeninsel", "Nebel vor Helgoland", "Der lange Winter", "Eisgang", "Heimkehr"};
+    WriteBytes(package / kDescriptionFileName, KartwerkIni(content));
+    WriteBytes(package / kSampleSceneName, MakeScene("&bMuster", kSceneSize));
+    for (int n = 0; n < 5; ++n)
+      WriteBytes(SceneFileName(package.Path(), kCampaign, n),
+                 MakeScene("&bAuftrag " + std::to_string(n) + ":\r\nBesiedeln Sie die Insel.", kSceneSize));
+    plan = {game.Path(), package.Path(), game / "Szenes\\", kCampaign, {}};
+    for (int n = 0; n < 5; ++n) plan.sceneNames[n] = content.sceneNames[n];
+    FlushTree(game.Path());
+    FlushTree(package.Path());
+  }
+
+  GameInstallation game;
+  TempFolder package;
+  InstallPlan plan;
+};
+
+// The run's view with nothing to show: no bar steps, no pause.
+class SilentView : public InstallView {
+ public:
+  void HideBriefing() override {}
+  void ShowProgress() override {}
+  void AdvanceProgressTo(int) override {}
+  void SetProgress(int) override {}
+  void ShowSceneInstalled(int) override {}
+  void Pause(unsigned) override {}
+};
+
+double TimeInstallation() {
+  Fixture fixture;
+  SilentView view;
+  std::optional<win::Message> shown;
+  win::SetMessageSink([&](const win::Message& message) { shown = message; });
+  const double seconds = TimeOf([&] {
+    if (RunInstallation(fixture.plan, view) != InstallOutcome::Installed) Fail("the installation failed");
+  });
+  win::SetMessageSink({});
+  if (!shown || shown->text != kInstalledMessage) Fail("the installation did not report success");
+  for (int n = 0; n < 5; ++n)
+    if (!FileExists(SceneFileName(fixture.plan.scenesFolder, kCampaign, n))) Fail("a scene was not installed");
+  return seconds;
+}
+
+void Copy(const std::string& from, const std::string& to) {
+  if (!CopyFileW(win::Widen(from).c_str(), win::Widen(to).c_str(), FALSE)) Fail("cannot copy " + from);
+}
+
+struct CopyTimes {
+  double copies = 0;
+  double deletions = 0;
+};
+
+// The copies, then, timed apart, the nine deletions the run ends with.
+CopyTimes TimeCopies() {
+  Fixture fixture;
+  const InstallPlan& plan = fixture.plan;
+  CopyTimes times;
+  times.copies = TimeOf([&] {
+    Copy(plan.gameFolder + "text.cod", plan.gameFolder + "text.txt");
+    Copy(plan.gameFolder + "text.txt", plan.gameFolder + "text.neu");
+    Copy(plan.gameFolder + "text.neu", plan.gameFolder + "text.cod");
+    Copy(plan.packageFolder + kSampleSceneName, plan.gameFolder + kSampleSceneName);
+    for (int n = 0; n < 5; ++n)
+      Copy(SceneFileName(plan.packageFolder, kCampaign, n), SceneFileName(plan.scenesFolder, kCampaign, n));
+  });
+  times.deletions = TimeOf([&] {
+    std::vector<std::string> files = {plan.gameFolder + kSampleSceneName, plan.gameFolder + "text.neu"};
+    for (int n = 0; n < 5; ++n) files.push_back(SceneFileName(plan.packageFolder, kCampaign, n));
+    files.push_back(plan.packageFolder + kSampleSceneName);
+    files.push_back(plan.packageFolder + kDescriptionFileName);
+    for (const std::string& file : files)
+      if (!DeleteFileW(win::Widen(file).c_str())) Fail("cannot delete " + file);
+  });
+  return times;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = Rounds(argc, argv, 11);
+  TimeInstallation();  // warms the caches
+  TimeCopies();
+
+  std::vector<double> install, copies, deletions, ratios, withDeletions;
+  for (int round = 0; round < rounds; ++round) {
+    double i = 0;
+    CopyTimes c;
+    if (round % 2 == 0) {
+      i = TimeInstallation();
+      c = TimeCopies();
+    } else {
+      c = TimeCopies();
+      i = TimeInstallation();
+    }
+    install.push_back(i * 1000);
+    copies.push_back(c.copies * 1000);
+    deletions.push_back(c.deletions * 1000);
+    ratios.push_back(i / c.copies);
+    withDeletions.push_back(i / (c.copies + c.deletions));
+  }
+  PrintDetail("install: installation %s ms; CopyFile %s ms; the run's nine deletions after the copies %s ms",
+              Listed(install, "%.1f").c_str(), Listed(copies, "%.1f").c_str(), Listed(deletions, "%.1f").c_str());
+  PrintDetail("install: ratio to CopyFile plus the nine deletions %.3f", Median(withDeletions));
+  PrintFigure("install", Median(ratios), Goal::AtMost, 1.5);
+  return 0;
+}

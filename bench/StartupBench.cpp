@@ -1,0 +1,133 @@
+// startup: from process start to the main window shown, for the real
+// Havenlicht.exe in a campaign package with a registered stand-in game, the
+// intro's progress animation taken out, over the same for MinimalWindow.exe,
+// a program that opens one plain window. Both are started as processes from
+// here and watched from here: the time runs from just before CreateProcess
+// to the first look (every millisecond) that finds the window visible. The
+// animation is timed in each round in this process with the intro's own code
+// path (the real progress bar on a window shaped like the intro window) and
+// subtracted. Both programs are closed after each round.
+//
+// memory: the peak working set of Havenlicht.exe once its main window is
+// shown and the program waits for input, read from here with
+// GetProcessMemoryInfo, over 16 MiB; a detail line gives MinimalWindow.exe's.
+#include <windows.h>
+#include <psapi.h>
+
+#include <string>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "IntroAnimation.h"
+#include "app/core/AppTexts.h"
+#include "support/GameFixture.h"
+#include "win/Text.h"
+
+using namespace havenlicht;
+using namespace havenlicht::bench;
+using namespace havenlicht::test;
+
+namespace {
+
+constexpr double kMiB = 1024.0 * 1024.0;
+
+struct Launch {
+  double seconds = 0;  // process start to window shown
+  double peakWorkingSet = 0;  // bytes, once the window is shown and idle
+};
+
+std::string OwnFolder() {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::string path = win::Narrow(self);
+  return path.substr(0, path.find_last_of('\\') + 1);
+}
+
+// Starts the program, waits for its window (class and caption) to be
+// visible, reads its peak working set, closes the window and waits for the
+// program to end.
+Launch TimeLaunch(const std::string& program, const std::string& folder, const wchar_t* className,
+                  const std::wstring& caption) {
+  std::wstring commandLine = L"\"" + win::Widen(program) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  Launch launch;
+  const double start = Now();
+  if (!CreateProcessW(win::Widen(program).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      win::Widen(folder).c_str(), &startup, &info))
+    Fail("cannot start " + program);
+  HWND window = nullptr;
+  for (;;) {
+    window = FindWindowW(className, caption.c_str());
+    if (window && IsWindowVisible(window)) break;
+    if (WaitForSingleObject(info.hProcess, 1) == WAIT_OBJECT_0) Fail(program + " ended before its window showed");
+    if (Now() - start > 60) Fail(program + " showed no window in 60 s");
+  }
+  launch.seconds = Now() - start;
+
+  WaitForInputIdle(info.hProcess, 10000);
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof(counters);
+  if (!GetProcessMemoryInfo(info.hProcess, &counters, sizeof(counters))) Fail("no memory counters of " + program);
+  launch.peakWorkingSet = static_cast<double>(counters.PeakWorkingSetSize);
+
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(info.hProcess, 30000) != WAIT_OBJECT_0) {
+    TerminateProcess(info.hProcess, 1);
+    Fail(program + " did not end when its window was closed");
+  }
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  return launch;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = Rounds(argc, argv, 15);
+  GameInstallation game("v10005");
+  AppPathsEntry registration(game.Path().substr(0, game.Path().size() - 1));
+  CampaignPackage package;
+  const std::string minimal = OwnFolder() + "MinimalWindow.exe";
+  const std::wstring caption = win::Widen(kWindowCaption);
+  AnimationHost host;
+
+  auto program = [&] { return TimeLaunch(package.Program(), package.Path(), L"TMainform", caption); };
+  auto reference = [&] { return TimeLaunch(minimal, OwnFolder(), L"HavenlichtBenchMinimal", L"Minimal"); };
+  // One unmeasured start of each: the first start of a program under Wine
+  // loads its libraries from the disk.
+  program();
+  reference();
+
+  std::vector<double> programTimes, animationTimes, referenceTimes, ratios, programMemory, referenceMemory;
+  for (int round = 0; round < rounds; ++round) {
+    Launch p, r;
+    double animation = 0;
+    if (round % 2 == 0) {
+      p = program();
+      animation = TimeBarAnimation(host);
+      r = reference();
+    } else {
+      r = reference();
+      animation = TimeBarAnimation(host);
+      p = program();
+    }
+    PumpMessages();
+    programTimes.push_back(p.seconds * 1000);
+    animationTimes.push_back(animation * 1000);
+    referenceTimes.push_back(r.seconds * 1000);
+    ratios.push_back((p.seconds - animation) / r.seconds);
+    programMemory.push_back(p.peakWorkingSet / kMiB);
+    referenceMemory.push_back(r.peakWorkingSet / kMiB);
+  }
+  PrintDetail("startup: Havenlicht.exe to the main window %s ms; intro animation %s ms; MinimalWindow.exe %s ms",
+              Listed(programTimes, "%.0f").c_str(), Listed(animationTimes, "%.2f").c_str(),
+              Listed(referenceTimes, "%.0f").c_str());
+  PrintDetail("memory: peak working set Havenlicht.exe %s MiB; MinimalWindow.exe %s MiB",
+              Listed(programMemory, "%.1f").c_str(), Listed(referenceMemory, "%.1f").c_str());
+  PrintDetail("memory: MinimalWindow.exe over 16 MiB %.3f", Median(referenceMemory) / 16);
+  PrintFigure("startup", Median(ratios), Goal::AtMost, 1.5);
+  PrintFigure("memory", Median(programMemory) / 16, Goal::AtMost, 1.0);
+  return 0;
+}

@@ -1,0 +1,19 @@
+#include "win/FileEvents.h"
+
+#include <utility>
+
+namespace havenlicht::win {
+
+namespace {
+
+FileOperationObserver fileOperationObserver;
+
+}  // namespace
+
+void NoteFileOperation(FileOperation kind, const std::string& path) {
+  if (fileOperationObserver) fileOperationObserver(kind, path);
+}
+
+void SetFileOperationObserver(FileOperationObserver observer) { fileOperationObserver = std::move(observer); }
+
+}  // namespace havenlicht::win

@@ -1,0 +1,482 @@
+// The fault matrix of the installation run: every file operation of a run,
+// in order, meets every fault that can happen there, one case at a time.
+// Each case starts from a fresh game and package; afterwards the game must be
+// exactly as before the run or exactly the complete installation, the package
+// complete unless the campaign was installed, and the run must have ended in
+// one of its three foreseen ways.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/core/AppError.h"
+#include "install/InstallRun.h"
+#include "support/Files.h"
+#include "support/GameFixture.h"
+#include "win/FileEvents.h"
+#include "win/Handles.h"
+#include "win/MessageBox.h"
+#include "win/Text.h"
+
+namespace havenlicht {
+namespace {
+
+using win::FileOperation;
+
+enum class Fault {
+  Missing,    // deleted just before the operation
+  HeldOpen,   // opened without sharing just before, closed after the run
+  ReadOnly,   // FILE_ATTRIBUTE_READONLY set just before
+  DiskFull,   // the drive filled up to the last page just before
+  DiskTight,  // the drive filled up to one page (4 KB) just before
+};
+
+const char* FaultName(Fault fault) {
+  switch (fault) {
+    case Fault::Missing: return "missing";
+    case Fault::HeldOpen: return "held open";
+    case Fault::ReadOnly: return "read-only";
+    case Fault::DiskFull: return "disk full";
+    case Fault::DiskTight: return "disk tight";
+  }
+  return "?";
+}
+
+const char* OperationName(FileOperation kind) {
+  switch (kind) {
+    case FileOperation::Read: return "Read";
+    case FileOperation::Write: return "Write";
+    case FileOperation::CopyTo: return "CopyTo";
+    case FileOperation::MoveTo: return "MoveTo";
+    case FileOperation::Delete: return "Delete";
+  }
+  return "?";
+}
+
+bool IsDiskFault(Fault fault) { return fault == Fault::DiskFull || fault == Fault::DiskTight; }
+
+// The small RAM drive that scripts/test maps to T: for the disk faults.
+constexpr char kSmallDrive[] = "T:\\";
+constexpr char kFillerName[] = "T:\\filler.bin";
+
+std::optional<unsigned long long> FreeBytes(const std::string& root) {
+  ULARGE_INTEGER free{}, total{};
+  if (!GetDiskFreeSpaceExW(win::Widen(root).c_str(), &free, &total, nullptr)) return std::nullopt;
+  return free.QuadPart;
+}
+
+bool SmallDriveAvailable() {
+  ULARGE_INTEGER free{}, total{};
+  if (!GetDiskFreeSpaceExW(win::Widen(kSmallDrive).c_str(), &free, &total, nullptr)) return false;
+  return total.QuadPart > 0 && total.QuadPart <= 64ull << 20;
+}
+
+// Fills the small drive until `room` bytes stay free (tmpfs counts whole 4 KB pages).
+void FillSmallDrive(unsigned long long room) {
+  win::FileHandle filler(CreateFileW(win::Widen(kFillerName).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!filler.Valid()) return;
+  const std::string chunk(64 * 1024, '\x5A');
+  unsigned long long left = FreeBytes(kSmallDrive).value_or(0);
+  left = left > room ? left - room : 0;
+  while (left > 0) {
+    DWORD written = 0;
+    const DWORD size = static_cast<DWORD>(std::min<unsigned long long>(left, chunk.size()));
+    if (!WriteFile(filler.Get(), chunk.data(), size, &written, nullptr) || written == 0) break;
+    left -= written;
+  }
+}
+
+void EmptySmallDrive() { DeleteFileW(win::Widen(kFillerName).c_str()); }
+
+// The entry of a snapshot that names the same file, letter case aside.
+std::optional<std::string> EntryFor(const test::TreeSnapshot& snapshot, const std::string& relative) {
+  for (const auto& [name, bytes] : snapshot)
+    if (_stricmp(name.c_str(), relative.c_str()) == 0) return name;
+  return std::nullopt;
+}
+
+// One operation of the run as the file layers announce it.
+struct Operation {
+  FileOperation kind;
+  std::string path;
+  bool fileThere;     // the file existed when the operation began
+  std::string where;  // the path as "game\..." or "pkg\..."
+};
+
+// A game and a package as a user has them just before pressing "Installieren".
+struct Scenario {
+  const char* name;
+  // Traces of earlier installations: a text table of the full 34001 bytes
+  // as an installation writes it, an earlier install of scene 1 in the
+  // game's scene folder and a sample copy left in the game folder.
+  bool leftovers;
+};
+
+const Scenario kScenarios[] = {{"fresh", false}, {"leftovers", true}};
+
+void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+void PrintTo(Fault fault, std::ostream* out) { *out << FaultName(fault); }
+
+class Setting {
+ public:
+  Setting(const Scenario& scenario, const std::string& gameParent)
+      : game_("game", gameParent), package_("pkg") {
+    std::string table = test::EncodeTextTable(test::SampleTextTable());
+    if (scenario.leftovers) table.resize(34001, '\x1A');
+    test::WriteBytes(game_ / "1602.exe", "stand-in");
+    test::WriteBytes(game_ / "text.cod", table);
+    test::WriteBytes(game_ / "textcod.bak", table);
+    test::MakeFolder(game_ / "Szenes");
+    test::WriteBytes(game_ / "Szenes\\Andere0.szs", test::MakeScene("another campaign", 1500));
+
+    // Scenes 0, 1 and 3 named; scene 2 has a file but a blank name.
+    plan_.sceneNames = {"Die Robbeninsel", "Nebel", "  ", "Der lange Winter", ""};
+    test::WriteBytes(package_ / "Havenlicht.exe", "program");
+    test::WriteBytes(package_ / "Kartwerk.ini", "[Kampagnenname]\r\nName=Nordmeer\r\n[Szenes]\r\nAnzahl=4\r\n");
+    test::WriteBytes(package_ / "Kampagnensample.szs", std::string(3000, '\x11'));
+    const size_t sizes[] = {20000, 9000, 700, 15000};
+    for (int n = 0; n < 4; ++n)
+      test::WriteBytes(package_ / ("Nordmeer" + std::to_string(n) + ".szs"),
+                       test::MakeScene("Auftrag " + std::to_string(n), sizes[n]));
+    if (scenario.leftovers) {
+      test::WriteBytes(game_ / "Szenes\\Nordmeer1.szs", test::MakeScene("older scene 1", 45000));
+      test::WriteBytes(game_ / "Kampagnensample.szs", std::string(2000, '\x22'));
+    }
+
+    plan_.gameFolder = game_.Path();
+    plan_.packageFolder = package_.Path();
+    plan_.scenesFolder = game_.Path() + "Szenes\\";
+    plan_.campaignName = "Nordmeer";
+  }
+
+  const InstallPlan& Plan() const { return plan_; }
+  test::TreeSnapshot Game() const { return test::SnapshotTree(game_.Path()); }
+  test::TreeSnapshot Package() const { return test::SnapshotTree(package_.Path()); }
+
+  // Where a path lies, for reports and snapshots: ("game", "text.cod").
+  std::pair<std::string, std::string> Place(const std::string& path) const {
+    for (const auto& [folder, label] : {std::pair{game_.Path(), "game"}, std::pair{package_.Path(), "pkg"}}) {
+      if (path.size() >= folder.size() && _stricmp(path.substr(0, folder.size()).c_str(), folder.c_str()) == 0)
+        return {label, path.substr(folder.size())};
+    }
+    return {"", path};
+  }
+  std::string Describe(const std::string& path) const {
+    auto [label, rest] = Place(path);
+    return label.empty() ? rest : label + "\\" + rest;
+  }
+  // A text with the folders' paths written as "game\" and "pkg\".
+  std::string Shorten(std::string text) const {
+    for (const auto& [folder, label] : {std::pair{game_.Path(), "game\\"}, std::pair{package_.Path(), "pkg\\"}}) {
+      for (size_t at; (at = text.find(folder)) != std::string::npos;) text.replace(at, folder.size(), label);
+    }
+    return text;
+  }
+
+ private:
+  test::TempFolder game_;
+  test::TempFolder package_;
+  InstallPlan plan_;
+};
+
+struct NullView : InstallView {
+  void HideBriefing() override {}
+  void ShowProgress() override {}
+  void AdvanceProgressTo(int) override {}
+  void SetProgress(int) override {}
+  void ShowSceneInstalled(int) override {}
+  void Pause(unsigned) override {}
+};
+
+// How a run ended.
+struct Ending {
+  std::optional<InstallOutcome> outcome;  // none: it threw
+  std::string error;                      // the thrown error's text
+  bool foreignError = false;              // something other than an AppError was thrown
+  std::vector<win::Message> messages;
+};
+
+Ending RunAndWatch(const InstallPlan& plan) {
+  Ending ending;
+  win::SetMessageSink([&](const win::Message& m) { ending.messages.push_back(m); });
+  NullView view;
+  try {
+    ending.outcome = RunInstallation(plan, view);
+  } catch (const AppError& e) {
+    ending.error = e.what();
+  } catch (const std::exception& e) {
+    ending.error = e.what();
+    ending.foreignError = true;
+  }
+  win::SetMessageSink(nullptr);
+  return ending;
+}
+
+// Applies one fault to the file of the operation with the given index and
+// undoes what can be undone after the run.
+class Injection {
+ public:
+  Injection(size_t index, Fault fault) : index_(index), fault_(fault) {}
+  Injection(const Injection&) = delete;
+  Injection& operator=(const Injection&) = delete;
+  ~Injection() { Release(); }
+
+  void Observe(FileOperation, const std::string& path) {
+    if (seen_++ != index_) return;
+    path_ = path;
+    if (test::FileExists(path)) bytes_ = test::ReadBytes(path);
+    switch (fault_) {
+      case Fault::Missing: DeleteFileW(win::Widen(path).c_str()); break;
+      case Fault::HeldOpen:
+        held_ = win::FileHandle(CreateFileW(win::Widen(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+        break;
+      case Fault::ReadOnly: SetFileAttributesW(win::Widen(path).c_str(), FILE_ATTRIBUTE_READONLY); break;
+      case Fault::DiskFull: FillSmallDrive(0); break;
+      case Fault::DiskTight: FillSmallDrive(6000); break;
+    }
+  }
+  // The lock is given up and the drive emptied again; a read-only attribute
+  // stays (snapshots compare bytes only).
+  void Release() {
+    held_.Close();
+    if (IsDiskFault(fault_)) EmptySmallDrive();
+  }
+  bool Applied() const { return !path_.empty(); }
+  const std::string& Path() const { return path_; }
+  // The file's bytes when the fault struck, if it existed.
+  const std::optional<std::string>& Bytes() const { return bytes_; }
+
+ private:
+  size_t index_;
+  Fault fault_;
+  size_t seen_ = 0;
+  std::string path_;
+  std::optional<std::string> bytes_;
+  win::FileHandle held_;
+};
+
+// The texts a stage-1 stop may show for each fault.
+bool KnownErrorText(Fault fault, const std::string& text) {
+  static const std::regex kOpenOrCreate("Datei .* kann nicht (ge\xF6" "ffnet|erstellt) werden");
+  switch (fault) {
+    case Fault::Missing:
+      return text == "Datei nicht gefunden" || std::regex_match(text, kOpenOrCreate);
+    case Fault::HeldOpen:
+      return text == "I/O-Fehler 32" || text == "Dateizugriff verweigert" || std::regex_match(text, kOpenOrCreate);
+    case Fault::ReadOnly:
+      return text == "Dateizugriff verweigert" || std::regex_match(text, kOpenOrCreate);
+    case Fault::DiskFull:
+    case Fault::DiskTight:
+      return text == InOutError::TextFor(101) || text == "I/O-Fehler 112" || text == "Stream-Write-Fehler";
+  }
+  return false;
+}
+
+// Which faults can strike an operation: a file that is there can vanish, be
+// held open or be made read-only; a drive can fill up before anything is
+// written to it.
+bool Applies(Fault fault, const Operation& op) {
+  switch (fault) {
+    case Fault::Missing:
+    case Fault::HeldOpen:
+    case Fault::ReadOnly: return op.fileThere;
+    case Fault::DiskFull:
+    case Fault::DiskTight: return op.kind != FileOperation::Read && op.kind != FileOperation::Delete;
+  }
+  return false;
+}
+
+// The states a folder may be in after a case besides the one expected. What
+// the fault did itself stays: a file it deleted may be missing (or be put back
+// by the rollback); a file it holds open cannot be deleted and may remain as
+// it was; after a completed run a package file it made read-only may remain
+// (the package's deletion leaves what it cannot delete).
+std::string Mismatch(const std::string& folder, const test::TreeSnapshot& expected,
+                     const test::TreeSnapshot& actual, Fault fault, const Injection& injection,
+                     const Setting& setting, bool installed) {
+  std::vector<test::TreeSnapshot> candidates{expected};
+  const auto [place, relative] = setting.Place(injection.Path());
+  if (place == folder) {
+    if (fault == Fault::Missing) {
+      test::TreeSnapshot without = expected;
+      if (auto entry = EntryFor(without, relative)) without.erase(*entry);
+      candidates.push_back(without);
+    }
+    const bool kept = fault == Fault::HeldOpen || (fault == Fault::ReadOnly && folder == "pkg" && installed);
+    if (kept && injection.Bytes()) {
+      test::TreeSnapshot with = expected;
+      with[EntryFor(actual, relative).value_or(relative)] = *injection.Bytes();
+      candidates.push_back(with);
+    }
+  }
+  for (const auto& candidate : candidates)
+    if (candidate == actual) return "";
+  return test::DescribeDifference(expected, actual);
+}
+
+// How the cases of one matrix ended.
+struct Tally {
+  int cases = 0, installed = 0, rolledBack = 0, stopped = 0;
+  std::set<std::string> errorTexts;
+};
+
+class FaultMatrixTest : public testing::TestWithParam<std::tuple<Scenario, Fault>> {
+ protected:
+  void SetUp() override {
+    if (IsDiskFault(Fault_())) {
+      if (!SmallDriveAvailable())
+        GTEST_SKIP() << "drive T: (a small RAM drive, set up by scripts/test when run as root) is missing: "
+                        "disk-full cases not run";
+      EmptySmallDrive();
+      gameParent_ = kSmallDrive;
+    }
+  }
+  void TearDown() override { win::SetFileOperationObserver(nullptr); }
+
+  const Scenario& Scenario_() const { return std::get<0>(GetParam()); }
+  Fault Fault_() const { return std::get<1>(GetParam()); }
+
+  // Runs the case with the fault at operation `index`; returns what is wrong
+  // with its outcome, empty when nothing is.
+  std::string RunCase(size_t index, Tally& tally) const {
+    Setting setting(Scenario_(), gameParent_);
+    const test::TreeSnapshot gameBefore = setting.Game();
+    const test::TreeSnapshot packageBefore = setting.Package();
+    Injection injection(index, Fault_());
+    win::SetFileOperationObserver(
+        [&injection](FileOperation kind, const std::string& path) { injection.Observe(kind, path); });
+    const Ending ending = RunAndWatch(setting.Plan());
+    win::SetFileOperationObserver(nullptr);
+    injection.Release();
+    if (!injection.Applied()) return "the operation did not come (the run went another way)";
+
+    const bool installed = ending.outcome == InstallOutcome::Installed;
+    auto differs = [&](const char* folder, const test::TreeSnapshot& expected, const test::TreeSnapshot& actual) {
+      return Mismatch(folder, expected, actual, Fault_(), injection, setting, installed);
+    };
+    std::string problem;
+    if (ending.foreignError) return "threw a non-AppError: " + ending.error;
+    if (installed) {
+      ++tally.installed;
+      if (ending.messages.size() != 1 || ending.messages[0].text != kInstalledMessage)
+        problem += "installed without exactly the success message; ";
+      if (auto d = differs("game", completeGame_, setting.Game()); !d.empty())
+        problem += "installed, but the game is not the complete installation:\n" + d;
+      if (auto d = differs("pkg", completePackage_, setting.Package()); !d.empty())
+        problem += "installed, but the package was not removed:\n" + d;
+      return problem;
+    }
+    if (ending.outcome == InstallOutcome::SceneCopyFailed) {
+      ++tally.rolledBack;
+      if (ending.messages.size() != 1 || ending.messages[0].text != kFileSystemErrorMessage ||
+          ending.messages[0].caption != "Fehler" || ending.messages[0].icon != win::MessageIcon::Error)
+        problem += "scene copy failed without exactly the file-system message; ";
+    } else {
+      ++tally.stopped;
+      tally.errorTexts.insert(setting.Shorten(ending.error));
+      if (!ending.messages.empty()) problem += "stopped in stage 1 but showed a message; ";
+      if (!KnownErrorText(Fault_(), ending.error)) problem += "stopped with an unforeseen text: " + ending.error + "; ";
+    }
+    if (auto d = differs("game", gameBefore, setting.Game()); !d.empty())
+      problem += "failed, but the game is not as before:\n" + d;
+    if (auto d = differs("pkg", packageBefore, setting.Package()); !d.empty())
+      problem += "failed, but the package is not complete:\n" + d;
+    return problem;
+  }
+
+  std::string gameParent_;
+  test::TreeSnapshot completeGame_, completePackage_;
+};
+
+TEST_P(FaultMatrixTest, EveryOperationMeetsTheFault) {
+  // A clean run: the operations in order, and the complete installation.
+  std::vector<Operation> operations;
+  {
+    Setting setting(Scenario_(), gameParent_);
+    win::SetFileOperationObserver([&](FileOperation kind, const std::string& path) {
+      operations.push_back({kind, path, test::FileExists(path), setting.Describe(path)});
+    });
+    const Ending clean = RunAndWatch(setting.Plan());
+    win::SetFileOperationObserver(nullptr);
+    ASSERT_EQ(clean.outcome, InstallOutcome::Installed) << clean.error;
+    completeGame_ = setting.Game();
+    completePackage_ = setting.Package();
+  }
+  ASSERT_GT(operations.size(), 20u);
+
+  Tally tally;
+  std::string failures;
+  int failed = 0;
+  for (size_t index = 0; index < operations.size(); ++index) {
+    if (!Applies(Fault_(), operations[index])) continue;
+    ++tally.cases;
+    const std::string problem = RunCase(index, tally);
+    if (problem.empty()) continue;
+    ++failed;
+    failures += "#" + std::to_string(index) + " " + OperationName(operations[index].kind) + " " +
+                operations[index].where + ", " + FaultName(Fault_()) + ": " + problem + "\n";
+  }
+
+  std::string texts;
+  for (const auto& text : tally.errorTexts) texts += " \"" + text + "\"";
+  std::printf("[ matrix ] %s, %s: %zu operations, %d cases: %d installed, %d rolled back, %d stopped (%s )\n",
+              Scenario_().name, FaultName(Fault_()), operations.size(), tally.cases, tally.installed,
+              tally.rolledBack, tally.stopped, texts.c_str());
+  EXPECT_GT(tally.cases, 0);
+  EXPECT_EQ(failed, 0) << failed << " of " << tally.cases << " cases failed:\n" << failures;
+}
+
+// The file layers announce the run's operations in the order they happen.
+TEST(FileOperationSequenceTest, TheRunAnnouncesEachFileOperationInOrder) {
+  Setting setting(kScenarios[0], "");
+  std::vector<std::string> seen;
+  win::SetFileOperationObserver([&](FileOperation kind, const std::string& path) {
+    std::string place = setting.Describe(path);
+    // The text table's temporary file has a name of the system's choosing.
+    if (place.find(".tmp") != std::string::npos) place = "game\\<temporary>";
+    seen.push_back(std::string(OperationName(kind)) + " " + place);
+  });
+  const Ending ending = RunAndWatch(setting.Plan());
+  win::SetFileOperationObserver(nullptr);
+  ASSERT_EQ(ending.outcome, InstallOutcome::Installed);
+  const std::vector<std::string> expected = {
+      "Read game\\text.cod",                                   // kept for a rollback
+      "Read game\\text.cod", "Write game\\text.txt", "Write game\\<temporary>", "MoveTo game\\text.txt",
+      "Read game\\text.txt", "Write game\\Text.txt",           // registration
+      "Read game\\Text.txt", "Write game\\text.cod", "Write game\\<temporary>", "MoveTo game\\text.cod",
+      "Read pkg\\Kampagnensample.szs", "CopyTo game\\Kampagnensample.szs",
+      "Read game\\Kampagnensample.szs",                        // the header
+      "Read pkg\\Nordmeer0.szs", "Write game\\Szenes\\Nordmeer0.szs",
+      "Read pkg\\Nordmeer1.szs", "Write game\\Szenes\\Nordmeer1.szs",
+      "Read pkg\\Nordmeer3.szs", "Write game\\Szenes\\Nordmeer3.szs",
+      "Delete game\\Kampagnensample.szs", "Delete game\\Text.txt",
+      "Delete pkg\\Nordmeer0.szs", "Delete pkg\\Nordmeer1.szs", "Delete pkg\\Nordmeer2.szs",
+      "Delete pkg\\Nordmeer3.szs", "Delete pkg\\Nordmeer4.szs",
+      "Delete pkg\\Kampagnensample.szs", "Delete pkg\\Kartwerk.ini"};
+  EXPECT_EQ(seen, expected);
+}
+
+std::string CaseName(const testing::TestParamInfo<std::tuple<Scenario, Fault>>& info) {
+  std::string name = std::string(std::get<0>(info.param).name) + "_" + FaultName(std::get<1>(info.param));
+  for (char& c : name)
+    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultMatrixTest,
+                         testing::Combine(testing::ValuesIn(kScenarios),
+                                          testing::Values(Fault::Missing, Fault::HeldOpen, Fault::ReadOnly,
+                                                          Fault::DiskFull, Fault::DiskTight)),
+                         CaseName);
+
+}  // namespace
+}  // namespace havenlicht
