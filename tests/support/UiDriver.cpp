@@ -161,11 +161,35 @@ MessageBoxInfo ReadMessageBox(HWND box) {
   return info;
 }
 
+namespace {
+
+// Waits until the program that owns the window waits for input with nothing
+// left to handle, as UI automation does before it acts.
+void WaitForOwnerIdle(HWND window) {
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId);
+  if (!process) return;
+  WaitForInputIdle(process, 10000);
+  CloseHandle(process);
+}
+
+void SendMouse(DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  if (SendInput(1, &input, sizeof(INPUT)) != 1) throw std::runtime_error("SendInput failed");
+}
+
+}  // namespace
+
 void ClickControl(HWND control) {
   RECT r;
   if (!GetWindowRect(control, &r)) throw std::runtime_error("cannot click: the window has gone");
   POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-  SetForegroundWindow(GetAncestor(control, GA_ROOT));
+  HWND root = GetAncestor(control, GA_ROOT);
+  WaitForOwnerIdle(root);
+  SetForegroundWindow(root);
   // The window may still be on its way to the screen: wait until the point
   // reaches the control itself.
   WaitUntil(
@@ -174,12 +198,14 @@ void ClickControl(HWND control) {
         return hit == control || IsChild(control, hit);
       },
       "the centre of " + Describe(control) + " to be uncovered");
+  // Like a hand: the pointer arrives, rests, presses, releases.
   SetCursorPos(centre.x, centre.y);
-  INPUT input[2]{};
-  input[0].type = input[1].type = INPUT_MOUSE;
-  input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  if (SendInput(2, input, sizeof(INPUT)) != 2) throw std::runtime_error("SendInput failed");
+  SendMouse(MOUSEEVENTF_MOVE);
+  Sleep(50);
+  WaitForOwnerIdle(root);
+  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  Sleep(30);
+  SendMouse(MOUSEEVENTF_LEFTUP);
 }
 
 void PressButton(HWND window, const std::string& caption) {
