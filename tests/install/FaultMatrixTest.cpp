@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -14,6 +16,8 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/core/AppError.h"
@@ -78,11 +82,12 @@ bool SmallDriveAvailable() {
   return total.QuadPart > 0 && total.QuadPart <= 64ull << 20;
 }
 
-// Fills the small drive until `room` bytes stay free (tmpfs counts whole 4 KB pages).
-void FillSmallDrive(unsigned long long room) {
+// Fills the small drive until `room` bytes stay free (tmpfs counts whole 4 KB
+// pages). Returns whether no more than that is left.
+bool FillSmallDrive(unsigned long long room) {
   win::FileHandle filler(CreateFileW(win::Widen(kFillerName).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!filler.Valid()) return;
+  if (!filler.Valid()) return false;
   const std::string chunk(64 * 1024, '\x5A');
   unsigned long long left = FreeBytes(kSmallDrive).value_or(0);
   left = left > room ? left - room : 0;
@@ -92,6 +97,7 @@ void FillSmallDrive(unsigned long long room) {
     if (!WriteFile(filler.Get(), chunk.data(), size, &written, nullptr) || written == 0) break;
     left -= written;
   }
+  return FreeBytes(kSmallDrive).value_or(~0ull) <= room;
 }
 
 void EmptySmallDrive() { DeleteFileW(win::Widen(kFillerName).c_str()); }
@@ -233,15 +239,17 @@ class Injection {
     if (seen_++ != index_) return;
     path_ = path;
     if (test::FileExists(path)) bytes_ = test::ReadBytes(path);
+    const std::wstring widePath = win::Widen(path);
     switch (fault_) {
-      case Fault::Missing: DeleteFileW(win::Widen(path).c_str()); break;
+      case Fault::Missing: applied_ = DeleteFileW(widePath.c_str()) != FALSE; break;
       case Fault::HeldOpen:
-        held_ = win::FileHandle(CreateFileW(win::Widen(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+        held_ = win::FileHandle(
+            CreateFileW(widePath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        applied_ = held_.Valid();
         break;
-      case Fault::ReadOnly: SetFileAttributesW(win::Widen(path).c_str(), FILE_ATTRIBUTE_READONLY); break;
-      case Fault::DiskFull: FillSmallDrive(0); break;
-      case Fault::DiskTight: FillSmallDrive(6000); break;
+      case Fault::ReadOnly: applied_ = SetFileAttributesW(widePath.c_str(), FILE_ATTRIBUTE_READONLY) != FALSE; break;
+      case Fault::DiskFull: applied_ = FillSmallDrive(0); break;
+      case Fault::DiskTight: applied_ = FillSmallDrive(6000); break;
     }
   }
   // The lock is given up and the drive emptied again; a read-only attribute
@@ -250,7 +258,8 @@ class Injection {
     held_.Close();
     if (IsDiskFault(fault_)) EmptySmallDrive();
   }
-  bool Applied() const { return !path_.empty(); }
+  bool Reached() const { return !path_.empty(); }
+  bool Applied() const { return applied_; }
   const std::string& Path() const { return path_; }
   // The file's bytes when the fault struck, if it existed.
   const std::optional<std::string>& Bytes() const { return bytes_; }
@@ -259,6 +268,7 @@ class Injection {
   size_t index_;
   Fault fault_;
   size_t seen_ = 0;
+  bool applied_ = false;
   std::string path_;
   std::optional<std::string> bytes_;
   win::FileHandle held_;
@@ -357,7 +367,8 @@ class FaultMatrixTest : public testing::TestWithParam<std::tuple<Scenario, Fault
     const Ending ending = RunAndWatch(setting.Plan());
     win::SetFileOperationObserver(nullptr);
     injection.Release();
-    if (!injection.Applied()) return "the operation did not come (the run went another way)";
+    if (!injection.Reached()) return "the operation did not come (the run went another way)";
+    if (!injection.Applied()) return "the fault could not be applied";
 
     const bool installed = ending.outcome == InstallOutcome::Installed;
     auto differs = [&](const char* folder, const test::TreeSnapshot& expected, const test::TreeSnapshot& actual) {
