@@ -55,24 +55,24 @@ std::string ResolveFontFace(const std::string& face) {
   return use;
 }
 
-HFONT SharedFont(const FontSpec& spec) {
+HFONT SharedFont(const FontSpec& wanted) {
   static std::vector<std::pair<FontSpec, win::GdiObject<HFONT>>> fonts;
   for (const auto& [known, font] : fonts) {
-    if (known == spec) return font.Get();
+    if (known == wanted) return font.Get();
   }
   LOGFONTW lf{};
-  lf.lfHeight = -spec.pixelHeight;  // negative: character height, not cell height
-  lf.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
-  lf.lfItalic = spec.italic;
-  lf.lfUnderline = spec.underline;
+  lf.lfHeight = -wanted.pixelHeight;  // negative: character height, not cell height
+  lf.lfWeight = wanted.bold ? FW_BOLD : FW_NORMAL;
+  lf.lfItalic = wanted.italic;
+  lf.lfUnderline = wanted.underline;
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfOutPrecision = OUT_TT_PRECIS;
   lf.lfQuality = DEFAULT_QUALITY;
-  lstrcpynW(lf.lfFaceName, win::Widen(ResolveFontFace(spec.face)).c_str(), LF_FACESIZE);
+  lstrcpynW(lf.lfFaceName, win::Widen(ResolveFontFace(wanted.face)).c_str(), LF_FACESIZE);
   win::GdiObject<HFONT> font(CreateFontIndirectW(&lf));
   if (!font) throw AppError("Schriftart kann nicht erzeugt werden");
   HFONT handle = font.Get();
-  fonts.emplace_back(spec, std::move(font));
+  fonts.emplace_back(wanted, std::move(font));
   return handle;
 }
 

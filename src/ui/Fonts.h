@@ -32,8 +32,9 @@ extern const std::array<const char*, 5> kFontSubstitutes;
 std::string ResolveFontFace(const std::string& face);
 
 // A font shared for the lifetime of the process: created once per distinct
-// spec and never deleted, so callers select it freely and never free it.
+// font description and never deleted, so callers select it freely and never
+// free it.
 // Throws AppError when the system cannot create it.
-HFONT SharedFont(const FontSpec& spec);
+HFONT SharedFont(const FontSpec& wanted);
 
 }  // namespace havenlicht

@@ -21,9 +21,9 @@ TEST(Fonts, MissingFacesGetAnInstalledSubstitute) {
 }
 
 TEST(Fonts, SharesOneFontPerSpecWithTheCharacterHeightAsked) {
-  FontSpec spec{kTrebuchet, 13, true};
-  HFONT font = SharedFont(spec);
-  EXPECT_EQ(SharedFont(spec), font);
+  FontSpec wanted{kTrebuchet, 13, true};
+  HFONT font = SharedFont(wanted);
+  EXPECT_EQ(SharedFont(wanted), font);
   EXPECT_NE(SharedFont({kTrebuchet, 13}), font);
   EXPECT_NE(SharedFont({kTrebuchet, 13, true, true}), font);
   HDC dc = GetDC(nullptr);
