@@ -1,13 +1,14 @@
 // install: the installation run (RunInstallation) of a campaign of five
-// 2 MB scenes and a 2 MB sample scene into a game with a full-sized text
+// 2 MB scenes (and a 2 MB sample scene) into a game with a full-sized text
 // table, over plain CopyFile calls for the same bytes: the five scenes into
-// the scene folder, the sample into the game folder, and three copies the
-// size of the text table (the decoded table, the registered table and the
-// encoded table that the run writes). The view draws no bar steps and does
-// not pause; the message sink answers the closing message. Each side gets a
-// fresh fixture, written through to the disk, in each round. A detail line
-// adds to the copies the deletions the run ends with (the package and the
-// working files), which the copies alone leave out.
+// the scene folder and three copies the size of the text table (the decoded
+// table, the registered table and the encoded table that the run writes).
+// Package and game share a drive, as when a package is unpacked on the
+// game's drive. The view draws no bar steps and does not pause; the message
+// sink answers the closing message. Each side gets a fresh fixture, written
+// through to the disk, in each round. A detail line adds to the copies the
+// deletion of the package's files, which a run that copies the scenes has
+// to pay on top.
 #include <windows.h>
 
 #include <optional>
@@ -122,7 +123,8 @@ struct CopyTimes {
   double deletions = 0;
 };
 
-// The copies, then, timed apart, the nine deletions the run ends with.
+// The copies, then, timed apart, the deletions a copying run ends with:
+// the package's files and the working file.
 CopyTimes TimeCopies() {
   Fixture fixture;
   const InstallPlan& plan = fixture.plan;
@@ -131,12 +133,11 @@ CopyTimes TimeCopies() {
     Copy(plan.gameFolder + "text.cod", plan.gameFolder + "text.txt");
     Copy(plan.gameFolder + "text.txt", plan.gameFolder + "text.neu");
     Copy(plan.gameFolder + "text.neu", plan.gameFolder + "text.cod");
-    Copy(plan.packageFolder + kSampleSceneName, plan.gameFolder + kSampleSceneName);
     for (int n = 0; n < 5; ++n)
       Copy(SceneFileName(plan.packageFolder, kCampaign, n), SceneFileName(plan.scenesFolder, kCampaign, n));
   });
   times.deletions = TimeOf([&] {
-    std::vector<std::string> files = {plan.gameFolder + kSampleSceneName, plan.gameFolder + "text.neu"};
+    std::vector<std::string> files = {plan.gameFolder + "text.neu"};
     for (int n = 0; n < 5; ++n) files.push_back(SceneFileName(plan.packageFolder, kCampaign, n));
     files.push_back(plan.packageFolder + kSampleSceneName);
     files.push_back(plan.packageFolder + kDescriptionFileName);
@@ -170,9 +171,9 @@ int main(int argc, char** argv) {
     ratios.push_back(i / c.copies);
     withDeletions.push_back(i / (c.copies + c.deletions));
   }
-  PrintDetail("install: installation %s ms; CopyFile %s ms; the run's nine deletions after the copies %s ms",
+  PrintDetail("install: installation %s ms; CopyFile %s ms; deleting the package and the working file %s ms",
               Listed(install, "%.1f").c_str(), Listed(copies, "%.1f").c_str(), Listed(deletions, "%.1f").c_str());
-  PrintDetail("install: ratio to CopyFile plus the nine deletions %.3f", Median(withDeletions));
+  PrintDetail("install: ratio to CopyFile plus those deletions %.3f", Median(withDeletions));
   PrintFigure("install", Median(ratios), Goal::AtMost, 1.5);
   return 0;
 }

@@ -1,10 +1,12 @@
 #include "install/InstallRun.h"
 
 #include <optional>
+#include <string_view>
 
 #include "app/core/AppError.h"
 #include "app/core/AppTexts.h"
 #include "install/InstallJournal.h"
+#include "install/SceneTakeOver.h"
 #include "package/core/SceneLayout.h"
 #include "texttable/RegisterCampaign.h"
 #include "texttable/TextTableFile.h"
@@ -35,7 +37,7 @@ std::optional<std::string> TryRead(const std::string& path) {
 std::int32_t EnterCampaignInTextTable(const InstallPlan& plan, InstallJournal& journal) {
   const std::string table = plan.gameFolder + "text.cod";
   journal.KeepTextTable(table, TryRead(table));
-  TranscodeTextTable(table, plan.gameFolder + "text.txt");
+  TranscodeTextTable(table, plan.gameFolder + "text.txt", TargetKind::WorkingFile);
   try {
     const std::int32_t campaignIndex = RegisterCampaign(plan.gameFolder, plan.sceneNames);
     TranscodeTextTable(plan.gameFolder + "Text.txt", table);
@@ -46,28 +48,35 @@ std::int32_t EnterCampaignInTextTable(const InstallPlan& plan, InstallJournal& j
   }
 }
 
-void InstallScenes(const InstallPlan& plan, std::int32_t campaignIndex, InstallJournal& journal, InstallView& view) {
-  const std::string sampleCopy = plan.gameFolder + kSampleSceneName;
-  journal.KeepBeforeWriting(sampleCopy);
-  // A copy that did not come about would leave an older file of that name to
-  // be read in its place: it counts as the failure it is.
-  win::CopyFileChecked(plan.packageFolder + kSampleSceneName, sampleCopy);
+// Puts the installed form of a package scene in place: taken over within the
+// drive where it can be, else copied with the header in front (the same
+// bytes, written once, without a buffer of the whole scene).
+void InstallScene(const std::string& packageScene, const std::string& installed, std::string_view header,
+                  InstallJournal& journal) {
+  auto takeOver = SceneTakeOver::Begin(packageScene, journal.PieceBuffer());
+  if (takeOver && takeOver->MoveTo(installed)) {
+    journal.KeepTakenOver(std::move(takeOver)).PutHeaderInFront(header);
+    return;
+  }
+  takeOver.reset();  // lets go of the package scene before it is copied
+  win::WritePrefixedCopy(packageScene, installed, header);
+}
 
-  // The installed scenes' common start: the sample copy's header with the
-  // campaign's index, read once, at the first scene.
+void InstallScenes(const InstallPlan& plan, std::int32_t campaignIndex, InstallJournal& journal, InstallView& view) {
+  // The installed scenes' common start: the package sample's header with the
+  // campaign's index, read once, at the first scene. The sample is read
+  // where it lies; a copy of it in the game folder would only have to be
+  // deleted again. A sample that cannot be read is a failure of this stage.
+  const std::string packageSample = plan.packageFolder + kSampleSceneName;
   std::optional<std::string> installedHeader;
   for (int n = 0; n < 5; ++n) {
     if (!IsNamedScene(plan.sceneNames[n])) continue;
     if (!installedHeader)
-      installedHeader = ComposeInstalledScene(win::ReadFileStart(sampleCopy, kCampaignHeaderSize, win::Sharing::Read),
-                                              {}, campaignIndex);
+      installedHeader = ComposeInstalledScene(
+          win::ReadFileStart(packageSample, kCampaignHeaderSize, win::Sharing::Read), {}, campaignIndex);
     const std::string installed = SceneFileName(plan.scenesFolder, plan.campaignName, n);
     journal.KeepBeforeWriting(installed);
-    // The header, then the package scene passed through in pieces: the same
-    // bytes as copying the scene and rewriting the copy with the header in
-    // front, written once instead of twice, and without a buffer of the
-    // whole scene.
-    win::WritePrefixedCopy(SceneFileName(plan.packageFolder, plan.campaignName, n), installed, *installedHeader);
+    InstallScene(SceneFileName(plan.packageFolder, plan.campaignName, n), installed, *installedHeader, journal);
     view.SetProgress(kFirstScenePosition + kPositionPerScene * n);
     view.ShowSceneInstalled(n);
   }
@@ -103,6 +112,7 @@ InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view) {
     win::ShowMessage(kFileSystemErrorMessage, kCaptionError, win::MessageIcon::Error);
     return InstallOutcome::SceneCopyFailed;
   }
+  journal.Settle();
 
   RemoveWorkingFilesAndPackage(plan);
   view.Pause(kPauseBeforeSuccess);

@@ -84,28 +84,42 @@ class TempFile {
   bool moved_ = false;
 };
 
-void WriteFileContents(const std::wstring& path, const std::string& bytes) {
+// Creates or empties the file and writes the bytes; with `flush`, they are
+// on the disk before it returns. A file left half written by a failure is
+// removed again.
+void WriteFileContents(const std::wstring& path, const std::string& bytes, bool flush) {
   // Others may read the new file while it is written.
   win::FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) ThrowLastError();
-  DWORD written = 0;
-  if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) ThrowLastError();
-  if (written < bytes.size()) throw InOutError(kDiskFull);
-  if (!FlushFileBuffers(file.Get())) ThrowLastError();
-  if (!file.Close()) ThrowLastError();
+  try {
+    DWORD written = 0;
+    if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+      ThrowLastError();
+    if (written < bytes.size()) throw InOutError(kDiskFull);
+    if (flush && !FlushFileBuffers(file.Get())) ThrowLastError();
+    if (!file.Close()) ThrowLastError();
+  } catch (...) {
+    file.Close();
+    DeleteFileW(path.c_str());
+    throw;
+  }
 }
 
 }  // namespace
 
-void TranscodeTextTable(const std::string& sourcePath, const std::string& targetPath) {
+void TranscodeTextTable(const std::string& sourcePath, const std::string& targetPath, TargetKind kind) {
   const std::string table = TranscodeTable(ReadTableSource(sourcePath));
   const std::wstring target = win::Widen(targetPath);
   win::NoteFileOperation(win::FileOperation::Write, targetPath);
   CheckTargetWritable(target);
+  if (kind == TargetKind::WorkingFile) {
+    WriteFileContents(target, table, false);
+    return;
+  }
   TempFile temp(FolderOf(target));
   win::NoteFileOperation(win::FileOperation::Write, win::Narrow(temp.Path()));
-  WriteFileContents(temp.Path(), table);
+  WriteFileContents(temp.Path(), table, true);
   // Fails while another program holds the target without FILE_SHARE_DELETE.
   // Wine leaves the error code at 0 then; the target could not be replaced,
   // which is an access denied.

@@ -3,11 +3,22 @@
 
 namespace havenlicht {
 
+// What the target of a transcoding is to the game.
+enum class TargetKind {
+  // A file of the game (text.cod): written whole through a temporary file in
+  // its folder that is flushed and then moved over the target, so that a
+  // failure, or a crash, leaves the old target in place.
+  GameFile,
+  // A working file of the run: written directly; a failure removes it.
+  WorkingFile,
+};
+
 // Decodes or encodes the game's text table between two files: exactly 34001
 // characters are written. The source is opened for reading (others may read,
-// not write); the target is written whole through a temporary file in its
-// folder that is flushed and then moved over the target, so a failure leaves
-// the old target in place. Throws InOutError with the system's error code.
-void TranscodeTextTable(const std::string& sourcePath, const std::string& targetPath);
+// not write). A target that is read-only or held open by another program is
+// reported before anything is written. Throws InOutError with the system's
+// error code.
+void TranscodeTextTable(const std::string& sourcePath, const std::string& targetPath,
+                        TargetKind kind = TargetKind::GameFile);
 
 }  // namespace havenlicht

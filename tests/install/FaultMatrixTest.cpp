@@ -58,6 +58,7 @@ const char* OperationName(FileOperation kind) {
     case FileOperation::Read: return "Read";
     case FileOperation::Write: return "Write";
     case FileOperation::CopyTo: return "CopyTo";
+    case FileOperation::MoveFrom: return "MoveFrom";
     case FileOperation::MoveTo: return "MoveTo";
     case FileOperation::Delete: return "Delete";
   }
@@ -124,17 +125,21 @@ struct Scenario {
   // as an installation writes it, an earlier install of scene 1 in the
   // game's scene folder and a sample copy left in the game folder.
   bool leftovers;
+  // The game on drive T:, the package on another drive: the scenes are
+  // copied. Otherwise both share a drive (T: for the disk faults) and the
+  // package's files are moved into the game.
+  bool acrossDrives;
 };
 
-const Scenario kScenarios[] = {{"fresh", false}, {"leftovers", true}};
+const Scenario kScenarios[] = {{"fresh", false, false}, {"leftovers", true, false}, {"acrossDrives", false, true}};
 
 void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
 void PrintTo(Fault fault, std::ostream* out) { *out << FaultName(fault); }
 
 class Setting {
  public:
-  Setting(const Scenario& scenario, const std::string& gameParent)
-      : game_("game", gameParent), package_("pkg") {
+  Setting(const Scenario& scenario, const std::string& gameParent, const std::string& packageParent)
+      : game_("game", gameParent), package_("pkg", packageParent) {
     std::string table = test::EncodeTextTable(test::SampleTextTable());
     if (scenario.leftovers) table.resize(34001, '\x1A');
     test::WriteBytes(game_ / "1602.exe", "stand-in");
@@ -148,7 +153,9 @@ class Setting {
     test::WriteBytes(package_ / "Havenlicht.exe", "program");
     test::WriteBytes(package_ / "Kartwerk.ini", "[Kampagnenname]\r\nName=Nordmeer\r\n[Szenes]\r\nAnzahl=4\r\n");
     test::WriteBytes(package_ / "Kampagnensample.szs", std::string(3000, '\x11'));
-    const size_t sizes[] = {20000, 9000, 700, 15000};
+    // Scene 1 fills its last 4 KB page: put in place with the header in
+    // front, it needs one more page of the drive.
+    const size_t sizes[] = {20000, 8192, 700, 15000};
     for (int n = 0; n < 4; ++n)
       test::WriteBytes(package_ / ("Nordmeer" + std::to_string(n) + ".szs"),
                        test::MakeScene("Auftrag " + std::to_string(n), sizes[n]));
@@ -342,12 +349,13 @@ struct Tally {
 class FaultMatrixTest : public testing::TestWithParam<std::tuple<Scenario, Fault>> {
  protected:
   void SetUp() override {
-    if (IsDiskFault(Fault_())) {
+    if (IsDiskFault(Fault_()) || Scenario_().acrossDrives) {
       if (!SmallDriveAvailable())
         GTEST_SKIP() << "drive T: (a small RAM drive, set up by scripts/test when run as root) is missing: "
-                        "disk-full cases not run";
+                        "disk-full and cross-drive cases not run";
       EmptySmallDrive();
       gameParent_ = kSmallDrive;
+      packageParent_ = Scenario_().acrossDrives ? "" : kSmallDrive;
     }
   }
   void TearDown() override { win::SetFileOperationObserver(nullptr); }
@@ -358,7 +366,7 @@ class FaultMatrixTest : public testing::TestWithParam<std::tuple<Scenario, Fault
   // Runs the case with the fault at operation `index`; returns what is wrong
   // with its outcome, empty when nothing is.
   std::string RunCase(size_t index, Tally& tally) const {
-    Setting setting(Scenario_(), gameParent_);
+    Setting setting(Scenario_(), gameParent_, packageParent_);
     const test::TreeSnapshot gameBefore = setting.Game();
     const test::TreeSnapshot packageBefore = setting.Package();
     Injection injection(index, Fault_());
@@ -405,6 +413,7 @@ class FaultMatrixTest : public testing::TestWithParam<std::tuple<Scenario, Fault
   }
 
   std::string gameParent_;
+  std::string packageParent_;
   test::TreeSnapshot completeGame_, completePackage_;
 };
 
@@ -412,7 +421,7 @@ TEST_P(FaultMatrixTest, EveryOperationMeetsTheFault) {
   // A clean run: the operations in order, and the complete installation.
   std::vector<Operation> operations;
   {
-    Setting setting(Scenario_(), gameParent_);
+    Setting setting(Scenario_(), gameParent_, packageParent_);
     win::SetFileOperationObserver([&](FileOperation kind, const std::string& path) {
       operations.push_back({kind, path, test::FileExists(path), setting.Describe(path)});
     });
@@ -448,7 +457,7 @@ TEST_P(FaultMatrixTest, EveryOperationMeetsTheFault) {
 
 // The file layers announce the run's operations in the order they happen.
 TEST(FileOperationSequenceTest, TheRunAnnouncesEachFileOperationInOrder) {
-  Setting setting(kScenarios[0], "");
+  Setting setting(kScenarios[0], "", "");
   std::vector<std::string> seen;
   win::SetFileOperationObserver([&](FileOperation kind, const std::string& path) {
     std::string place = setting.Describe(path);
@@ -461,14 +470,13 @@ TEST(FileOperationSequenceTest, TheRunAnnouncesEachFileOperationInOrder) {
   ASSERT_EQ(ending.outcome, InstallOutcome::Installed);
   const std::vector<std::string> expected = {
       "Read game\\text.cod",                                   // kept for a rollback
-      "Read game\\text.cod", "Write game\\text.txt", "Write game\\<temporary>", "MoveTo game\\text.txt",
+      "Read game\\text.cod", "Write game\\text.txt",
       "Read game\\text.txt", "Write game\\Text.txt",           // registration
       "Read game\\Text.txt", "Write game\\text.cod", "Write game\\<temporary>", "MoveTo game\\text.cod",
-      "Read pkg\\Kampagnensample.szs", "CopyTo game\\Kampagnensample.szs",
-      "Read game\\Kampagnensample.szs",                        // the header
-      "Read pkg\\Nordmeer0.szs", "Write game\\Szenes\\Nordmeer0.szs",
-      "Read pkg\\Nordmeer1.szs", "Write game\\Szenes\\Nordmeer1.szs",
-      "Read pkg\\Nordmeer3.szs", "Write game\\Szenes\\Nordmeer3.szs",
+      "Read pkg\\Kampagnensample.szs",                         // the header
+      "MoveFrom pkg\\Nordmeer0.szs", "MoveTo game\\Szenes\\Nordmeer0.szs",
+      "MoveFrom pkg\\Nordmeer1.szs", "MoveTo game\\Szenes\\Nordmeer1.szs",
+      "MoveFrom pkg\\Nordmeer3.szs", "MoveTo game\\Szenes\\Nordmeer3.szs",
       "Delete game\\Kampagnensample.szs", "Delete game\\Text.txt",
       "Delete pkg\\Nordmeer0.szs", "Delete pkg\\Nordmeer1.szs", "Delete pkg\\Nordmeer2.szs",
       "Delete pkg\\Nordmeer3.szs", "Delete pkg\\Nordmeer4.szs",

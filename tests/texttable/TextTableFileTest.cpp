@@ -39,9 +39,10 @@ win::FileHandle Hold(const std::string& path, DWORD access, DWORD share) {
 }
 
 // The code and text of the InOutError that a transcode raises.
-std::pair<unsigned long, std::string> TranscodeError(const std::string& source, const std::string& target) {
+std::pair<unsigned long, std::string> TranscodeError(const std::string& source, const std::string& target,
+                                                     TargetKind kind = TargetKind::GameFile) {
   try {
-    TranscodeTextTable(source, target);
+    TranscodeTextTable(source, target, kind);
   } catch (const InOutError& e) {
     return {e.Code(), e.what()};
   }
@@ -86,28 +87,56 @@ TEST(TranscodeTextTableTest, MissingSourceIsCode2) {
   EXPECT_TRUE(FolderEntries(folder).empty());
 }
 
+constexpr TargetKind kBothKinds[] = {TargetKind::GameFile, TargetKind::WorkingFile};
+
 TEST(TranscodeTextTableTest, ReadOnlyTargetIsCode5AndStaysAsItWas) {
-  TempFolder folder;
-  WriteBytes(folder / "text.txt", "bearbeitet");
-  WriteBytes(folder / "text.cod", "alt");
-  test::SetReadOnly(folder / "text.cod", true);
-  EXPECT_EQ(TranscodeError(folder / "text.txt", folder / "text.cod"),
-            std::make_pair(5ul, std::string("Dateizugriff verweigert")));
-  EXPECT_EQ(ReadBytes(folder / "text.cod"), "alt");
-  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"text.cod", "text.txt"}));
+  for (TargetKind kind : kBothKinds) {
+    TempFolder folder;
+    WriteBytes(folder / "text.txt", "bearbeitet");
+    WriteBytes(folder / "text.cod", "alt");
+    test::SetReadOnly(folder / "text.cod", true);
+    EXPECT_EQ(TranscodeError(folder / "text.txt", folder / "text.cod", kind),
+              std::make_pair(5ul, std::string("Dateizugriff verweigert")));
+    EXPECT_EQ(ReadBytes(folder / "text.cod"), "alt");
+    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"text.cod", "text.txt"}));
+  }
 }
 
 TEST(TranscodeTextTableTest, TargetHeldWithoutSharingIsCode32) {
-  TempFolder folder;
-  WriteBytes(folder / "text.txt", "bearbeitet");
-  WriteBytes(folder / "text.cod", "alt");
-  {
-    win::FileHandle other = Hold(folder / "text.cod", GENERIC_READ, 0);
-    EXPECT_EQ(TranscodeError(folder / "text.txt", folder / "text.cod"),
-              std::make_pair(32ul, std::string("I/O-Fehler 32")));
+  for (TargetKind kind : kBothKinds) {
+    TempFolder folder;
+    WriteBytes(folder / "text.txt", "bearbeitet");
+    WriteBytes(folder / "text.cod", "alt");
+    {
+      win::FileHandle other = Hold(folder / "text.cod", GENERIC_READ, 0);
+      EXPECT_EQ(TranscodeError(folder / "text.txt", folder / "text.cod", kind),
+                std::make_pair(32ul, std::string("I/O-Fehler 32")));
+    }
+    EXPECT_EQ(ReadBytes(folder / "text.cod"), "alt");
+    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"text.cod", "text.txt"}));
   }
-  EXPECT_EQ(ReadBytes(folder / "text.cod"), "alt");
-  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"text.cod", "text.txt"}));
+}
+
+// A working file is written in place; one that a full drive cut short is
+// removed again.
+TEST(TranscodeTextTableTest, AWorkingFileCutShortByAFullDriveIsRemoved) {
+  ULARGE_INTEGER free{}, total{};
+  if (!GetDiskFreeSpaceExW(L"T:\\", &free, &total, nullptr) || total.QuadPart > 64ull << 20)
+    GTEST_SKIP() << "drive T: (a small RAM drive, set up by scripts/test when run as root) is missing";
+  TempFolder folder("full", "T:\\");
+  WriteBytes(folder / "text.cod", TranscodeTable(Content(kTextTableLength)));
+  {
+    win::FileHandle filler(CreateFileW(L"T:\\filler.bin", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    const std::string chunk(4096, 'f');
+    DWORD written = 0;
+    while (WriteFile(filler.Get(), chunk.data(), 4096, &written, nullptr) && written == 4096) {
+    }
+  }
+  const unsigned long code = TranscodeError(folder / "text.cod", folder / "text.txt", TargetKind::WorkingFile).first;
+  DeleteFileW(L"T:\\filler.bin");
+  EXPECT_TRUE(code == 112 || code == 101) << code;
+  EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"text.cod"}));
 }
 
 TEST(TranscodeTextTableTest, FailedReplaceLeavesTheTargetAndNoTemporaryFile) {
