@@ -24,6 +24,7 @@
 #include "install/InstallRun.h"
 #include "support/Files.h"
 #include "support/GameFixture.h"
+#include "support/SmallDrive.h"
 #include "win/FileEvents.h"
 #include "win/Handles.h"
 #include "win/MessageBox.h"
@@ -32,6 +33,10 @@
 namespace havenlicht {
 namespace {
 
+using test::EmptySmallDrive;
+using test::FillSmallDrive;
+using test::kSmallDrive;
+using test::SmallDriveAvailable;
 using win::FileOperation;
 
 enum class Fault {
@@ -66,42 +71,6 @@ const char* OperationName(FileOperation kind) {
 }
 
 bool IsDiskFault(Fault fault) { return fault == Fault::DiskFull || fault == Fault::DiskTight; }
-
-// The small RAM drive that scripts/test maps to T: for the disk faults.
-constexpr char kSmallDrive[] = "T:\\";
-constexpr char kFillerName[] = "T:\\filler.bin";
-
-std::optional<unsigned long long> FreeBytes(const std::string& root) {
-  ULARGE_INTEGER free{}, total{};
-  if (!GetDiskFreeSpaceExW(win::Widen(root).c_str(), &free, &total, nullptr)) return std::nullopt;
-  return free.QuadPart;
-}
-
-bool SmallDriveAvailable() {
-  ULARGE_INTEGER free{}, total{};
-  if (!GetDiskFreeSpaceExW(win::Widen(kSmallDrive).c_str(), &free, &total, nullptr)) return false;
-  return total.QuadPart > 0 && total.QuadPart <= 64ull << 20;
-}
-
-// Fills the small drive until `room` bytes stay free (tmpfs counts whole 4 KB
-// pages). Returns whether no more than that is left.
-bool FillSmallDrive(unsigned long long room) {
-  win::FileHandle filler(CreateFileW(win::Widen(kFillerName).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!filler.Valid()) return false;
-  const std::string chunk(64 * 1024, '\x5A');
-  unsigned long long left = FreeBytes(kSmallDrive).value_or(0);
-  left = left > room ? left - room : 0;
-  while (left > 0) {
-    DWORD written = 0;
-    const DWORD size = static_cast<DWORD>(std::min<unsigned long long>(left, chunk.size()));
-    if (!WriteFile(filler.Get(), chunk.data(), size, &written, nullptr) || written == 0) break;
-    left -= written;
-  }
-  return FreeBytes(kSmallDrive).value_or(~0ull) <= room;
-}
-
-void EmptySmallDrive() { DeleteFileW(win::Widen(kFillerName).c_str()); }
 
 // The entry of a snapshot that names the same file, letter case aside.
 std::optional<std::string> EntryFor(const test::TreeSnapshot& snapshot, const std::string& relative) {

@@ -9,6 +9,7 @@
 
 #include "app/core/AppError.h"
 #include "support/Files.h"
+#include "support/SmallDrive.h"
 #include "win/Handles.h"
 #include "win/Text.h"
 
@@ -16,22 +17,17 @@ namespace havenlicht {
 namespace {
 
 using test::FileExists;
+using test::kSmallDrive;
+using test::SmallDriveAvailable;
 using test::ReadBytes;
 using test::WriteBytes;
 
-constexpr char kHeader[] = "SAMPLE-HEADER-24-BYTES.."; // 24 bytes
-constexpr char kSmallDrive[] = "T:\\";
+constexpr char kHeader[] = "SAMPLE-HEADER-24-BYTES..";  // 24 bytes
 
 std::string Pattern(std::size_t size) {
   std::string bytes(size, '\0');
   for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + 7) % 255);
   return bytes;
-}
-
-bool SmallDriveAvailable() {
-  ULARGE_INTEGER free{}, total{};
-  return GetDiskFreeSpaceExW(L"T:\\", &free, &total, nullptr) && total.QuadPart > 0 &&
-         total.QuadPart <= 64ull << 20;
 }
 
 // A package folder and a scene folder on one drive (the system's temporary
@@ -144,14 +140,7 @@ TEST(SceneTakeOverTest, AFullDriveStopsTheHeaderAndTheSceneGoesBackWhole) {
   Folders folders(kSmallDrive);
   const std::string scene = Pattern(16384);
   WriteBytes(folders.PackageScene(), scene);
-  {
-    win::FileHandle filler(CreateFileW(L"T:\\filler.bin", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    const std::string chunk(4096, 'f');
-    DWORD written = 0;
-    while (WriteFile(filler.Get(), chunk.data(), 4096, &written, nullptr) && written == 4096) {
-    }
-  }
+  ASSERT_TRUE(test::FillSmallDrive(0));
   std::vector<char> buffer(4096);
   auto takeOver = SceneTakeOver::Begin(folders.PackageScene(), buffer);
   ASSERT_NE(takeOver, nullptr);
@@ -159,7 +148,7 @@ TEST(SceneTakeOverTest, AFullDriveStopsTheHeaderAndTheSceneGoesBackWhole) {
   EXPECT_THROW(takeOver->PutHeaderInFront(kHeader), InOutError);
   takeOver->PutBack();
   takeOver.reset();
-  DeleteFileW(L"T:\\filler.bin");
+  test::EmptySmallDrive();
   EXPECT_EQ(ReadBytes(folders.PackageScene()), scene);
   EXPECT_FALSE(FileExists(folders.Installed()));
 }

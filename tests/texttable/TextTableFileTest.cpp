@@ -6,6 +6,7 @@
 
 #include "app/core/AppError.h"
 #include "support/Files.h"
+#include "support/SmallDrive.h"
 #include "texttable/core/TextTableCodec.h"
 #include "win/Handles.h"
 #include "win/Text.h"
@@ -120,21 +121,13 @@ TEST(TranscodeTextTableTest, TargetHeldWithoutSharingIsCode32) {
 // A working file is written in place; one that a full drive cut short is
 // removed again.
 TEST(TranscodeTextTableTest, AWorkingFileCutShortByAFullDriveIsRemoved) {
-  ULARGE_INTEGER free{}, total{};
-  if (!GetDiskFreeSpaceExW(L"T:\\", &free, &total, nullptr) || total.QuadPart > 64ull << 20)
+  if (!test::SmallDriveAvailable())
     GTEST_SKIP() << "drive T: (a small RAM drive, set up by scripts/test when run as root) is missing";
-  TempFolder folder("full", "T:\\");
+  TempFolder folder("full", test::kSmallDrive);
   WriteBytes(folder / "text.cod", TranscodeTable(Content(kTextTableLength)));
-  {
-    win::FileHandle filler(CreateFileW(L"T:\\filler.bin", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    const std::string chunk(4096, 'f');
-    DWORD written = 0;
-    while (WriteFile(filler.Get(), chunk.data(), 4096, &written, nullptr) && written == 4096) {
-    }
-  }
+  ASSERT_TRUE(test::FillSmallDrive(0));
   const unsigned long code = TranscodeError(folder / "text.cod", folder / "text.txt", TargetKind::WorkingFile).first;
-  DeleteFileW(L"T:\\filler.bin");
+  test::EmptySmallDrive();
   EXPECT_TRUE(code == 112 || code == 101) << code;
   EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"text.cod"}));
 }
