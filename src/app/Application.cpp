@@ -1,7 +1,6 @@
 #include "app/Application.h"
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include "app/IntroWindow.h"
 #include "package/PackageLoading.h"
@@ -10,10 +9,7 @@
 
 namespace havenlicht {
 
-Application::Application() {
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&controls);
-}
+Application::Application() = default;
 
 Application::~Application() = default;
 
