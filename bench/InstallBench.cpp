@@ -20,6 +20,7 @@
 #include "package/core/SceneLayout.h"
 #include "support/Files.h"
 #include "support/GameFixture.h"
+#include "support/SilentInstallView.h"
 #include "win/Handles.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
@@ -88,20 +89,9 @@ struct Fixture {
   InstallPlan plan;
 };
 
-// The run's view with nothing to show: no bar steps, no pause.
-class SilentView : public InstallView {
- public:
-  void HideBriefing() override {}
-  void ShowProgress() override {}
-  void AdvanceProgressTo(int) override {}
-  void SetProgress(int) override {}
-  void ShowSceneInstalled(int) override {}
-  void Pause(unsigned) override {}
-};
-
 double TimeInstallation() {
   Fixture fixture;
-  SilentView view;
+  SilentInstallView view;
   std::optional<win::Message> shown;
   win::SetMessageSink([&](const win::Message& message) { shown = message; });
   const double seconds = TimeOf([&] {

@@ -23,6 +23,7 @@
 #include "app/core/AppError.h"
 #include "install/InstallRun.h"
 #include "support/Files.h"
+#include "support/SilentInstallView.h"
 #include "support/GameFixture.h"
 #include "support/SmallDrive.h"
 #include "win/FileEvents.h"
@@ -169,15 +170,6 @@ class Setting {
   InstallPlan plan_;
 };
 
-struct NullView : InstallView {
-  void HideBriefing() override {}
-  void ShowProgress() override {}
-  void AdvanceProgressTo(int) override {}
-  void SetProgress(int) override {}
-  void ShowSceneInstalled(int) override {}
-  void Pause(unsigned) override {}
-};
-
 // How a run ended.
 struct Ending {
   std::optional<InstallOutcome> outcome;  // none: it threw
@@ -189,7 +181,7 @@ struct Ending {
 Ending RunAndWatch(const InstallPlan& plan) {
   Ending ending;
   win::SetMessageSink([&](const win::Message& m) { ending.messages.push_back(m); });
-  NullView view;
+  test::SilentInstallView view;
   try {
     ending.outcome = RunInstallation(plan, view);
   } catch (const AppError& e) {

@@ -15,6 +15,7 @@
 #include "package/PackageLoading.h"
 #include "package/core/SceneLayout.h"
 #include "support/Files.h"
+#include "support/SilentInstallView.h"
 #include "support/GameFixture.h"
 #include "texttable/core/CampaignRegistration.h"
 #include "texttable/core/TextTableCodec.h"
@@ -38,15 +39,6 @@ std::string RandomBytes(std::mt19937& random, size_t size) {
   for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
   return bytes;
 }
-
-struct NullView : InstallView {
-  void HideBriefing() override {}
-  void ShowProgress() override {}
-  void AdvanceProgressTo(int) override {}
-  void SetProgress(int) override {}
-  void ShowSceneInstalled(int) override {}
-  void Pause(unsigned) override {}
-};
 
 class BadPackageTest : public testing::Test {
  protected:
@@ -208,7 +200,7 @@ TEST_F(BadPackageTest, VeryLongSceneNamesInstall) {
   WriteBytes(package / "Nordmeer1.szs", test::MakeScene("Zwei"));
   const LoadedPackage loaded = Load();
   ASSERT_EQ(loaded.state, PackageState::Ready);
-  NullView view;
+  test::SilentInstallView view;
   ASSERT_EQ(RunInstallation(PlanFor(loaded), view), InstallOutcome::Installed);
 
   const std::vector<std::string> before = SplitLines(test::SampleTextTable());
@@ -242,7 +234,7 @@ TEST_F(BadPackageTest, TruncatedAndEmptyScenes) {
     WriteBytes(package / "Nordmeer0.szs", full.substr(0, size));
     const LoadedPackage loaded = Load();
     ASSERT_EQ(loaded.state, PackageState::Ready);
-    NullView view;
+    test::SilentInstallView view;
     ASSERT_EQ(RunInstallation(PlanFor(loaded), view), InstallOutcome::Installed);
     std::string header(64, 'S');
     header[kCampaignIndexOffset] = 2;  // two campaigns listed before
@@ -261,7 +253,7 @@ TEST_F(BadPackageTest, SampleCutShortBeforeTheInstallation) {
   const auto gameBefore = test::SnapshotTree(game.Path());
   const auto packageBefore = test::SnapshotTree(package.Path());
 
-  NullView view;
+  test::SilentInstallView view;
   EXPECT_EQ(RunInstallation(PlanFor(loaded), view), InstallOutcome::SceneCopyFailed);
   EXPECT_EQ(test::DescribeDifference(gameBefore, test::SnapshotTree(game.Path())), "");
   EXPECT_EQ(test::DescribeDifference(packageBefore, test::SnapshotTree(package.Path())), "");

@@ -174,10 +174,21 @@ void WaitForOwnerIdle(HWND window) {
   CloseHandle(process);
 }
 
-void SendMouse(DWORD flags) {
+// A mouse event at a point of the screen. Each event carries its position:
+// under Wine a pointer warp is answered by the X server later, and a motion
+// event from an older position (where the last click of an earlier test
+// left the pointer) can move Wine's pointer back after SetCursorPos, so a
+// bare button event could land there.
+void SendMouseAt(POINT at, DWORD flags) {
+  const long long width = GetSystemMetrics(SM_CXSCREEN);
+  const long long height = GetSystemMetrics(SM_CYSCREEN);
   INPUT input{};
   input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
+  // 0..65535 over the primary screen; rounded up so that the system's
+  // conversion back (rounding down) gives the same pixel.
+  input.mi.dx = static_cast<LONG>((at.x * 65536 + width - 1) / width);
+  input.mi.dy = static_cast<LONG>((at.y * 65536 + height - 1) / height);
+  input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   if (SendInput(1, &input, sizeof(INPUT)) != 1) throw std::runtime_error("SendInput failed");
 }
 
@@ -190,6 +201,11 @@ void ClickControl(HWND control) {
   HWND root = GetAncestor(control, GA_ROOT);
   WaitForOwnerIdle(root);
   SetForegroundWindow(root);
+  // Under Wine the foreground changes asynchronously, and a click that
+  // arrives while its window is still being activated, or still disabled
+  // by a message box that has just closed, can be lost.
+  WaitUntil([&] { return GetForegroundWindow() == root && IsWindowEnabled(root); },
+            Describe(root) + " to be the active, enabled window");
   // The window may still be on its way to the screen: wait until the point
   // reaches the control itself.
   WaitUntil(
@@ -200,12 +216,12 @@ void ClickControl(HWND control) {
       "the centre of " + Describe(control) + " to be uncovered");
   // Like a hand: the pointer arrives, rests, presses, releases.
   SetCursorPos(centre.x, centre.y);
-  SendMouse(MOUSEEVENTF_MOVE);
+  SendMouseAt(centre, 0);
   Sleep(50);
   WaitForOwnerIdle(root);
-  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  SendMouseAt(centre, MOUSEEVENTF_LEFTDOWN);
   Sleep(30);
-  SendMouse(MOUSEEVENTF_LEFTUP);
+  SendMouseAt(centre, MOUSEEVENTF_LEFTUP);
 }
 
 void PressButton(HWND window, const std::string& caption) {
