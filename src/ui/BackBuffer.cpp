@@ -1,5 +1,7 @@
 #include "ui/BackBuffer.h"
 
+#include <algorithm>
+
 #include "app/core/AppError.h"
 
 namespace havenlicht {
@@ -19,8 +21,12 @@ HDC BackBuffer::Prepare(HDC reference, int width, int height) {
           "Zeichenfl\xE4"
           "che kann nicht erzeugt werden");
   }
-  if (bitmap_ && width == width_ && height == height_) return dc_;
-  win::GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(reference, width > 0 ? width : 1, height > 0 ? height : 1));
+  if (bitmap_ && width <= width_ && height <= height_) return dc_;
+  // Grows to hold the largest size asked for so far, so that one buffer can
+  // serve controls of different sizes without being rebuilt.
+  width = std::max({width, width_, 1});
+  height = std::max({height, height_, 1});
+  win::GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(reference, width, height));
   if (!bitmap)
     throw AppError(
         "Zeichenfl\xE4"

@@ -6,8 +6,8 @@
 namespace havenlicht {
 
 // A memory DC with a bitmap that is kept between paints and only rebuilt
-// when the size changes: under Wine every new GDI bitmap costs a round trip
-// to the server, so a control never creates one per paint.
+// when a larger size is asked for: under Wine every new GDI bitmap costs a
+// round trip to the server, so nothing creates one per paint.
 class BackBuffer {
  public:
   BackBuffer() = default;
@@ -15,12 +15,12 @@ class BackBuffer {
   BackBuffer& operator=(const BackBuffer&) = delete;
   ~BackBuffer();
 
-  // The memory DC, holding a bitmap of at least width x height that is
-  // compatible with `reference`. Throws AppError when GDI has no room left.
+  // The memory DC, holding a bitmap of at least width x height (the largest
+  // size asked for so far) that is compatible with `reference`; what the
+  // bitmap held before is kept while it is large enough. Throws AppError
+  // when GDI has no room left.
   HDC Prepare(HDC reference, int width, int height);
   HDC Dc() const { return dc_; }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
 
  private:
   HDC dc_ = nullptr;

@@ -27,7 +27,7 @@ void Control::Refresh() {
 }
 
 HDC Control::Compose(HDC reference) {
-  HDC memory = buffer_.Prepare(reference, Width(), Height());
+  HDC memory = form_->PaintBuffer().Prepare(reference, Width(), Height());
   if (!Opaque()) form_->PaintLayersBelow(*this, memory, bounds_);
   PaintLayer(memory, {0, 0});
   return memory;

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "ui/BackBuffer.h"
 #include "win/Window.h"
 
 namespace havenlicht {
@@ -44,7 +43,8 @@ class Control : public win::Window {
   // Repaints this control and the controls above it at the next paint.
   void Refresh();
   // Composes the whole control (layers beneath, then PaintLayer) into the
-  // kept memory bitmap and returns that bitmap's DC.
+  // form's paint buffer and returns that buffer's DC; its top-left
+  // Width() x Height() pixels hold the control until the next composition.
   HDC Compose(HDC reference);
   // Paints the whole control on `dc` (its window's DC); by default Compose
   // and one BitBlt.
@@ -56,7 +56,6 @@ class Control : public win::Window {
  private:
   Form* form_ = nullptr;
   RECT bounds_{};
-  BackBuffer buffer_;
 };
 
 }  // namespace havenlicht

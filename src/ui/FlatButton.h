@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/Control.h"
+#include "win/Handles.h"
 #include "ui/Fonts.h"
 
 namespace havenlicht {

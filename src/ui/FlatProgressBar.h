@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
+#include "ui/BackBuffer.h"
 #include "ui/Control.h"
 
 namespace havenlicht {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "ui/BackBuffer.h"
 #include "win/Window.h"
 
 namespace havenlicht {
@@ -37,6 +38,12 @@ class Form : public win::Window {
   // Puts a child window of another kind (an EDIT box) on top of the stack.
   void StackOnTop(HWND child) const;
 
+  // The memory bitmap in which the controls compose themselves, one at a
+  // time (they paint one after another on the one GUI thread): one bitmap
+  // for the whole form instead of one per control, which under Wine saves
+  // a round trip to the server per control and the memory of each.
+  BackBuffer& PaintBuffer() const { return paintBuffer_; }
+
  protected:
   // color: the window colour behind the controls.
   explicit Form(COLORREF color) : color_(color) {}
@@ -47,6 +54,7 @@ class Form : public win::Window {
  private:
   COLORREF color_;
   std::vector<Control*> controls_;
+  mutable BackBuffer paintBuffer_;
 };
 
 // The system colour `index` (COLOR_MENU, COLOR_BTNFACE ...) as RGB.
