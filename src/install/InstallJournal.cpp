@@ -22,19 +22,7 @@ void InstallJournal::KeepBeforeWriting(const std::string& path) {
 
 void InstallJournal::KeepTemporary(const std::string& path) { temporaries_.push_back(path); }
 
-std::span<char> InstallJournal::PieceBuffer() {
-  constexpr std::size_t kPieceSize = 256 * 1024;
-  if (pieceBuffer_.empty()) pieceBuffer_.resize(kPieceSize);
-  return pieceBuffer_;
-}
-
-SceneTakeOver& InstallJournal::KeepTakenOver(std::unique_ptr<SceneTakeOver> takeOver) {
-  takenOver_.push_back(std::move(takeOver));
-  return *takenOver_.back();
-}
-
 void InstallJournal::Settle() {
-  takenOver_.clear();
   files_.clear();
   temporaries_.clear();
   textTable_.reset();
@@ -62,16 +50,7 @@ void PutBack(const std::string& path, const std::string& bytes) noexcept {
 }  // namespace
 
 void InstallJournal::Rollback() noexcept {
-  // Taken-over scenes go back first, before the names it took are cleared
-  // below; none of it needs room on the drive.
-  for (auto it = takenOver_.rbegin(); it != takenOver_.rend(); ++it) {
-    try {
-      (*it)->PutBack();
-    } catch (...) {
-    }
-  }
-  takenOver_.clear();
-  // The files the run made go next: on a full drive that gives back the
+  // The files the run made go first: on a full drive that gives back the
   // room the others need.
   for (auto it = files_.rbegin(); it != files_.rend(); ++it)
     if (!it->bytes) win::DeleteWorkingFile(it->path);

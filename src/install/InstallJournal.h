@@ -1,11 +1,8 @@
 #pragma once
-#include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
-#include "install/SceneTakeOver.h"
 
 namespace havenlicht {
 
@@ -25,15 +22,6 @@ class InstallJournal {
   // Files the run creates that never belong to the game (working files).
   void KeepTemporary(const std::string& path);
 
-  // The buffer through which taken-over scenes move their bytes, now and
-  // when they are put back: it lives as long as the journal. One for the
-  // whole run, since under Wine every fresh page of memory costs a fault.
-  std::span<char> PieceBuffer();
-
-  // A package scene being taken over as an installed scene (through
-  // PieceBuffer); the journal holds it and its file until the run is settled.
-  SceneTakeOver& KeepTakenOver(std::unique_ptr<SceneTakeOver> takeOver);
-
   // The run went through: lets go of the files it holds. Nothing is put
   // back any more.
   void Settle();
@@ -49,8 +37,6 @@ class InstallJournal {
   std::optional<Kept> textTable_;
   std::vector<Kept> files_;
   std::vector<std::string> temporaries_;
-  std::vector<char> pieceBuffer_;
-  std::vector<std::unique_ptr<SceneTakeOver>> takenOver_;
 };
 
 }  // namespace havenlicht

@@ -6,7 +6,6 @@
 #include "app/core/AppError.h"
 #include "app/core/AppTexts.h"
 #include "install/InstallJournal.h"
-#include "install/SceneTakeOver.h"
 #include "package/core/SceneLayout.h"
 #include "texttable/RegisterCampaign.h"
 #include "texttable/TextTableFile.h"
@@ -48,20 +47,6 @@ std::int32_t EnterCampaignInTextTable(const InstallPlan& plan, InstallJournal& j
   }
 }
 
-// Puts the installed form of a package scene in place: taken over within the
-// drive where it can be, else copied with the header in front (the same
-// bytes, written once, without a buffer of the whole scene).
-void InstallScene(const std::string& packageScene, const std::string& installed, std::string_view header,
-                  InstallJournal& journal) {
-  auto takeOver = SceneTakeOver::Begin(packageScene, journal.PieceBuffer());
-  if (takeOver && takeOver->MoveTo(installed)) {
-    journal.KeepTakenOver(std::move(takeOver)).PutHeaderInFront(header);
-    return;
-  }
-  takeOver.reset();  // lets go of the package scene before it is copied
-  win::WritePrefixedCopy(packageScene, installed, header);
-}
-
 void InstallScenes(const InstallPlan& plan, std::int32_t campaignIndex, InstallJournal& journal, InstallView& view) {
   // The installed scenes' common start: the package sample's header with the
   // campaign's index, read once, at the first scene. The sample is read
@@ -76,7 +61,7 @@ void InstallScenes(const InstallPlan& plan, std::int32_t campaignIndex, InstallJ
           win::ReadFileStart(packageSample, kCampaignHeaderSize, win::Sharing::Read), {}, campaignIndex);
     const std::string installed = SceneFileName(plan.scenesFolder, plan.campaignName, n);
     journal.KeepBeforeWriting(installed);
-    InstallScene(SceneFileName(plan.packageFolder, plan.campaignName, n), installed, *installedHeader, journal);
+    win::WritePrefixedCopy(SceneFileName(plan.packageFolder, plan.campaignName, n), installed, *installedHeader);
     view.SetProgress(kFirstScenePosition + kPositionPerScene * n);
     view.ShowSceneInstalled(n);
   }

@@ -9,7 +9,6 @@ enum class FileOperation {
   Read,    // opens an existing file for reading
   Write,   // creates the file, or opens it to write it
   CopyTo,  // a copy is about to replace or create the file
-  MoveFrom,  // the file is about to be moved away from this name
   MoveTo,  // a file is about to be moved over (or to) this name
   Delete,  // the file is about to be deleted
 };

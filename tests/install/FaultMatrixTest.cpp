@@ -64,7 +64,6 @@ const char* OperationName(FileOperation kind) {
     case FileOperation::Read: return "Read";
     case FileOperation::Write: return "Write";
     case FileOperation::CopyTo: return "CopyTo";
-    case FileOperation::MoveFrom: return "MoveFrom";
     case FileOperation::MoveTo: return "MoveTo";
     case FileOperation::Delete: return "Delete";
   }
@@ -435,9 +434,9 @@ TEST(FileOperationSequenceTest, TheRunAnnouncesEachFileOperationInOrder) {
       "Read game\\text.txt", "Write game\\Text.txt",           // registration
       "Read game\\Text.txt", "Write game\\text.cod", "Write game\\<temporary>", "MoveTo game\\text.cod",
       "Read pkg\\Kampagnensample.szs",                         // the header
-      "MoveFrom pkg\\Nordmeer0.szs", "MoveTo game\\Szenes\\Nordmeer0.szs",
-      "MoveFrom pkg\\Nordmeer1.szs", "MoveTo game\\Szenes\\Nordmeer1.szs",
-      "MoveFrom pkg\\Nordmeer3.szs", "MoveTo game\\Szenes\\Nordmeer3.szs",
+      "Read pkg\\Nordmeer0.szs", "Write game\\Szenes\\Nordmeer0.szs",
+      "Read pkg\\Nordmeer1.szs", "Write game\\Szenes\\Nordmeer1.szs",
+      "Read pkg\\Nordmeer3.szs", "Write game\\Szenes\\Nordmeer3.szs",
       "Delete game\\Kampagnensample.szs", "Delete game\\Text.txt",
       "Delete pkg\\Nordmeer0.szs", "Delete pkg\\Nordmeer1.szs", "Delete pkg\\Nordmeer2.szs",
       "Delete pkg\\Nordmeer3.szs", "Delete pkg\\Nordmeer4.szs",
