@@ -14,7 +14,7 @@
 
 #include "BenchSupport.h"
 #include "IntroAnimation.h"
-#include "app/DriveSearch.h"
+#include "game/DriveSearch.h"
 #include "win/Handles.h"
 #include "win/Text.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "texttable/core/CampaignRegistration.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/IntroWindow.h"
+#include "ui/IntroWindow.h"
 #include "package/PackageLoading.h"
 #include "ui/AboutBox.h"
 #include "ui/MainWindow.h"

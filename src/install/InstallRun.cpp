@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "app/core/AppTexts.h"
 #include "install/InstallJournal.h"
 #include "package/core/SceneLayout.h"

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "package/core/SceneLayout.h"
 #include "win/FileEvents.h"
 #include "win/Handles.h"

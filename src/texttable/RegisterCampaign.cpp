@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "texttable/core/CampaignRegistration.h"
 #include "win/FileEvents.h"
 #include "win/Handles.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 
 namespace havenlicht {
 

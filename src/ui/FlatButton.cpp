@@ -2,7 +2,7 @@
 
 #include <windowsx.h>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "ui/Form.h"
 #include "ui/Paint.h"
 #include "win/Handles.h"

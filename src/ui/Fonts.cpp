@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "win/Handles.h"
 #include "win/Text.h"
 

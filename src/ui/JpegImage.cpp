@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jerror.h>

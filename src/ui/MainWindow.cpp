@@ -1,6 +1,6 @@
 #include "ui/MainWindow.h"
 
-#include "app/GameFolderLookup.h"
+#include "game/GameFolderLookup.h"
 #include "app/core/AppTexts.h"
 #include "install/InstallRun.h"
 #include "package/PackageFiles.h"

@@ -1,6 +1,6 @@
 #include "ui/MemoBox.h"
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "ui/Form.h"
 #include "win/Text.h"
 

@@ -1,6 +1,6 @@
 #include "win/ErrorReport.h"
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "app/core/AppTexts.h"
 #include "win/MessageBox.h"
 

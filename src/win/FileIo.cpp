@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "win/FileEvents.h"
 #include "win/Handles.h"
 #include "win/Text.h"

@@ -1,6 +1,6 @@
 #include "win/Window.h"
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "win/ErrorReport.h"
 #include "win/Text.h"
 

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "install/InstallRun.h"
 #include "support/Files.h"
 #include "support/SilentInstallView.h"

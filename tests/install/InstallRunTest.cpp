@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "support/Files.h"
 #include "texttable/core/TextTableCodec.h"
 #include "win/Handles.h"

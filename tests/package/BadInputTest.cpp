@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "install/InstallRun.h"
 #include "package/PackageFiles.h"
 #include "package/PackageLoading.h"

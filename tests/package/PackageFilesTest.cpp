@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "package/core/SceneLayout.h"
 #include "support/Files.h"
 #include "win/Handles.h"

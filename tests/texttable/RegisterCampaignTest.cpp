@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "support/Files.h"
 #include "texttable/TextTableFile.h"
 #include "texttable/core/CampaignRegistration.h"

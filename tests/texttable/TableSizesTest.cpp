@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "support/Files.h"
 #include "support/GameFixture.h"
 #include "texttable/RegisterCampaign.h"

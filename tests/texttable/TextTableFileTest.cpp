@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "support/Files.h"
 #include "support/SmallDrive.h"
 #include "texttable/core/TextTableCodec.h"

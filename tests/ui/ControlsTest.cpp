@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "resource.h"
 #include "ui/FlatProgressBar.h"
 #include "ui/JpegImage.h"

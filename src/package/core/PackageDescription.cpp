@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "package/core/IntegerText.h"
+#include "base/IntegerText.h"
 
 namespace havenlicht {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "package/core/PackageDescription.h"
 
 namespace havenlicht {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "app/core/AppError.h"
-#include "package/core/IntegerText.h"
+#include "base/Error.h"
+#include "base/IntegerText.h"
 #include "texttable/core/TextTableCodec.h"
 
 namespace havenlicht {

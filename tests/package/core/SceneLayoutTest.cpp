@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 
 namespace havenlicht {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "texttable/core/TextTableCodec.h"
 
 namespace havenlicht {

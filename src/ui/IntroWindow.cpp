@@ -1,8 +1,8 @@
-#include "app/IntroWindow.h"
+#include "ui/IntroWindow.h"
 
-#include "app/GameFolderLookup.h"
+#include "game/GameFolderLookup.h"
 #include "app/core/AppTexts.h"
-#include "app/core/GameCheckTexts.h"
+#include "ui/WindowTexts.h"
 #include "resource.h"
 #include "ui/Fonts.h"
 #include "win/ErrorReport.h"

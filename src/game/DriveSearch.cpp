@@ -1,4 +1,4 @@
-#include "app/DriveSearch.h"
+#include "game/DriveSearch.h"
 
 #include <algorithm>
 

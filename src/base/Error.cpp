@@ -1,4 +1,4 @@
-#include "app/core/AppError.h"
+#include "base/Error.h"
 
 namespace havenlicht {
 

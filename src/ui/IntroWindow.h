@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/DriveSearch.h"
-#include "app/VersionInfo.h"
+#include "game/DriveSearch.h"
+#include "game/VersionInfo.h"
 #include "ui/FlatProgressBar.h"
 #include "ui/Form.h"
 #include "ui/PictureControl.h"

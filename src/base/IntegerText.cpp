@@ -1,4 +1,4 @@
-#include "package/core/IntegerText.h"
+#include "base/IntegerText.h"
 
 namespace havenlicht {
 

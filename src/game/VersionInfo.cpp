@@ -1,4 +1,4 @@
-#include "app/VersionInfo.h"
+#include "game/VersionInfo.h"
 
 #include <windows.h>
 

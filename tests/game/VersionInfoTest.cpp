@@ -1,6 +1,6 @@
 // The version reader against the stand-ins for the game's executable and
 // against version resources written into a copy of one.
-#include "app/VersionInfo.h"
+#include "game/VersionInfo.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

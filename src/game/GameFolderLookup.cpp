@@ -1,10 +1,10 @@
-#include "app/GameFolderLookup.h"
+#include "game/GameFolderLookup.h"
 
 #include <windows.h>
 
-#include "app/DriveSearch.h"
-#include "app/core/AppError.h"
-#include "app/core/GameCheckTexts.h"
+#include "game/DriveSearch.h"
+#include "base/Error.h"
+#include "ui/WindowTexts.h"
 #include "win/Handles.h"
 #include "win/Text.h"
 

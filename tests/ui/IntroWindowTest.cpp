@@ -1,6 +1,6 @@
 // The intro window and its game check, in this process, with the message
 // boxes caught by a sink.
-#include "app/IntroWindow.h"
+#include "ui/IntroWindow.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "app/core/AppTexts.h"
-#include "app/core/GameCheckTexts.h"
+#include "ui/WindowTexts.h"
 #include "support/Files.h"
 #include "support/GameFixture.h"
 #include "win/Handles.h"

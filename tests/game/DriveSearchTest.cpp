@@ -1,5 +1,5 @@
 // The drive search over fixture trees: its roots stand in for the drives.
-#include "app/DriveSearch.h"
+#include "game/DriveSearch.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,15 +1,15 @@
 // The game folder lookup against the test prefix's registry: the App Paths
 // entry first, the drive search when it gives nothing.
-#include "app/GameFolderLookup.h"
+#include "game/GameFolderLookup.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 
-#include "app/DriveSearch.h"
-#include "app/core/AppError.h"
-#include "app/core/GameCheckTexts.h"
+#include "game/DriveSearch.h"
+#include "base/Error.h"
+#include "ui/WindowTexts.h"
 #include "support/Files.h"
 #include "support/GameFixture.h"
 #include "win/Handles.h"
