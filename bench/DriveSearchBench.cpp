@@ -77,10 +77,10 @@ double TimeWalk(const std::wstring& root, bool dispatch, std::size_t& entries) {
 
 double TimeDriveSearch(const std::wstring& root) {
   DriveSearch fileFind;
-  fileFind.SetSearchRoots({win::Narrow(root)});
+  fileFind.SetSearchRoots({root});
   fileFind.SetSearch("1602.exe");
   const double seconds = TimeOf([&] { fileFind.SetEnabled(true); });
-  if (!fileFind.Found().empty()) Fail("the drive search found " + fileFind.Found());
+  if (!fileFind.Found().empty()) Fail("the drive search found " + win::Narrow(fileFind.Found()));
   return seconds;
 }
 

@@ -78,7 +78,7 @@ struct Fixture {
     for (int n = 0; n < 5; ++n)
       WriteBytes(SceneFileName(package.Path(), kCampaign, n),
                  MakeScene("&bAuftrag " + std::to_string(n) + ":\r\nBesiedeln Sie die Insel.", kSceneSize));
-    plan = {game.Path(), package.Path(), game / "Szenes\\", kCampaign, {}};
+    plan = {win::Widen(game.Path()), win::Widen(package.Path()), win::Widen(game / "Szenes\\"), kCampaign, {}};
     for (int n = 0; n < 5; ++n) plan.sceneNames[n] = content.sceneNames[n];
     FlushTree(game.Path());
     FlushTree(package.Path());
@@ -92,15 +92,12 @@ struct Fixture {
 double TimeInstallation() {
   Fixture fixture;
   SilentInstallView view;
-  std::optional<win::Message> shown;
-  win::SetMessageSink([&](const win::Message& message) { shown = message; });
   const double seconds = TimeOf([&] {
     if (RunInstallation(fixture.plan, view) != InstallOutcome::Installed) Fail("the installation failed");
   });
-  win::SetMessageSink({});
-  if (!shown || shown->text != kInstalledMessage) Fail("the installation did not report success");
   for (int n = 0; n < 5; ++n)
-    if (!FileExists(SceneFileName(fixture.plan.scenesFolder, kCampaign, n))) Fail("a scene was not installed");
+    if (!FileExists(SceneFileName(win::Narrow(fixture.plan.scenesFolder), kCampaign, n)))
+      Fail("a scene was not installed");
   return seconds;
 }
 
@@ -117,7 +114,11 @@ struct CopyTimes {
 // the package's files and the working file.
 CopyTimes TimeCopies() {
   Fixture fixture;
-  const InstallPlan& plan = fixture.plan;
+  // The same folders as the run's, as the test fixtures name them.
+  struct {
+    std::string gameFolder, packageFolder, scenesFolder;
+  } plan{win::Narrow(fixture.plan.gameFolder), win::Narrow(fixture.plan.packageFolder),
+         win::Narrow(fixture.plan.scenesFolder)};
   CopyTimes times;
   times.copies = TimeOf([&] {
     Copy(plan.gameFolder + "text.cod", plan.gameFolder + "text.txt");

@@ -12,6 +12,7 @@
 // shown and the program waits for input, read from here with
 // GetProcessMemoryInfo, over 16 MiB; a detail line gives MinimalWindow.exe's.
 #include <windows.h>
+// psapi.h needs windows.h first.
 #include <psapi.h>
 
 #include <string>
@@ -19,8 +20,8 @@
 
 #include "BenchSupport.h"
 #include "IntroAnimation.h"
-#include "app/core/AppTexts.h"
 #include "support/GameFixture.h"
+#include "ui/WindowTexts.h"
 #include "win/Text.h"
 
 using namespace havenlicht;

@@ -2,26 +2,22 @@
 
 namespace havenlicht {
 
-InOutError::InOutError(unsigned long code) : AppError(TextFor(code)), code_(code) {}
+namespace {
 
-std::string InOutError::TextFor(unsigned long code) {
-  switch (code) {
-    case 2: return "Datei nicht gefunden";
-    case 3: return "Ung\xFCltiger Dateiname";
-    case 4: return "Zu viele Dateien ge\xF6" "ffnet";
-    case 5: return "Dateizugriff verweigert";
-    case 100: return "Lesen nach Dateiende (EOF)";
-    case 101: return "Kapazit\xE4t der Diskette/Festplatte ersch\xF6pft";
-    case 106: return "Ung\xFCltige numerische Eingabe";
-    default: return "I/O-Fehler " + std::to_string(code);
-  }
+std::string Describe(ErrorKind kind, unsigned long code, const std::string& text) {
+  std::string what = "error kind " + std::to_string(static_cast<int>(kind));
+  if (code != 0) what += ", code " + std::to_string(code);
+  if (!text.empty()) what += ": " + text;
+  return what;
 }
 
-std::string ErrorReportText(const std::string& message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') {
-    return message + ".";
-  }
-  return message;
-}
+}  // namespace
+
+Error::Error(ErrorKind kind, unsigned long code) : kind_(kind), code_(code), what_(Describe(kind, code, {})) {}
+
+Error::Error(ErrorKind kind, std::wstring path)
+    : kind_(kind), path_(std::move(path)), what_(Describe(kind, 0, "a file")) {}
+
+Error::Error(ErrorKind kind, std::string text) : kind_(kind), text_(std::move(text)), what_(Describe(kind, 0, text_)) {}
 
 }  // namespace havenlicht

@@ -32,7 +32,7 @@ wchar_t FoldAsciiLetter(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast
 }  // namespace
 
 DriveSearch::DriveSearch() {
-  for (char letter = 'A'; letter <= 'Z'; ++letter) roots_.push_back(std::string(1, letter) + ":\\");
+  for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) roots_.push_back(std::wstring(1, letter) + L":\\");
 }
 
 void DriveSearch::SetSearch(const std::string& name) {
@@ -55,8 +55,8 @@ void DriveSearch::Run() {
   win::ErrorModeScope errorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   sought_ = win::Widen(search_);
   visited_.clear();
-  for (const std::string& root : roots_) {
-    path_ = win::Widen(root);
+  for (const std::wstring& root : roots_) {
+    path_ = root;
     if (path_.empty() || path_.back() != L'\\') path_ += L'\\';
     openFolders_.assign(1, path_.size());
     markedOpen_ = 0;
@@ -101,7 +101,7 @@ bool DriveSearch::SearchFolder() {
       }
       path_.resize(length);
     } else if (IsSoughtName(entry_.cFileName)) {
-      found_ = win::Narrow(path_ + entry_.cFileName);
+      found_ = path_ + entry_.cFileName;
       return true;
     }
   } while (FindNextFileW(find.Get(), &entry_));

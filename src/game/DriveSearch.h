@@ -37,12 +37,12 @@ class DriveSearch {
   void SetEnabled(bool enabled);
   bool Enabled() const { return enabled_; }
 
-  // Full path of the first match, or empty.
-  const std::string& Found() const { return found_; }
+  // Full path of the first match, as the file system names it, or empty.
+  const std::wstring& Found() const { return found_; }
 
   // The folders to search, in this order; "A:\" to "Z:\" unless changed.
-  const std::vector<std::string>& SearchRoots() const { return roots_; }
-  void SetSearchRoots(std::vector<std::string> roots) { roots_ = std::move(roots); }
+  const std::vector<std::wstring>& SearchRoots() const { return roots_; }
+  void SetSearchRoots(std::vector<std::wstring> roots) { roots_ = std::move(roots); }
 
  private:
   // Volume serial number, file index and creation time of a folder.
@@ -68,8 +68,8 @@ class DriveSearch {
 
   std::string search_;
   bool enabled_ = false;
-  std::string found_;
-  std::vector<std::string> roots_;
+  std::wstring found_;
+  std::vector<std::wstring> roots_;
 
   // State of one run.
   std::wstring sought_;

@@ -2,11 +2,9 @@
 
 #include <windows.h>
 
-#include "game/DriveSearch.h"
 #include "base/Error.h"
-#include "ui/WindowTexts.h"
+#include "game/DriveSearch.h"
 #include "win/Handles.h"
-#include "win/Text.h"
 
 namespace havenlicht {
 
@@ -16,11 +14,11 @@ constexpr wchar_t kAppPathsKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersio
 constexpr wchar_t kPathValue[] = L"Path";
 
 // The folder part of a full path: everything up to and including the last backslash.
-std::string FolderPart(const std::string& path) { return path.substr(0, path.find_last_of('\\') + 1); }
+std::wstring FolderPart(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\') + 1); }
 
 }  // namespace
 
-std::string RegisteredGamePath() {
+std::wstring RegisteredGamePath() {
   // The game is a 32-bit program: its entry lives in the 32-bit view. KEY_READ
   // alone, so a user without write access to HKLM reads it all the same.
   // https://learn.microsoft.com/windows/win32/winprog64/accessing-an-alternate-registry-view
@@ -37,20 +35,20 @@ std::string RegisteredGamePath() {
   DWORD got = size;
   if (RegQueryValueExW(key.Get(), kPathValue, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &got) !=
       ERROR_SUCCESS)
-    throw AppError(kRegistryValueReadError);
-  if (type != REG_SZ && type != REG_EXPAND_SZ) throw AppError(kRegistryValueTypeError);
+    throw Error(ErrorKind::RegistryValueRead);
+  if (type != REG_SZ && type != REG_EXPAND_SZ) throw Error(ErrorKind::RegistryValueType);
   data.resize(wcsnlen(data.c_str(), got / sizeof(wchar_t)));
-  return win::Narrow(data);
+  return data;
 }
 
-std::string LocateGameFolder() {
+std::wstring LocateGameFolder() {
   DriveSearch fileFind;
   return LocateGameFolder(fileFind);
 }
 
-std::string LocateGameFolder(DriveSearch& fileFind) {
-  std::string candidate = RegisteredGamePath() + "\\";
-  if (candidate != "\\") return candidate;
+std::wstring LocateGameFolder(DriveSearch& fileFind) {
+  std::wstring candidate = RegisteredGamePath() + L"\\";
+  if (candidate != L"\\") return candidate;
   fileFind.SetSearch(kGameExecutable);
   fileFind.SetEnabled(true);
   return FolderPart(fileFind.Found());

@@ -18,10 +18,10 @@ struct LanguageAndCodePage {
 
 }  // namespace
 
-void VersionInfo::SetFileName(const std::string& path) {
+void VersionInfo::SetFileName(const std::wstring& path) {
   resource_.clear();
   translation_.clear();
-  std::wstring widePath = win::Widen(path);
+  const std::wstring& widePath = path;
   DWORD ignored = 0;
   DWORD size = GetFileVersionInfoSizeW(widePath.c_str(), &ignored);
   if (size == 0) return;

@@ -10,10 +10,10 @@ class VersionInfo {
   // Reads the file's version resource at once and selects the first
   // language / code-page pair of its translation table. A missing file or
   // one without a version resource leaves no version information.
-  void SetFileName(const std::string& path);
+  void SetFileName(const std::wstring& path);
 
   // The string "ProductVersion" of the selected pair, up to its first NUL,
-  // as Windows-1252 text; empty without version information, without a
+  // as Windows-1252 text ('?' for a character it lacks); empty without version information, without a
   // translation table or without that entry.
   std::string ProductVersion() const;
 

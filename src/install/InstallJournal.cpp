@@ -6,11 +6,11 @@
 
 namespace havenlicht {
 
-void InstallJournal::KeepTextTable(const std::string& path, std::optional<std::string> bytes) {
+void InstallJournal::KeepTextTable(const std::wstring& path, std::optional<std::string> bytes) {
   if (bytes) textTable_ = Kept{path, std::move(bytes)};
 }
 
-void InstallJournal::KeepBeforeWriting(const std::string& path) {
+void InstallJournal::KeepBeforeWriting(const std::wstring& path) {
   bool known = std::any_of(files_.begin(), files_.end(), [&](const Kept& k) { return k.path == path; });
   if (known) return;
   if (win::IsFile(path)) {
@@ -20,7 +20,7 @@ void InstallJournal::KeepBeforeWriting(const std::string& path) {
   }
 }
 
-void InstallJournal::KeepTemporary(const std::string& path) { temporaries_.push_back(path); }
+void InstallJournal::KeepTemporary(const std::wstring& path) { temporaries_.push_back(path); }
 
 void InstallJournal::Settle() {
   files_.clear();
@@ -35,7 +35,7 @@ namespace {
 // drive still fit where the new ones stood (the text table is 34001 bytes
 // before and after). What cannot be put back stays as it is; for the text
 // table the start-up's backup copy "textcod.bak" remains.
-void PutBack(const std::string& path, const std::string& bytes) noexcept {
+void PutBack(const std::wstring& path, const std::string& bytes) noexcept {
   try {
     win::ReplaceFileContents(path, bytes);
     return;

@@ -4,13 +4,13 @@
 #include <string_view>
 
 #include "base/Error.h"
-#include "app/core/AppTexts.h"
 #include "install/InstallJournal.h"
+#include "package/PackageFiles.h"
 #include "package/core/SceneLayout.h"
 #include "texttable/RegisterCampaign.h"
 #include "texttable/TextTableFile.h"
 #include "win/FileIo.h"
-#include "win/MessageBox.h"
+#include "win/Text.h"
 
 namespace havenlicht {
 
@@ -22,10 +22,10 @@ constexpr int kFirstScenePosition = 3000;
 constexpr int kPositionPerScene = 1000;
 constexpr unsigned kPauseBeforeSuccess = 2000;
 
-std::optional<std::string> TryRead(const std::string& path) {
+std::optional<std::string> TryRead(const std::wstring& path) {
   try {
     return win::ReadWholeFile(path, win::Sharing::Read);
-  } catch (const AppError&) {
+  } catch (const InOutError&) {
     return std::nullopt;
   }
 }
@@ -34,15 +34,15 @@ std::optional<std::string> TryRead(const std::string& path) {
 // decode removes the working file again, so that a stopped run leaves the
 // game folder as it was (the table itself is replaced whole or not at all).
 std::int32_t EnterCampaignInTextTable(const InstallPlan& plan, InstallJournal& journal) {
-  const std::string table = plan.gameFolder + "text.cod";
+  const std::wstring table = plan.gameFolder + L"text.cod";
   journal.KeepTextTable(table, TryRead(table));
-  TranscodeTextTable(table, plan.gameFolder + "text.txt", TargetKind::WorkingFile);
+  TranscodeTextTable(table, plan.gameFolder + L"text.txt", TargetKind::WorkingFile);
   try {
     const std::int32_t campaignIndex = RegisterCampaign(plan.gameFolder, plan.sceneNames);
-    TranscodeTextTable(plan.gameFolder + "Text.txt", table);
+    TranscodeTextTable(plan.gameFolder + L"Text.txt", table);
     return campaignIndex;
   } catch (...) {
-    win::DeleteWorkingFile(plan.gameFolder + "text.txt");
+    win::DeleteWorkingFile(plan.gameFolder + L"text.txt");
     throw;
   }
 }
@@ -52,27 +52,27 @@ void InstallScenes(const InstallPlan& plan, std::int32_t campaignIndex, InstallJ
   // campaign's index, read once, at the first scene. The sample is read
   // where it lies; a copy of it in the game folder would only have to be
   // deleted again. A sample that cannot be read is a failure of this stage.
-  const std::string packageSample = plan.packageFolder + kSampleSceneName;
+  const std::wstring packageSample = plan.packageFolder + win::Widen(kSampleSceneName);
   std::optional<std::string> installedHeader;
   for (int n = 0; n < 5; ++n) {
     if (!IsNamedScene(plan.sceneNames[n])) continue;
     if (!installedHeader)
       installedHeader = ComposeInstalledScene(
-          win::ReadFileStart(packageSample, kCampaignHeaderSize, win::Sharing::Read), {}, campaignIndex);
-    const std::string installed = SceneFileName(plan.scenesFolder, plan.campaignName, n);
+          win::ReadFileRange(packageSample, 0, kCampaignHeaderSize, win::Sharing::Read), {}, campaignIndex);
+    const std::wstring installed = ScenePath(plan.scenesFolder, plan.campaignName, n);
     journal.KeepBeforeWriting(installed);
-    win::WritePrefixedCopy(SceneFileName(plan.packageFolder, plan.campaignName, n), installed, *installedHeader);
+    win::WritePrefixedCopy(ScenePath(plan.packageFolder, plan.campaignName, n), installed, *installedHeader);
     view.SetProgress(kFirstScenePosition + kPositionPerScene * n);
     view.ShowSceneInstalled(n);
   }
 }
 
 void RemoveWorkingFilesAndPackage(const InstallPlan& plan) {
-  win::DeleteWorkingFile(plan.gameFolder + kSampleSceneName);
-  win::DeleteWorkingFile(plan.gameFolder + "Text.txt");
-  for (int n = 0; n < 5; ++n) win::DeleteFileIfPresent(SceneFileName(plan.packageFolder, plan.campaignName, n));
-  win::DeleteFileIfPresent(plan.packageFolder + kSampleSceneName);
-  win::DeleteFileIfPresent(plan.packageFolder + kDescriptionFileName);
+  win::DeleteWorkingFile(plan.gameFolder + win::Widen(kSampleSceneName));
+  win::DeleteWorkingFile(plan.gameFolder + L"Text.txt");
+  for (int n = 0; n < 5; ++n) win::DeleteFileIfPresent(ScenePath(plan.packageFolder, plan.campaignName, n));
+  win::DeleteFileIfPresent(plan.packageFolder + win::Widen(kSampleSceneName));
+  win::DeleteFileIfPresent(plan.packageFolder + win::Widen(kDescriptionFileName));
 }
 
 }  // namespace
@@ -89,19 +89,17 @@ InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view) {
   view.AdvanceProgressTo(kTableWrittenPosition);
   view.SetProgress(kTableWrittenPosition);
 
-  journal.KeepTemporary(plan.gameFolder + "Text.txt");
+  journal.KeepTemporary(plan.gameFolder + L"Text.txt");
   try {
     InstallScenes(plan, campaignIndex, journal, view);
   } catch (const std::exception&) {
     journal.Rollback();
-    win::ShowMessage(kFileSystemErrorMessage, kCaptionError, win::MessageIcon::Error);
     return InstallOutcome::SceneCopyFailed;
   }
   journal.Settle();
 
   RemoveWorkingFilesAndPackage(plan);
   view.Pause(kPauseBeforeSuccess);
-  win::ShowMessage(kInstalledMessage, kCaptionNotice, win::MessageIcon::Warning);
   return InstallOutcome::Installed;
 }
 

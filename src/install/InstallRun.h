@@ -5,11 +5,12 @@
 namespace havenlicht {
 
 // What an installation installs, as the main window holds it: the folders
-// and the captions of the campaign-name and scene-name labels.
+// (UTF-16) and the captions of the campaign-name and scene-name labels
+// (Windows-1252).
 struct InstallPlan {
-  std::string gameFolder;
-  std::string packageFolder;
-  std::string scenesFolder;
+  std::wstring gameFolder;
+  std::wstring packageFolder;
+  std::wstring scenesFolder;
   std::string campaignName;
   std::array<std::string, 5> sceneNames;
 };
@@ -37,15 +38,12 @@ enum class InstallOutcome {
   SceneCopyFailed,  // the game was put back, the failure reported; the main window is to close
 };
 
-inline constexpr char kFileSystemErrorMessage[] = "Es ist ein Fehler im Dateisystem aufgetreten\r\n\r\n";
-inline constexpr char kInstalledMessage[] = "Die Kampagne wurde erfolgreich installiert !\r\n\r\n";
-
 // The installation run. A failure while the text table is decoded, edited
 // or encoded is thrown after the working file is removed again (the window
 // stays open; a new run starts afresh).
 // A failure while the scenes are copied puts the game back as it was before
-// the run, reports "Es ist ein Fehler im Dateisystem aufgetreten" and
-// returns SceneCopyFailed.
+// the run and returns SceneCopyFailed; the caller reports it. After success
+// the run waits two seconds before it returns Installed.
 InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view);
 
 }  // namespace havenlicht

@@ -14,19 +14,13 @@ enum class PackageState {
   Ready,           // names shown, briefing buttons for named scenes
 };
 
-inline constexpr char kGameMissingMessage[] = "Es konnte keine Anno 1602 Installation gefunden werden !\r\n\r\n";
-inline constexpr char kPackageDamagedMessage[] =
-    "Das Package ist besch\xE4" "digt ! Eine Installation ist nicht m\xF6glich !";
-inline constexpr char kAlreadyInstalledMessage[] =
-    "Eine Kampagne mit diesem Namen existiert bereits.\r\n"
-    "Sie k\xF6nnen mit der Installation nicht fortfahren !\r\n";
 inline constexpr int kDefaultProgressMax = 7000;
 
 struct LoadedPackage {
   PackageState state = PackageState::GameMissing;
-  std::string gameFolder;
-  std::string packageFolder;
-  std::string scenesFolder;         // empty until the package's files were found
+  std::wstring gameFolder;
+  std::wstring packageFolder;
+  std::wstring scenesFolder;        // empty until the package's files were found
   PackageDescription description;   // names beyond SceneCount stay empty
   int rowsShown = 0;                // scene rows whose names are shown
   std::array<bool, kMaxScenes> briefingButtons{};
@@ -37,15 +31,12 @@ struct LoadedPackage {
 // Finds the package in packageFolder (ending in a backslash), checks that it
 // is complete and reads its description. A campaign name that could reach
 // outside the package or scene folder, or a sample scene too short to give
-// the campaign header, makes the package damaged. Throws only on unforeseen
-// failures.
-LoadedPackage LoadPackage(const std::string& gameFolder, const std::string& packageFolder);
+// the campaign header, or a name with a character that Windows-1252 lacks,
+// makes the package damaged. Throws only on unforeseen failures.
+LoadedPackage LoadPackage(const std::wstring& gameFolder, const std::wstring& packageFolder);
 
 // Whether the game's scene folder already holds the campaign's scene 0.
 // Only asked of a package whose files were found and whose name is safe.
 bool CampaignAlreadyInstalled(const LoadedPackage& package);
-
-// The folder of the running program file, with its trailing backslash.
-std::string ProgramFolder();
 
 }  // namespace havenlicht

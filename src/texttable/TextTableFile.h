@@ -17,8 +17,8 @@ enum class TargetKind {
 // characters are written. The source is opened for reading (others may read,
 // not write). A target that is read-only or held open by another program is
 // reported before anything is written. Throws InOutError with the system's
-// error code.
-void TranscodeTextTable(const std::string& sourcePath, const std::string& targetPath,
+// error code. Paths are UTF-16.
+void TranscodeTextTable(const std::wstring& sourcePath, const std::wstring& targetPath,
                         TargetKind kind = TargetKind::GameFile);
 
 }  // namespace havenlicht

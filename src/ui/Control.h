@@ -31,7 +31,7 @@ class Control : public win::Window {
  protected:
   Control() = default;
   // Creates the child window at x, y (client coordinates of `form`) on top of
-  // the form's stack; the window text is `text`. Throws AppError.
+  // the form's stack; the window text is `text`. Throws Error.
   void CreateControl(Form& form, const wchar_t* className, int x, int y, int width, int height,
                      const std::string& text = {}, bool visible = true);
   Form& Owner() const { return *form_; }

@@ -28,7 +28,7 @@ class CreditsPanel : public Control {
   void Show(bool) = delete;
 
   // A new panel: no lines, not animated, Interval 0, black text on white,
-  // the top of the text at the bottom edge. Throws AppError.
+  // the top of the text at the bottom edge. Throws Error.
   void Create(Form& form, int left, int top, int width, int height, bool visible = true);
 
   const std::vector<std::string>& Credits() const { return credits_; }
@@ -38,7 +38,7 @@ class CreditsPanel : public Control {
 
   // Base font and colour of every line.
   void SetCreditsFont(const FontSpec& font, COLORREF color);
-  // A JPEG RCDATA picture stretched over the panel; 0 removes it. Throws AppError.
+  // A JPEG RCDATA picture stretched over the panel; 0 removes it. Throws Error.
   void SetBackgroundImage(int resourceId);
   void SetBackgroundColor(COLORREF color);
   void SetBorder(bool show, COLORREF color);

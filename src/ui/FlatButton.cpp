@@ -20,16 +20,14 @@ void FlatButton::Create(Form& form, int left, int top, int width, int height, co
 void FlatButton::SetGlyph(int bitmapResourceId) {
   glyph_.Reset(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(bitmapResourceId),
                                                IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-  if (!glyph_) throw AppError("Bild " + std::to_string(bitmapResourceId) + " fehlt im Programm");
+  if (!glyph_) throw Error(ErrorKind::PictureMissing, static_cast<unsigned long>(bitmapResourceId));
   BITMAP info{};
   GetObjectW(glyph_.Get(), sizeof(info), &info);
   glyphSize_ = {info.bmWidth, info.bmHeight};
-  HDC memory = CreateCompatibleDC(nullptr);
-  {
-    win::SelectGuard select(memory, glyph_.Get());
-    glyphTransparent_ = GetPixel(memory, 0, glyphSize_.cy - 1);
-  }
-  DeleteDC(memory);
+  win::MemoryDC memory(nullptr);
+  if (!memory) throw Error(ErrorKind::DrawingSurface);
+  win::SelectGuard select(memory.Get(), glyph_.Get());
+  glyphTransparent_ = GetPixel(memory.Get(), 0, glyphSize_.cy - 1);
   Refresh();
 }
 
@@ -127,13 +125,11 @@ void FlatButton::PaintGlyph(HDC dc, const RECT& r) const {
   int shift = Enabled() && Pressed() ? 1 : 0;
   int x = r.left + (r.right - r.left - glyphSize_.cx) / 2 + shift;
   int y = r.top + (r.bottom - r.top - glyphSize_.cy) / 2 + shift;
-  HDC memory = CreateCompatibleDC(dc);
-  {
-    win::SelectGuard select(memory, glyph_.Get());
-    TransparentBlt(dc, x, y, glyphSize_.cx, glyphSize_.cy, memory, 0, 0, glyphSize_.cx, glyphSize_.cy,
-                   glyphTransparent_);
-  }
-  DeleteDC(memory);
+  win::MemoryDC memory(dc);
+  if (!memory) return;
+  win::SelectGuard select(memory.Get(), glyph_.Get());
+  TransparentBlt(dc, x, y, glyphSize_.cx, glyphSize_.cy, memory.Get(), 0, 0, glyphSize_.cx, glyphSize_.cy,
+                 glyphTransparent_);
 }
 
 void FlatButton::PaintLayer(HDC dc, POINT origin) const {

@@ -39,12 +39,12 @@ class FlatButton : public Control {
     COLORREF textColor = RGB(255, 255, 255);
   };
 
-  // Throws AppError when the window cannot be made.
+  // Throws Error when the window cannot be made.
   void Create(Form& form, int left, int top, int width, int height, const std::string& caption, const Style& style,
               bool visible = true);
 
   // A BITMAP resource drawn centred, its bottom-left pixel's colour
-  // transparent. Throws AppError when the resource is missing.
+  // transparent. Throws Error when the resource is missing.
   void SetGlyph(int bitmapResourceId);
   void SetOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
 

@@ -18,7 +18,7 @@ class FlatProgressBar : public Control {
     COLORREF frameColor = RGB(160, 150, 131);
   };
 
-  // Minimum 0, maximum 100, position 0. Throws AppError.
+  // Minimum 0, maximum 100, position 0. Throws Error.
   void Create(Form& form, int left, int top, int width, int height, const Style& style, bool visible = true);
 
   int Min() const { return min_; }

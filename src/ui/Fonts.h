@@ -34,7 +34,7 @@ std::string ResolveFontFace(const std::string& face);
 // A font shared for the lifetime of the process: created once per distinct
 // font description and never deleted, so callers select it freely and never
 // free it.
-// Throws AppError when the system cannot create it.
+// Throws Error when the system cannot create it.
 HFONT SharedFont(const FontSpec& wanted);
 
 }  // namespace havenlicht

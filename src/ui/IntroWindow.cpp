@@ -1,13 +1,13 @@
 #include "ui/IntroWindow.h"
 
 #include "game/GameFolderLookup.h"
-#include "app/core/AppTexts.h"
-#include "ui/WindowTexts.h"
 #include "resource.h"
 #include "ui/Fonts.h"
+#include "ui/WindowTexts.h"
 #include "win/ErrorReport.h"
 #include "win/FileIo.h"
 #include "win/MessageBox.h"
+#include "win/Text.h"
 
 namespace havenlicht {
 
@@ -17,6 +17,7 @@ constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDR
 constexpr int kAnimationSteps = 25000;
 constexpr char kOutcomeGameFound[] = "FALSE";
 constexpr char kOutcomeGameMissing[] = "TRUE";
+constexpr char kExpectedGameVersion[] = "1, 0, 0, 5";
 
 }  // namespace
 
@@ -91,8 +92,8 @@ void IntroWindow::FormActivate() {
     return;
   }
   // Whether the backup came about is not looked at.
-  win::CopyFileReplacing(gameFolder_ + "text.cod", gameFolder_ + "textcod.bak");
-  Dateinfo.SetFileName(gameFolder_ + kGameExecutable);
+  win::CopyFileReplacing(gameFolder_ + L"text.cod", gameFolder_ + L"textcod.bak");
+  Dateinfo.SetFileName(gameFolder_ + win::Widen(kGameExecutable));
   gameVersion_ = Dateinfo.ProductVersion();
   Merker.SetCaption(kOutcomeGameFound);
   if (gameVersion_ != kExpectedGameVersion)

@@ -26,7 +26,7 @@ class IntroWindow : public Form {
 
   IntroWindow();
 
-  // Creates the window, hidden, centred on the screen. Throws AppError.
+  // Creates the window, hidden, centred on the screen. Throws Error.
   void Create();
   // Shows the window; its first activation runs the check (FormActivate),
   // which has ended, message boxes answered, when this returns.
@@ -43,7 +43,7 @@ class IntroWindow : public Form {
 
   // What the check found: the game folder (empty when not found) and the
   // game's product version (empty when none could be read).
-  const std::string& GameFolder() const { return gameFolder_; }
+  const std::wstring& GameFolder() const { return gameFolder_; }
   const std::string& GameVersion() const { return gameVersion_; }
 
  protected:
@@ -56,7 +56,7 @@ class IntroWindow : public Form {
   void RunCheckOnce();
 
   bool checked_ = false;
-  std::string gameFolder_;
+  std::wstring gameFolder_;
   std::string gameVersion_;
 };
 

@@ -38,7 +38,7 @@ JpegImage::JpegImage(const std::uint8_t* data, std::size_t size) {
   // the jump skips no destructor.
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&info);
-    throw AppError("Bild kann nicht gelesen werden");
+    throw Error(ErrorKind::PictureUnreadable);
   }
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
@@ -58,11 +58,12 @@ JpegImage::JpegImage(const std::uint8_t* data, std::size_t size) {
   format.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   bitmap_.Reset(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
-  dc_ = CreateCompatibleDC(nullptr);
+  // Owned by members from here on: a failure below (a jump back to setjmp
+  // included) deletes them as the constructor is left.
+  dc_ = win::MemoryDC(nullptr);
   if (!bitmap_ || !dc_) {
-    if (dc_) DeleteDC(dc_);
     jpeg_destroy_decompress(&info);
-    throw AppError("Bild kann nicht gelesen werden");
+    throw Error(ErrorKind::PictureUnreadable);
   }
   bits_ = static_cast<std::uint8_t*>(bits);
   while (info.output_scanline < info.output_height) {
@@ -71,12 +72,11 @@ JpegImage::JpegImage(const std::uint8_t* data, std::size_t size) {
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  oldBitmap_ = SelectObject(dc_, bitmap_.Get());
+  oldBitmap_ = SelectObject(dc_.Get(), bitmap_.Get());
 }
 
 JpegImage::~JpegImage() {
-  SelectObject(dc_, oldBitmap_);
-  DeleteDC(dc_);
+  if (oldBitmap_) SelectObject(dc_.Get(), oldBitmap_);
 }
 
 const JpegImage& JpegImage::FromResource(int resourceId) {
@@ -86,7 +86,7 @@ const JpegImage& JpegImage::FromResource(int resourceId) {
   HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(resourceId), MAKEINTRESOURCEW(10));  // RT_RCDATA
   HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
   const void* bytes = loaded ? LockResource(loaded) : nullptr;
-  if (!bytes) throw AppError("Bild " + std::to_string(resourceId) + " fehlt im Programm");
+  if (!bytes) throw Error(ErrorKind::PictureMissing, static_cast<unsigned long>(resourceId));
   auto image = std::make_unique<JpegImage>(static_cast<const std::uint8_t*>(bytes), SizeofResource(module, found));
   return *cache.emplace(resourceId, std::move(image)).first->second;
 }
@@ -96,12 +96,12 @@ COLORREF JpegImage::Pixel(int x, int y) const {
   return RGB(p[2], p[1], p[0]);
 }
 
-void JpegImage::Draw(HDC dc, int x, int y) const { BitBlt(dc, x, y, width_, height_, dc_, 0, 0, SRCCOPY); }
+void JpegImage::Draw(HDC dc, int x, int y) const { BitBlt(dc, x, y, width_, height_, dc_.Get(), 0, 0, SRCCOPY); }
 
 void JpegImage::DrawStretched(HDC dc, const RECT& target) const {
   int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
-  StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, dc_, 0, 0, width_,
-             height_, SRCCOPY);
+  StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, dc_.Get(), 0, 0,
+             width_, height_, SRCCOPY);
   SetStretchBltMode(dc, oldMode);
 }
 

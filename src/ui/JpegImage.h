@@ -13,7 +13,7 @@ namespace havenlicht {
 // section, which stays selected in a memory DC of its own for drawing.
 class JpegImage {
  public:
-  // Decodes `size` bytes of a JPEG file. Throws AppError when they are not
+  // Decodes `size` bytes of a JPEG file. Throws Error when they are not
   // a JPEG picture libjpeg can read, or when GDI has no room for the bitmap.
   JpegImage(const std::uint8_t* data, std::size_t size);
   JpegImage(const JpegImage&) = delete;
@@ -21,7 +21,7 @@ class JpegImage {
   ~JpegImage();
 
   // The picture of an RCDATA resource of the program file, decoded once per
-  // process and kept until the process ends. Throws AppError when the
+  // process and kept until the process ends. Throws Error when the
   // resource is missing or not a JPEG picture.
   static const JpegImage& FromResource(int resourceId);
 
@@ -42,7 +42,7 @@ class JpegImage {
   int stride_ = 0;
   win::GdiObject<HBITMAP> bitmap_;
   std::uint8_t* bits_ = nullptr;  // owned by bitmap_
-  HDC dc_ = nullptr;              // holds bitmap_ selected
+  win::MemoryDC dc_;              // holds bitmap_ selected once decoded
   HGDIOBJ oldBitmap_ = nullptr;
 };
 

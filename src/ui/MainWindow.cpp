@@ -1,12 +1,13 @@
 #include "ui/MainWindow.h"
 
 #include "game/GameFolderLookup.h"
-#include "app/core/AppTexts.h"
 #include "install/InstallRun.h"
 #include "package/PackageFiles.h"
+#include "package/PackageLoading.h"
 #include "package/core/SceneLayout.h"
 #include "resource.h"
 #include "ui/AboutBox.h"
+#include "ui/WindowTexts.h"
 #include "win/MessageBox.h"
 
 namespace havenlicht {
@@ -26,7 +27,7 @@ FlatButton::Style CaptionButton() { return {FlatButton::Look::Transparent, {kCom
 
 MainWindow::MainWindow() : Form(SystemColor(COLOR_MENU)) {}
 
-void MainWindow::Create(const std::string& packageFolder) {
+void MainWindow::Create(const std::wstring& packageFolder) {
   packageFolder_ = packageFolder;
   HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HAVENLICHT));
   RegisterWindowClass(kClassName, 0, nullptr, icon);
@@ -111,7 +112,7 @@ void MainWindow::InfoClick() {
 
 void MainWindow::FormCreate() {
   viewer_.Reset();
-  const std::string gameFolder = LocateGameFolder();
+  const std::wstring gameFolder = LocateGameFolder();
   if (gameFolder.empty()) {
     package_.state = PackageState::GameMissing;
     win::ShowMessage(kGameMissingMessage, kCaptionError, win::MessageIcon::Error);
@@ -158,7 +159,7 @@ void MainWindow::FormActivate() {
 }
 
 std::string MainWindow::ReadBriefing(int scene) const {
-  return ReadBriefingText(SceneFileName(package_.packageFolder, Kampagnenname.Caption(), scene));
+  return ReadBriefingText(ScenePath(package_.packageFolder, Kampagnenname.Caption(), scene));
 }
 
 void MainWindow::AuftragstextClick(int scene) { viewer_.Toggle(scene); }
@@ -172,7 +173,10 @@ void MainWindow::InstallierenClick() {
   plan.scenesFolder = package_.scenesFolder;
   plan.campaignName = Kampagnenname.Caption();
   for (int i = 0; i < kSceneSlots; ++i) plan.sceneNames[i] = Name[i].Caption();
-  RunInstallation(plan, installView_);
+  if (RunInstallation(plan, installView_) == InstallOutcome::Installed)
+    win::ShowMessage(kInstalledMessage, kCaptionNotice, win::MessageIcon::Warning);
+  else
+    win::ShowMessage(kFileSystemErrorMessage, kCaptionError, win::MessageIcon::Error);
   // Installed, or the game put back after a failed copy: either way the run
   // has ended and so has the program.
   DestroyWindow(Handle());

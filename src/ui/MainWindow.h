@@ -39,8 +39,8 @@ class MainWindow : public Form {
 
   // Creates the window, hidden, with all its controls, and runs FormCreate
   // on the package in packageFolder (the program file's folder, ending in a
-  // backslash). Throws AppError when a window or a picture cannot be made.
-  void Create(const std::string& packageFolder);
+  // backslash). Throws Error when a window or a picture cannot be made.
+  void Create(const std::wstring& packageFolder);
   // The box that "Info" shows (created after this window); it must outlive
   // the window. Without one, "Info" does nothing.
   void SetAboutBox(AboutBox* about) { about_ = about; }
@@ -58,13 +58,10 @@ class MainWindow : public Form {
   FlatButton Beenden;
   MemoBox Memo10;
   std::array<FlatButton, kSceneSlots> Auftragstext;  // Auftragstext0 .. Auftragstext4
-  std::vector<std::string> Memo1;                    // the text table's lines during an installation
   FlatButton Info;
 
   // Whether the first activation after showing has happened.
   bool Activated() const { return activated_; }
-  // The package as the window's creation found it.
-  const LoadedPackage& Package() const { return package_; }
   const BriefingViewer& Briefings() const { return viewer_; }
 
  protected:
@@ -85,7 +82,7 @@ class MainWindow : public Form {
   void ScrollClick();
 
   void DamagedPackageResponse();
-  std::string packageFolder_;
+  std::wstring packageFolder_;
   std::string ReadBriefing(int scene) const;
 
   AboutBox* about_ = nullptr;

@@ -16,7 +16,7 @@ void MemoBox::Create(Form& form, int left, int top, int width, int height, const
       WS_CHILD | WS_CLIPSIBLINGS | WS_VSCROLL | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | (visible ? WS_VISIBLE : 0);
   hwnd_ = CreateWindowExW(0, L"EDIT", L"", style, left, top, width, height, form.Handle(), nullptr,
                           GetModuleHandleW(nullptr), nullptr);
-  if (!hwnd_) throw AppError("Fenster kann nicht erzeugt werden");
+  if (!hwnd_) throw Error(ErrorKind::WindowNotCreated);
   SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(SharedFont(font)), FALSE);
   form.StackOnTop(hwnd_);
 }

@@ -20,7 +20,7 @@ class MemoBox {
   MemoBox& operator=(const MemoBox&) = delete;
   ~MemoBox();
 
-  // Throws AppError when the window cannot be made.
+  // Throws Error when the window cannot be made.
   void Create(Form& form, int left, int top, int width, int height, const FontSpec& font, bool visible = false);
   HWND Handle() const { return hwnd_; }
 

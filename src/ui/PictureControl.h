@@ -11,7 +11,7 @@ class JpegImage;
 // A fixed picture (a JPEG RCDATA resource) that sizes itself to its picture.
 class PictureControl : public Control {
  public:
-  // Throws AppError when the resource cannot be decoded or the window not made.
+  // Throws Error when the resource cannot be decoded or the window not made.
   void Create(Form& form, int left, int top, int resourceId, bool visible = true);
   const JpegImage& Picture() const { return *picture_; }
 

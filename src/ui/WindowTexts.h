@@ -2,11 +2,13 @@
 
 namespace havenlicht {
 
-// The game the program installs into, and the texts of the game check.
+// The texts of the program's windows and their messages, each once.
 // Windows-1252 bytes, lines joined by CR LF.
-inline constexpr char kGameExecutable[] = "1602.exe";
-inline constexpr char kExpectedGameVersion[] = "1, 0, 0, 5";
+inline constexpr char kWindowCaption[] = "Dadarivozivoridoduruz f\xFCr Anno 1602";
+inline constexpr char kCaptionError[] = "Fehler";
+inline constexpr char kCaptionNotice[] = "Hinweis";
 
+// The intro window's game check.
 inline constexpr char kGameNotFoundMessage[] =
     "Es konnte keine Installation des\r\n"
     "Spiels <Anno 1602> auf Ihrem System\r\n"
@@ -21,8 +23,15 @@ inline constexpr char kGameVersionWarning[] =
     "Sie ben\xF6tigen in jedem Fall das Erg\xE4nzungsset des Spiels mit dem\r\n"
     "Namen <Neue Inseln, Neue Abenteuer> der Firma Sunflowers.!";
 
-// The registry value "Path" of the game's App Paths entry could not be used.
-inline constexpr char kRegistryValueTypeError[] = "Ung\xFCltiger Datentyp f\xFCr 'Path'";
-inline constexpr char kRegistryValueReadError[] = "Fehler beim Lesen der Daten f\xFCr 'Path'";
+// The main window: the package check and the installation.
+inline constexpr char kGameMissingMessage[] = "Es konnte keine Anno 1602 Installation gefunden werden !\r\n\r\n";
+inline constexpr char kPackageDamagedMessage[] =
+    "Das Package ist besch\xE4"
+    "digt ! Eine Installation ist nicht m\xF6glich !";
+inline constexpr char kAlreadyInstalledMessage[] =
+    "Eine Kampagne mit diesem Namen existiert bereits.\r\n"
+    "Sie k\xF6nnen mit der Installation nicht fortfahren !\r\n";
+inline constexpr char kFileSystemErrorMessage[] = "Es ist ein Fehler im Dateisystem aufgetreten\r\n\r\n";
+inline constexpr char kInstalledMessage[] = "Die Kampagne wurde erfolgreich installiert !\r\n\r\n";
 
 }  // namespace havenlicht

@@ -1,11 +1,17 @@
 #pragma once
+#include <optional>
 #include <string>
 
 namespace havenlicht::win {
 
-// The program's texts are Windows-1252 bytes. These convert explicitly with
-// code page 1252, so the program reads the same on every Windows locale.
+// The program's and the game's texts are Windows-1252 bytes; the system's
+// wide calls take UTF-16. These convert by the code page's own table, never
+// through the system's code page, so the program reads the same on every
+// Windows locale.
 std::wstring Widen(const std::string& cp1252);
+// Characters that Windows-1252 lacks become '?'.
 std::string Narrow(const std::wstring& wide);
+// nullopt when a character has no byte in Windows-1252.
+std::optional<std::string> NarrowExactly(const std::wstring& wide);
 
 }  // namespace havenlicht::win

@@ -98,10 +98,12 @@ std::vector<std::string> Listing(const std::string& folder) {
 
 std::string Search(const std::vector<std::string>& roots, const std::string& name = "1602.exe") {
   DriveSearch fileFind;
-  fileFind.SetSearchRoots(roots);
+  std::vector<std::wstring> wideRoots;
+  for (const std::string& root : roots) wideRoots.push_back(win::Widen(root));
+  fileFind.SetSearchRoots(wideRoots);
   fileFind.SetSearch(name);
   fileFind.SetEnabled(true);
-  return fileFind.Found();
+  return win::Narrow(fileFind.Found());
 }
 
 TEST(DriveSearch, NamesCompareWithoutRegardToTheCaseOfLettersAToZOnly) {
@@ -193,26 +195,26 @@ TEST(DriveSearch, SearchSwitchesOffAndEnablingRunsAgain) {
   WriteBytes(tree / "1602.exe", "");
   WriteBytes(tree / "text.cod", "");
   DriveSearch fileFind;
-  fileFind.SetSearchRoots({tree.Path()});
+  fileFind.SetSearchRoots({win::Widen(tree.Path())});
   EXPECT_FALSE(fileFind.Enabled());
   fileFind.SetEnabled(true);
-  EXPECT_EQ(fileFind.Found(), "") << "nothing is sought";
+  EXPECT_EQ(win::Narrow(fileFind.Found()), "") << "nothing is sought";
 
   fileFind.SetSearch("1602.exe");
   EXPECT_EQ(fileFind.Search(), "1602.exe");
   fileFind.SetEnabled(true);
   EXPECT_TRUE(fileFind.Enabled());
-  EXPECT_EQ(fileFind.Found(), tree / "1602.exe");
+  EXPECT_EQ(win::Narrow(fileFind.Found()), tree / "1602.exe");
 
   fileFind.SetSearch("TEXT.COD");
   EXPECT_FALSE(fileFind.Enabled());
-  EXPECT_EQ(fileFind.Found(), "");
+  EXPECT_EQ(win::Narrow(fileFind.Found()), "");
   fileFind.SetEnabled(true);
-  EXPECT_EQ(fileFind.Found(), tree / "text.cod");
+  EXPECT_EQ(win::Narrow(fileFind.Found()), tree / "text.cod");
 
   DeleteFileW(Widen(tree / "text.cod").c_str());
   fileFind.SetEnabled(true);
-  EXPECT_EQ(fileFind.Found(), "") << "each run starts afresh";
+  EXPECT_EQ(win::Narrow(fileFind.Found()), "") << "each run starts afresh";
 }
 
 // Links named "<prefix>0", "<prefix>1" ... in `folder` to `target`, made until
@@ -328,8 +330,8 @@ TEST(DriveSearch, DispatchesMessagesWithCriticalErrorBoxesOff) {
 }
 
 TEST(DriveSearch, ByDefaultSearchesTheDrivesAToZ) {
-  std::vector<std::string> drives;
-  for (char letter = 'A'; letter <= 'Z'; ++letter) drives.push_back(std::string(1, letter) + ":\\");
+  std::vector<std::wstring> drives;
+  for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) drives.push_back(std::wstring(1, letter) + L":\\");
   EXPECT_EQ(DriveSearch().SearchRoots(), drives);
 }
 

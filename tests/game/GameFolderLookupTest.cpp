@@ -1,15 +1,13 @@
 // The game folder lookup against the test prefix's registry: the App Paths
 // entry first, the drive search when it gives nothing.
-#include "game/GameFolderLookup.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 
-#include "game/DriveSearch.h"
 #include "base/Error.h"
-#include "ui/WindowTexts.h"
+#include "game/DriveSearch.h"
+#include "game/GameFolderLookup.h"
 #include "support/Files.h"
 #include "support/GameFixture.h"
 #include "win/Handles.h"
@@ -72,12 +70,12 @@ TEST_F(AppPathsTest, StringValuesAreTakenAsStoredWithOneBackslashAdded) {
   };
   for (const auto& c : cases) {
     SetPathText(c.type, c.stored, c.withNul);
-    EXPECT_EQ(RegisteredGamePath(), c.path) << c.stored;
+    EXPECT_EQ(win::Narrow(RegisteredGamePath()), c.path) << c.stored;
     // The registered folder wins without a search and without a check.
     DriveSearch unused;
     unused.SetSearchRoots({});
-    EXPECT_EQ(LocateGameFolder(unused), c.folder) << c.stored;
-    EXPECT_EQ(LocateGameFolder(), c.folder) << c.stored;
+    EXPECT_EQ(win::Narrow(LocateGameFolder(unused)), c.folder) << c.stored;
+    EXPECT_EQ(win::Narrow(LocateGameFolder()), c.folder) << c.stored;
   }
 }
 
@@ -86,14 +84,14 @@ TEST_F(AppPathsTest, NothingUsableMeansTheDriveSearchRuns) {
   test::MakeFolder(tree / "Spiele");
   test::WriteBytes(tree / "Spiele\\1602.exe", "");
   DriveSearch fileFind;
-  fileFind.SetSearchRoots({tree.Path()});
+  fileFind.SetSearchRoots({win::Widen(tree.Path())});
 
-  EXPECT_EQ(RegisteredGamePath(), "") << "no key";
-  EXPECT_EQ(LocateGameFolder(fileFind), tree / "Spiele\\") << "no key";
+  EXPECT_EQ(win::Narrow(RegisteredGamePath()), "") << "no key";
+  EXPECT_EQ(win::Narrow(LocateGameFolder(fileFind)), tree / "Spiele\\") << "no key";
 
   CreateKey();
-  EXPECT_EQ(RegisteredGamePath(), "") << "no value";
-  EXPECT_EQ(LocateGameFolder(fileFind), tree / "Spiele\\") << "no value";
+  EXPECT_EQ(win::Narrow(RegisteredGamePath()), "") << "no value";
+  EXPECT_EQ(win::Narrow(LocateGameFolder(fileFind)), tree / "Spiele\\") << "no value";
 
   const struct {
     DWORD type;
@@ -102,28 +100,28 @@ TEST_F(AppPathsTest, NothingUsableMeansTheDriveSearchRuns) {
                  {REG_DWORD, "a DWORD without bytes"}};
   for (const auto& e : empties) {
     SetPath(e.type, nullptr, 0);
-    EXPECT_EQ(RegisteredGamePath(), "") << e.what;
-    EXPECT_EQ(LocateGameFolder(fileFind), tree / "Spiele\\") << e.what;
+    EXPECT_EQ(win::Narrow(RegisteredGamePath()), "") << e.what;
+    EXPECT_EQ(win::Narrow(LocateGameFolder(fileFind)), tree / "Spiele\\") << e.what;
   }
   SetPathText(REG_SZ, "");  // just the NUL: the text is empty
-  EXPECT_EQ(RegisteredGamePath(), "");
-  EXPECT_EQ(LocateGameFolder(fileFind), tree / "Spiele\\");
+  EXPECT_EQ(win::Narrow(RegisteredGamePath()), "");
+  EXPECT_EQ(win::Narrow(LocateGameFolder(fileFind)), tree / "Spiele\\");
 }
 
 TEST_F(AppPathsTest, TheSearchFindingNothingGivesAnEmptyFolder) {
   test::TempFolder tree("tree");
   test::WriteBytes(tree / "1602.ex", "");
   DriveSearch fileFind;
-  fileFind.SetSearchRoots({tree.Path()});
-  EXPECT_EQ(LocateGameFolder(fileFind), "");
+  fileFind.SetSearchRoots({win::Widen(tree.Path())});
+  EXPECT_EQ(win::Narrow(LocateGameFolder(fileFind)), "");
 }
 
 TEST_F(AppPathsTest, AMatchInARootGivesThatRoot) {
   test::TempFolder tree("tree");
   test::WriteBytes(tree / "1602.EXE", "");
   DriveSearch fileFind;
-  fileFind.SetSearchRoots({tree.Path()});
-  EXPECT_EQ(LocateGameFolder(fileFind), tree.Path());
+  fileFind.SetSearchRoots({win::Widen(tree.Path())});
+  EXPECT_EQ(win::Narrow(LocateGameFolder(fileFind)), tree.Path());
 }
 
 TEST_F(AppPathsTest, AValueOfAnotherTypeIsAnError) {
@@ -145,14 +143,14 @@ TEST_F(AppPathsTest, AValueOfAnotherTypeIsAnError) {
     try {
       RegisteredGamePath();
       ADD_FAILURE() << c.what << ": no error";
-    } catch (const AppError& e) {
-      EXPECT_STREQ(e.what(), kRegistryValueTypeError) << c.what;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Kind(), ErrorKind::RegistryValueType) << c.what;
     }
     // The error leaves the lookup at once: no search.
     DriveSearch fileFind;
-    fileFind.SetSearchRoots({tree.Path()});
-    EXPECT_THROW(LocateGameFolder(fileFind), AppError) << c.what;
-    EXPECT_EQ(fileFind.Found(), "") << c.what;
+    fileFind.SetSearchRoots({win::Widen(tree.Path())});
+    EXPECT_THROW(LocateGameFolder(fileFind), Error) << c.what;
+    EXPECT_EQ(fileFind.Found(), L"") << c.what;
   }
 }
 
@@ -160,7 +158,7 @@ TEST_F(AppPathsTest, TheLookupCreatesNoKey) {
   ASSERT_FALSE(KeyExists(KEY_WOW64_32KEY));
   DriveSearch fileFind;
   fileFind.SetSearchRoots({});
-  EXPECT_EQ(LocateGameFolder(fileFind), "");
+  EXPECT_EQ(win::Narrow(LocateGameFolder(fileFind)), "");
   EXPECT_FALSE(KeyExists(KEY_WOW64_32KEY));
   EXPECT_FALSE(KeyExists(KEY_WOW64_64KEY));
 }

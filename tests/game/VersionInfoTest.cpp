@@ -29,7 +29,7 @@ TEST(VersionInfo, ReadsTheProductVersionOfTheStandIns) {
                {"notranslation", ""}};
   for (const auto& c : cases) {
     VersionInfo info;
-    info.SetFileName(test::StandinPath(c.variant));
+    info.SetFileName(win::Widen(test::StandinPath(c.variant)));
     EXPECT_EQ(info.ProductVersion(), c.productVersion) << c.variant;
   }
 }
@@ -38,21 +38,21 @@ TEST(VersionInfo, NoFileOrNoProgramGivesNoVersion) {
   test::TempFolder folder("version");
   test::WriteBytes(folder / "1602.exe", "MZ kein Programm");
   VersionInfo info;
-  info.SetFileName(folder / "1602.exe");
+  info.SetFileName(win::Widen(folder / "1602.exe"));
   EXPECT_EQ(info.ProductVersion(), "");
-  info.SetFileName(folder / "fehlt.exe");
+  info.SetFileName(win::Widen(folder / "fehlt.exe"));
   EXPECT_EQ(info.ProductVersion(), "");
 }
 
 TEST(VersionInfo, EachFileNameReadsAfresh) {
   VersionInfo info;
-  info.SetFileName(test::StandinPath("v10005"));
+  info.SetFileName(win::Widen(test::StandinPath("v10005")));
   ASSERT_EQ(info.ProductVersion(), "1, 0, 0, 5");
-  info.SetFileName(test::StandinPath("notranslation"));
+  info.SetFileName(win::Widen(test::StandinPath("notranslation")));
   EXPECT_EQ(info.ProductVersion(), "");
-  info.SetFileName(test::StandinPath("v10004"));
+  info.SetFileName(win::Widen(test::StandinPath("v10004")));
   EXPECT_EQ(info.ProductVersion(), "1, 0, 0, 4");
-  info.SetFileName(test::StandinPath("noversion"));
+  info.SetFileName(win::Widen(test::StandinPath("noversion")));
   EXPECT_EQ(info.ProductVersion(), "");
 }
 
@@ -60,7 +60,7 @@ TEST(VersionInfo, ReadsThisProgramsOwnVersion) {
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
   VersionInfo info;
-  info.SetFileName(win::Narrow(self));
+  info.SetFileName(self);
   EXPECT_EQ(info.ProductVersion(), HAVENLICHT_VERSION_TEXT);
 }
 
@@ -164,7 +164,7 @@ TEST(VersionInfo, TheFirstTranslationChoosesTheStringTable) {
     test::TempFolder folder("version");
     std::string path = ProgramWithVersion(folder, VersionResource(tables, {Translations(c.translations)}));
     VersionInfo info;
-    info.SetFileName(path);
+    info.SetFileName(win::Widen(path));
     EXPECT_EQ(info.ProductVersion(), c.productVersion) << c.translations.size() << " pairs";
   }
 }
@@ -183,7 +183,7 @@ TEST(VersionInfo, TheVersionEndsAtItsFirstNulAndIsReadAsWindows1252) {
     std::string path = ProgramWithVersion(
         folder, VersionResource({StringTable(L"040704e4", c.stored)}, {Translations({{0x0407, 0x04E4}})}));
     VersionInfo info;
-    info.SetFileName(path);
+    info.SetFileName(win::Widen(path));
     EXPECT_EQ(info.ProductVersion(), c.productVersion);
   }
 }
@@ -193,7 +193,7 @@ TEST(VersionInfo, AStringTableWithoutProductVersionGivesNoVersion) {
   VersionNode table{L"040704e4", {}, 0, 1, {Text(L"FileVersion", L"1, 0, 0, 5")}};
   std::string path = ProgramWithVersion(folder, VersionResource({table}, {Translations({{0x0407, 0x04E4}})}));
   VersionInfo info;
-  info.SetFileName(path);
+  info.SetFileName(win::Widen(path));
   EXPECT_EQ(info.ProductVersion(), "");
 }
 

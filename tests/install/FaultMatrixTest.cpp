@@ -20,11 +20,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/ErrorTexts.h"
 #include "base/Error.h"
 #include "install/InstallRun.h"
 #include "support/Files.h"
-#include "support/SilentInstallView.h"
 #include "support/GameFixture.h"
+#include "support/SilentInstallView.h"
 #include "support/SmallDrive.h"
 #include "win/FileEvents.h"
 #include "win/Handles.h"
@@ -133,9 +134,9 @@ class Setting {
       test::WriteBytes(game_ / "Kampagnensample.szs", std::string(2000, '\x22'));
     }
 
-    plan_.gameFolder = game_.Path();
-    plan_.packageFolder = package_.Path();
-    plan_.scenesFolder = game_.Path() + "Szenes\\";
+    plan_.gameFolder = win::Widen(game_.Path());
+    plan_.packageFolder = win::Widen(package_.Path());
+    plan_.scenesFolder = win::Widen(game_.Path() + "Szenes\\");
     plan_.campaignName = "Nordmeer";
   }
 
@@ -173,7 +174,7 @@ class Setting {
 struct Ending {
   std::optional<InstallOutcome> outcome;  // none: it threw
   std::string error;                      // the thrown error's text
-  bool foreignError = false;              // something other than an AppError was thrown
+  bool foreignError = false;              // something other than an Error was thrown
   std::vector<win::Message> messages;
 };
 
@@ -183,10 +184,10 @@ Ending RunAndWatch(const InstallPlan& plan) {
   test::SilentInstallView view;
   try {
     ending.outcome = RunInstallation(plan, view);
-  } catch (const AppError& e) {
-    ending.error = e.what();
+  } catch (const Error& e) {
+    ending.error = win::Narrow(ErrorMessage(e));
   } catch (const std::exception& e) {
-    ending.error = e.what();
+    ending.error = win::Narrow(ErrorMessage(e));
     ending.foreignError = true;
   }
   win::SetMessageSink(nullptr);
@@ -202,11 +203,11 @@ class Injection {
   Injection& operator=(const Injection&) = delete;
   ~Injection() { Release(); }
 
-  void Observe(FileOperation, const std::string& path) {
+  void Observe(FileOperation, const std::wstring& widePath) {
+    const std::string path = win::Narrow(widePath);
     if (seen_++ != index_) return;
     path_ = path;
     if (test::FileExists(path)) bytes_ = test::ReadBytes(path);
-    const std::wstring widePath = win::Widen(path);
     switch (fault_) {
       case Fault::Missing: applied_ = DeleteFileW(widePath.c_str()) != FALSE; break;
       case Fault::HeldOpen:
@@ -253,7 +254,8 @@ bool KnownErrorText(Fault fault, const std::string& text) {
       return text == "Dateizugriff verweigert" || std::regex_match(text, kOpenOrCreate);
     case Fault::DiskFull:
     case Fault::DiskTight:
-      return text == InOutError::TextFor(101) || text == "I/O-Fehler 112" || text == "Stream-Write-Fehler";
+      return text == win::Narrow(ErrorMessage(InOutError(kDiskFullCode))) || text == "I/O-Fehler 112" ||
+             text == "Stream-Write-Fehler";
   }
   return false;
 }
@@ -331,7 +333,7 @@ class FaultMatrixTest : public testing::TestWithParam<std::tuple<Scenario, Fault
     const test::TreeSnapshot packageBefore = setting.Package();
     Injection injection(index, Fault_());
     win::SetFileOperationObserver(
-        [&injection](FileOperation kind, const std::string& path) { injection.Observe(kind, path); });
+        [&injection](FileOperation kind, const std::wstring& path) { injection.Observe(kind, path); });
     const Ending ending = RunAndWatch(setting.Plan());
     win::SetFileOperationObserver(nullptr);
     injection.Release();
@@ -343,11 +345,10 @@ class FaultMatrixTest : public testing::TestWithParam<std::tuple<Scenario, Fault
       return Mismatch(folder, expected, actual, Fault_(), injection, setting, installed);
     };
     std::string problem;
-    if (ending.foreignError) return "threw a non-AppError: " + ending.error;
+    if (ending.foreignError) return "threw a non-Error: " + ending.error;
     if (installed) {
       ++tally.installed;
-      if (ending.messages.size() != 1 || ending.messages[0].text != kInstalledMessage)
-        problem += "installed without exactly the success message; ";
+      if (!ending.messages.empty()) problem += "the run showed a message itself; ";
       if (auto d = differs("game", completeGame_, setting.Game()); !d.empty())
         problem += "installed, but the game is not the complete installation:\n" + d;
       if (auto d = differs("pkg", completePackage_, setting.Package()); !d.empty())
@@ -356,9 +357,7 @@ class FaultMatrixTest : public testing::TestWithParam<std::tuple<Scenario, Fault
     }
     if (ending.outcome == InstallOutcome::SceneCopyFailed) {
       ++tally.rolledBack;
-      if (ending.messages.size() != 1 || ending.messages[0].text != kFileSystemErrorMessage ||
-          ending.messages[0].caption != "Fehler" || ending.messages[0].icon != win::MessageIcon::Error)
-        problem += "scene copy failed without exactly the file-system message; ";
+      if (!ending.messages.empty()) problem += "the run showed a message itself; ";
     } else {
       ++tally.stopped;
       tally.errorTexts.insert(setting.Shorten(ending.error));
@@ -382,7 +381,8 @@ TEST_P(FaultMatrixTest, EveryOperationMeetsTheFault) {
   std::vector<Operation> operations;
   {
     Setting setting(Scenario_(), gameParent_, packageParent_);
-    win::SetFileOperationObserver([&](FileOperation kind, const std::string& path) {
+    win::SetFileOperationObserver([&](FileOperation kind, const std::wstring& widePath) {
+      const std::string path = win::Narrow(widePath);
       operations.push_back({kind, path, test::FileExists(path), setting.Describe(path)});
     });
     const Ending clean = RunAndWatch(setting.Plan());
@@ -419,8 +419,8 @@ TEST_P(FaultMatrixTest, EveryOperationMeetsTheFault) {
 TEST(FileOperationSequenceTest, TheRunAnnouncesEachFileOperationInOrder) {
   Setting setting(kScenarios[0], "", "");
   std::vector<std::string> seen;
-  win::SetFileOperationObserver([&](FileOperation kind, const std::string& path) {
-    std::string place = setting.Describe(path);
+  win::SetFileOperationObserver([&](FileOperation kind, const std::wstring& path) {
+    std::string place = setting.Describe(win::Narrow(path));
     // The text table's temporary file has a name of the system's choosing.
     if (place.find(".tmp") != std::string::npos) place = "game\\<temporary>";
     seen.push_back(std::string(OperationName(kind)) + " " + place);

@@ -1,11 +1,11 @@
-#include "install/InstallRun.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <vector>
 
+#include "app/ErrorTexts.h"
 #include "base/Error.h"
+#include "install/InstallRun.h"
 #include "support/Files.h"
 #include "texttable/core/TextTableCodec.h"
 #include "win/Handles.h"
@@ -62,9 +62,9 @@ class InstallRunTest : public testing::Test {
     test::MakeFolder(game / "Szenes");
     WriteBytes(game / "text.cod", Encode(Join(kTableLines)));
     WriteBytes(game / "1602.exe", "stand-in");
-    plan.gameFolder = game.Path();
-    plan.packageFolder = package.Path();
-    plan.scenesFolder = game.Path() + "Szenes\\";
+    plan.gameFolder = win::Widen(game.Path());
+    plan.packageFolder = win::Widen(package.Path());
+    plan.scenesFolder = win::Widen(game.Path() + "Szenes\\");
     plan.campaignName = "Nordmeer";
   }
   void TearDown() override { win::SetMessageSink(nullptr); }
@@ -113,10 +113,7 @@ TEST_F(InstallRunTest, InstallsNamedScenesRegistersTheCampaignAndRemovesThePacka
   EXPECT_EQ(view.events, (std::vector<std::string>{"hide", "show", "advance 1000", "set 1000", "advance 2000",
                                                    "set 2000", "set 3000", "tick 0", "set 4000", "tick 1",
                                                    "pause 2000"}));
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Die Kampagne wurde erfolgreich installiert !\r\n\r\n");
-  EXPECT_EQ(messages[0].caption, "Hinweis");
-  EXPECT_EQ(messages[0].icon, win::MessageIcon::Warning);
+  EXPECT_TRUE(messages.empty()) << "the window that started the run reports its outcome";
 }
 
 TEST_F(InstallRunTest, SkipsAnUnnamedSceneAndReplacesAnInstalledOne) {
@@ -144,10 +141,7 @@ TEST_F(InstallRunTest, AVanishedSceneLeavesTheGameAsItWasAndThePackageComplete) 
 
   EXPECT_EQ(test::DescribeDifference(gameBefore, test::SnapshotTree(game.Path())), "");
   EXPECT_EQ(test::DescribeDifference(packageBefore, test::SnapshotTree(package.Path())), "");
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Es ist ein Fehler im Dateisystem aufgetreten\r\n\r\n");
-  EXPECT_EQ(messages[0].caption, "Fehler");
-  EXPECT_EQ(messages[0].icon, win::MessageIcon::Error);
+  EXPECT_TRUE(messages.empty()) << "the window that started the run reports its outcome";
 }
 
 TEST_F(InstallRunTest, ALockedPackageSceneIsAFailureNotAnOlderCopyInstalled) {
@@ -173,7 +167,7 @@ TEST_F(InstallRunTest, AReadOnlyTableStopsBeforeAnySceneWithTheAccessError) {
     RunInstallation(plan, view);
     FAIL() << "no error";
   } catch (const InOutError& e) {
-    EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
+    EXPECT_EQ(win::Narrow(ErrorMessage(e)), "Dateizugriff verweigert");
   }
   test::SetReadOnly(game / "text.cod", false);
   EXPECT_EQ(ReadBytes(game / "text.cod"), tableBefore);

@@ -1,7 +1,5 @@
 // The intro window and its game check, in this process, with the message
 // boxes caught by a sink.
-#include "ui/IntroWindow.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/ErrorTexts.h"
 #include "base/Error.h"
-#include "app/core/AppTexts.h"
-#include "ui/WindowTexts.h"
 #include "support/Files.h"
 #include "support/GameFixture.h"
+#include "ui/IntroWindow.h"
+#include "ui/WindowTexts.h"
 #include "win/Handles.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
@@ -55,12 +54,14 @@ class IntroWindowTest : public testing::Test {
   // Creates the window; the drive search looks only below `roots`.
   void CreateIntro(std::vector<std::string> roots) {
     intro.Create();
-    intro.FileFind.SetSearchRoots(std::move(roots));
+    std::vector<std::wstring> wideRoots;
+    for (const std::string& root : roots) wideRoots.push_back(win::Widen(root));
+    intro.FileFind.SetSearchRoots(std::move(wideRoots));
   }
   void ExpectOneMessage(const std::string& text, const std::string& caption, win::MessageIcon icon) {
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, text);
-    EXPECT_EQ(messages[0].caption, caption);
+    EXPECT_EQ(win::Narrow(messages[0].text), text);
+    EXPECT_EQ(win::Narrow(messages[0].caption), caption);
     EXPECT_EQ(messages[0].icon, icon);
     EXPECT_TRUE(visibleAtBox[0]) << "the box stands over the intro window";
   }
@@ -122,7 +123,7 @@ TEST_F(IntroWindowTest, TheRegisteredGameOfTheExpectedVersionPassesSilently) {
   intro.ShowAndCheck();
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(intro.Merker.Caption(), "FALSE");
-  EXPECT_EQ(intro.GameFolder(), game.Path());
+  EXPECT_EQ(win::Narrow(intro.GameFolder()), game.Path());
   EXPECT_EQ(intro.GameVersion(), "1, 0, 0, 5");
   EXPECT_EQ(test::ReadBytes(game / "textcod.bak"), table) << "the backup is replaced";
   EXPECT_TRUE(IsWindowVisible(intro.Handle()));
@@ -141,8 +142,8 @@ TEST_F(IntroWindowTest, AnyOtherVersionIsWarnedAboutAndTheCheckPasses) {
     window.Create();
     window.ShowAndCheck();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, kGameVersionWarning);
-    EXPECT_EQ(messages[0].caption, "Hinweis");
+    EXPECT_EQ(win::Narrow(messages[0].text), kGameVersionWarning);
+    EXPECT_EQ(win::Narrow(messages[0].caption), "Hinweis");
     EXPECT_EQ(messages[0].icon, win::MessageIcon::Warning);
     EXPECT_EQ(window.Merker.Caption(), "FALSE");
     EXPECT_EQ(test::ReadBytes(game / "textcod.bak"), test::ReadBytes(game / "text.cod"));
@@ -156,7 +157,7 @@ TEST_F(IntroWindowTest, ARegisteredFolderWithoutTheGameIsTakenAndWarnedAbout) {
   intro.ShowAndCheck();
   ExpectOneMessage(kGameVersionWarning, kCaptionNotice, win::MessageIcon::Warning);
   EXPECT_EQ(intro.Merker.Caption(), "FALSE");
-  EXPECT_EQ(intro.GameFolder(), folder.Path());
+  EXPECT_EQ(win::Narrow(intro.GameFolder()), folder.Path());
   EXPECT_EQ(intro.GameVersion(), "");
   EXPECT_FALSE(test::FileExists(folder / "textcod.bak")) << "no text table, no backup, no complaint";
 }
@@ -170,7 +171,7 @@ TEST_F(IntroWindowTest, TheGameFoundByTheDriveSearchPasses) {
   CreateIntro({empty.Path(), tree.Path()});
   intro.ShowAndCheck();
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(intro.GameFolder(), tree / "Spiele\\");
+  EXPECT_EQ(win::Narrow(intro.GameFolder()), tree / "Spiele\\");
   EXPECT_EQ(intro.Merker.Caption(), "FALSE");
   EXPECT_EQ(test::ReadBytes(tree / "Spiele\\textcod.bak"), test::ReadBytes(tree / "Spiele\\text.cod"));
 }
@@ -181,7 +182,7 @@ TEST_F(IntroWindowTest, NoGameShowsTheErrorAndTheCheckFails) {
   intro.ShowAndCheck();
   ExpectOneMessage(kGameNotFoundMessage, kCaptionError, win::MessageIcon::Error);
   EXPECT_EQ(intro.Merker.Caption(), "TRUE");
-  EXPECT_EQ(intro.GameFolder(), "");
+  EXPECT_EQ(win::Narrow(intro.GameFolder()), "");
   EXPECT_EQ(intro.Progress.Max(), 25000) << "the animation runs also without the game";
   EXPECT_FALSE(test::FileExists(empty / "textcod.bak"));
 }
@@ -197,7 +198,7 @@ TEST_F(IntroWindowTest, ARegistryErrorIsReportedAndAbandonsTheCheck) {
             ERROR_SUCCESS);
   CreateIntro({empty.Path()});
   intro.ShowAndCheck();
-  ExpectOneMessage(ErrorReportText(kRegistryValueTypeError), kApplicationTitle, win::MessageIcon::Error);
+  ExpectOneMessage("Ung\xFCltiger Datentyp f\xFCr 'Path'.", kApplicationTitle, win::MessageIcon::Error);
   EXPECT_EQ(intro.Merker.Caption(), "TRUE");
   EXPECT_EQ(intro.Progress.Max(), 100) << "no animation";
 }
@@ -229,7 +230,7 @@ TEST_F(IntroWindowTest, ClosingDuringTheSearchOnlyHidesTheWindow) {
   EXPECT_TRUE(IsWindow(intro.Handle()));
   EXPECT_FALSE(IsWindowVisible(intro.Handle()));
   ASSERT_EQ(messages.size(), 1u) << "the check went on to its end";
-  EXPECT_EQ(messages[0].text, kGameVersionWarning);
+  EXPECT_EQ(win::Narrow(messages[0].text), kGameVersionWarning);
   EXPECT_EQ(intro.Merker.Caption(), "FALSE");
 }
 

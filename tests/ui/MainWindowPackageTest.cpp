@@ -5,11 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppTexts.h"
+#include "app/ErrorTexts.h"
 #include "support/GameFixture.h"
 #include "ui/AboutBox.h"
 #include "ui/MainWindow.h"
 #include "ui/UiTesting.h"
+#include "ui/WindowTexts.h"
 #include "win/Handles.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
@@ -26,10 +27,10 @@ class MainWindowPackageTest : public testing::Test {
   }
   ~MainWindowPackageTest() override { win::SetMessageSink({}); }
 
-  void Open(const test::CampaignPackage& package) { main.Create(package.Path()); }
+  void Open(const test::CampaignPackage& package) { main.Create(win::Widen(package.Path())); }
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
-    for (const auto& m : messages) texts.push_back(m.text);
+    for (const auto& m : messages) texts.push_back(win::Narrow(m.text));
     return texts;
   }
 
@@ -63,8 +64,8 @@ TEST_F(MainWindowPackageTest, AMissingSceneIsADamagedPackageWithNamesShown) {
   Open(package);
 
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, kDamaged);
-  EXPECT_EQ(messages[0].caption, "Fehler");
+  EXPECT_EQ(win::Narrow(messages[0].text), kDamaged);
+  EXPECT_EQ(win::Narrow(messages[0].caption), "Fehler");
   EXPECT_EQ(messages[0].icon, win::MessageIcon::Error);
   EXPECT_EQ(main.Name[2].Caption(), "Der lange Winter");
   EXPECT_FALSE(main.Installieren.Visible());
@@ -108,10 +109,10 @@ TEST_F(MainWindowPackageTest, AnInstalledCampaignIsRefusedOnceAtTheFirstActivati
   test::PumpMessages();
 
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text,
+  EXPECT_EQ(win::Narrow(messages[0].text),
             "Eine Kampagne mit diesem Namen existiert bereits.\r\n"
             "Sie k\xF6nnen mit der Installation nicht fortfahren !\r\n");
-  EXPECT_EQ(messages[0].caption, "Hinweis");
+  EXPECT_EQ(win::Narrow(messages[0].caption), "Hinweis");
   EXPECT_EQ(messages[0].icon, win::MessageIcon::Warning);
   EXPECT_TRUE(main.Installieren.Visible());
   EXPECT_FALSE(main.Installieren.Enabled());
@@ -158,8 +159,10 @@ TEST_F(MainWindowPackageTest, ALockedSceneFileIsReportedAndThePanelStaysEmpty) {
     test::Click(main.Auftragstext[1].Handle(), 10, 10);
   }
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Datei " + scene + " kann nicht ge\xF6" "ffnet werden.");
-  EXPECT_EQ(messages[0].caption, kApplicationTitle);
+  EXPECT_EQ(win::Narrow(messages[0].text), "Datei " + scene +
+                                               " kann nicht ge\xF6"
+                                               "ffnet werden.");
+  EXPECT_EQ(win::Narrow(messages[0].caption), kApplicationTitle);
   EXPECT_EQ(messages[0].icon, win::MessageIcon::Error);
   EXPECT_TRUE(main.Scroll.Visible());
   EXPECT_TRUE(main.Scroll.Credits().empty());
@@ -177,7 +180,7 @@ TEST_F(MainWindowPackageTest, InstallierenInstallsAndEndsTheProgram) {
   test::Click(main.Installieren.Handle(), 10, 10);
 
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Die Kampagne wurde erfolgreich installiert !\r\n\r\n");
+  EXPECT_EQ(win::Narrow(messages[0].text), "Die Kampagne wurde erfolgreich installiert !\r\n\r\n");
   EXPECT_EQ(main.Handle(), nullptr);
   for (int n = 0; n < 3; ++n) {
     EXPECT_TRUE(test::FileExists(game / ("Szenes\\Nordmeer" + std::to_string(n) + ".szs"))) << n;

@@ -6,6 +6,7 @@
 //   uidriver press "<window caption>" "<button caption>"
 //   uidriver message
 //   uidriver list                      (the visible top-level windows)
+//   uidriver code-page                 (the ANSI code page this process runs with)
 #include <windows.h>
 #include <shellapi.h>
 
@@ -87,6 +88,10 @@ int Run(const std::string& command, const std::vector<std::string>& args) {
   }
   if (command == "message" && args.empty()) return Message();
   if (command == "list" && args.empty()) return List();
+  if (command == "code-page" && args.empty()) {
+    PrintLine(std::to_string(GetACP()));
+    return 0;
+  }
   return 2;
 }
 
