@@ -78,7 +78,7 @@ void IntroWindow::RunCheckOnce() {
 void IntroWindow::FormActivate() {
   Merker.SetCaption(kOutcomeGameMissing);
   Repaint();
-  gameFolder_ = LocateGameFolder(FileFind);
+  const std::wstring gameFolder = LocateGameFolder(FileFind);
 
   // A short show of progress; it draws each step at once and lets no
   // message through.
@@ -87,16 +87,16 @@ void IntroWindow::FormActivate() {
   for (int step = 0; step < kAnimationSteps; ++step) Progress.StepIt();
   Progress.SetPosition(0);
 
-  if (gameFolder_.empty()) {
+  if (gameFolder.empty()) {
     win::ShowMessage(kGameNotFoundMessage, kCaptionError, win::MessageIcon::Error);
     return;
   }
   // Whether the backup came about is not looked at.
-  win::CopyFileReplacing(gameFolder_ + L"text.cod", gameFolder_ + L"textcod.bak");
-  Dateinfo.SetFileName(gameFolder_ + win::Widen(kGameExecutable));
-  gameVersion_ = Dateinfo.ProductVersion();
+  win::CopyFileReplacing(gameFolder + L"text.cod", gameFolder + L"textcod.bak");
+  Dateinfo.SetFileName(gameFolder + win::Widen(kGameExecutable));
+  const std::string gameVersion = Dateinfo.ProductVersion();
   Merker.SetCaption(kOutcomeGameFound);
-  if (gameVersion_ != kExpectedGameVersion)
+  if (gameVersion != kExpectedGameVersion)
     win::ShowMessage(kGameVersionWarning, kCaptionNotice, win::MessageIcon::Warning);
 }
 

@@ -41,11 +41,6 @@ class IntroWindow : public Form {
   DriveSearch FileFind;
   VersionInfo Dateinfo;
 
-  // What the check found: the game folder (empty when not found) and the
-  // game's product version (empty when none could be read).
-  const std::wstring& GameFolder() const { return gameFolder_; }
-  const std::string& GameVersion() const { return gameVersion_; }
-
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
@@ -56,8 +51,6 @@ class IntroWindow : public Form {
   void RunCheckOnce();
 
   bool checked_ = false;
-  std::wstring gameFolder_;
-  std::string gameVersion_;
 };
 
 }  // namespace havenlicht

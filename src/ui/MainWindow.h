@@ -62,7 +62,6 @@ class MainWindow : public Form {
 
   // Whether the first activation after showing has happened.
   bool Activated() const { return activated_; }
-  const BriefingViewer& Briefings() const { return viewer_; }
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;

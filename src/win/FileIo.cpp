@@ -52,6 +52,16 @@ void CheckReplaceable(const std::wstring& path) {
   if (error != ERROR_FILE_NOT_FOUND) throw InOutError(error);
 }
 
+// Deletes a file the program made itself, clearing a read-only attribute
+// first (a copy takes over its source's attribute; another program may set it).
+bool DeleteOwnFile(const std::wstring& path) {
+  const std::wstring systemPath = SystemPath(path);
+  const DWORD attributes = GetFileAttributesW(systemPath.c_str());
+  if (HasAttribute(attributes, FILE_ATTRIBUTE_READONLY))
+    SetFileAttributesW(systemPath.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  return DeleteFileW(systemPath.c_str()) != FALSE;
+}
+
 std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L"\\/") + 1); }
 
 // A new, empty file beside `path` whose name no other file has; removed again
@@ -76,7 +86,7 @@ class TemporaryFile {
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
-    if (!moved_) DeleteFileW(SystemPath(path_).c_str());
+    if (!moved_) DeleteOwnFile(path_);
   }
   const std::wstring& Path() const { return path_; }
   void MarkMoved() { moved_ = true; }
@@ -183,7 +193,7 @@ void WriteWholeFile(const std::wstring& path, std::string_view bytes) {
     file.Close();
   } catch (...) {
     file.Abandon();
-    DeleteFileW(SystemPath(path).c_str());
+    DeleteOwnFile(path);
     throw;
   }
 }
@@ -241,11 +251,7 @@ bool DeleteFileIfPresent(const std::wstring& path) {
 
 bool DeleteWorkingFile(const std::wstring& path) {
   NoteFileOperation(FileOperation::Delete, path);
-  const std::wstring systemPath = SystemPath(path);
-  const DWORD attributes = GetFileAttributesW(systemPath.c_str());
-  if (HasAttribute(attributes, FILE_ATTRIBUTE_READONLY))
-    SetFileAttributesW(systemPath.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-  return DeleteFileW(systemPath.c_str()) != FALSE;
+  return DeleteOwnFile(path);
 }
 
 bool IsFile(const std::wstring& path) {

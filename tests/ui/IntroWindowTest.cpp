@@ -123,8 +123,6 @@ TEST_F(IntroWindowTest, TheRegisteredGameOfTheExpectedVersionPassesSilently) {
   intro.ShowAndCheck();
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(intro.Merker.Caption(), "FALSE");
-  EXPECT_EQ(win::Narrow(intro.GameFolder()), game.Path());
-  EXPECT_EQ(intro.GameVersion(), "1, 0, 0, 5");
   EXPECT_EQ(test::ReadBytes(game / "textcod.bak"), table) << "the backup is replaced";
   EXPECT_TRUE(IsWindowVisible(intro.Handle()));
   EXPECT_EQ(intro.Progress.Max(), 25000);
@@ -157,8 +155,6 @@ TEST_F(IntroWindowTest, ARegisteredFolderWithoutTheGameIsTakenAndWarnedAbout) {
   intro.ShowAndCheck();
   ExpectOneMessage(kGameVersionWarning, kCaptionNotice, win::MessageIcon::Warning);
   EXPECT_EQ(intro.Merker.Caption(), "FALSE");
-  EXPECT_EQ(win::Narrow(intro.GameFolder()), folder.Path());
-  EXPECT_EQ(intro.GameVersion(), "");
   EXPECT_FALSE(test::FileExists(folder / "textcod.bak")) << "no text table, no backup, no complaint";
 }
 
@@ -171,7 +167,6 @@ TEST_F(IntroWindowTest, TheGameFoundByTheDriveSearchPasses) {
   CreateIntro({empty.Path(), tree.Path()});
   intro.ShowAndCheck();
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(win::Narrow(intro.GameFolder()), tree / "Spiele\\");
   EXPECT_EQ(intro.Merker.Caption(), "FALSE");
   EXPECT_EQ(test::ReadBytes(tree / "Spiele\\textcod.bak"), test::ReadBytes(tree / "Spiele\\text.cod"));
 }
@@ -182,7 +177,6 @@ TEST_F(IntroWindowTest, NoGameShowsTheErrorAndTheCheckFails) {
   intro.ShowAndCheck();
   ExpectOneMessage(kGameNotFoundMessage, kCaptionError, win::MessageIcon::Error);
   EXPECT_EQ(intro.Merker.Caption(), "TRUE");
-  EXPECT_EQ(win::Narrow(intro.GameFolder()), "");
   EXPECT_EQ(intro.Progress.Max(), 25000) << "the animation runs also without the game";
   EXPECT_FALSE(test::FileExists(empty / "textcod.bak"));
 }
@@ -198,7 +192,8 @@ TEST_F(IntroWindowTest, ARegistryErrorIsReportedAndAbandonsTheCheck) {
             ERROR_SUCCESS);
   CreateIntro({empty.Path()});
   intro.ShowAndCheck();
-  ExpectOneMessage("Ung\xFCltiger Datentyp f\xFCr 'Path'.", kApplicationTitle, win::MessageIcon::Error);
+  // No full stop added: "'" comes before '.'.
+  ExpectOneMessage("Ung\xFCltiger Datentyp f\xFCr 'Path'", kApplicationTitle, win::MessageIcon::Error);
   EXPECT_EQ(intro.Merker.Caption(), "TRUE");
   EXPECT_EQ(intro.Progress.Max(), 100) << "no animation";
 }

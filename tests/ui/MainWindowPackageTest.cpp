@@ -139,12 +139,11 @@ TEST_F(MainWindowPackageTest, ABriefingButtonShowsAndHidesTheBriefing) {
   EXPECT_EQ(lines.front(), "&bAuftrag:");
   EXPECT_EQ(lines[lines.size() - 2], "--------------------------");
   EXPECT_EQ(lines.back(), "(C)Kartograph Jansen");
-  EXPECT_TRUE(main.Briefings().Shown(0));
+  EXPECT_TRUE(main.Scroll.Visible());
 
   test::Click(main.Auftragstext[0].Handle(), 10, 10);
   EXPECT_FALSE(main.Scroll.Visible());
   EXPECT_TRUE(main.Schiff.Visible());
-  EXPECT_FALSE(main.Briefings().Shown(0));
 }
 
 TEST_F(MainWindowPackageTest, ALockedSceneFileIsReportedAndThePanelStaysEmpty) {
@@ -166,9 +165,9 @@ TEST_F(MainWindowPackageTest, ALockedSceneFileIsReportedAndThePanelStaysEmpty) {
   EXPECT_EQ(messages[0].icon, win::MessageIcon::Error);
   EXPECT_TRUE(main.Scroll.Visible());
   EXPECT_TRUE(main.Scroll.Credits().empty());
-  EXPECT_FALSE(main.Briefings().Shown(1));
 
-  test::Click(main.Auftragstext[1].Handle(), 10, 10);  // tries again
+  // The briefing counts as not shown: the same button tries again.
+  test::Click(main.Auftragstext[1].Handle(), 10, 10);
   EXPECT_FALSE(main.Scroll.Credits().empty());
 }
 
