@@ -5,6 +5,7 @@
 #include "app/core/AppError.h"
 #include "ui/Form.h"
 #include "ui/Paint.h"
+#include "ui/ScaledPicture.h"
 #include "win/Handles.h"
 #include "win/Text.h"
 
@@ -13,24 +14,25 @@ namespace havenlicht {
 void FlatButton::Create(Form& form, int left, int top, int width, int height, const std::string& caption,
                         const Style& style, bool visible) {
   style_ = style;
-  SharedFont(style_.font);
+  SharedFont(AtScale(style_.font, form.Scale()));
   CreateControl(form, L"TFlatButton", left, top, width, height, caption, visible);
 }
 
 void FlatButton::SetGlyph(int bitmapResourceId) {
-  glyph_.Reset(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(bitmapResourceId),
-                                               IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-  if (!glyph_) throw AppError("Bild " + std::to_string(bitmapResourceId) + " fehlt im Programm");
-  BITMAP info{};
-  GetObjectW(glyph_.Get(), sizeof(info), &info);
-  glyphSize_ = {info.bmWidth, info.bmHeight};
-  HDC memory = CreateCompatibleDC(nullptr);
-  {
-    win::SelectGuard select(memory, glyph_.Get());
-    glyphTransparent_ = GetPixel(memory, 0, glyphSize_.cy - 1);
-  }
-  DeleteDC(memory);
+  glyphResource_ = bitmapResourceId;
+  LoadGlyph();
   Refresh();
+}
+
+void FlatButton::LoadGlyph() {
+  Glyph glyph = GlyphAtScale(glyphResource_, Scale());
+  glyph_ = std::move(glyph.bitmap);
+  glyphSize_ = glyph.size;
+  glyphTransparent_ = glyph.seeThrough;
+}
+
+void FlatButton::ScaleChanged() {
+  if (glyphResource_) LoadGlyph();
 }
 
 void FlatButton::SetHot(bool hovered, bool pressed) {
@@ -103,7 +105,7 @@ void FlatButton::PaintFrame(HDC dc, const RECT& r) const {
 void FlatButton::PaintCaption(HDC dc, const RECT& r) const {
   std::wstring text = win::Widen(Caption());
   if (text.empty()) return;
-  win::SelectGuard font(dc, SharedFont(style_.font));
+  win::SelectGuard font(dc, ScaledFont(style_.font));
   int oldMode = SetBkMode(dc, TRANSPARENT);
   UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
   RECT place = r;

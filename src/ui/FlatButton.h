@@ -5,8 +5,8 @@
 #include <string>
 
 #include "ui/Control.h"
-#include "win/Handles.h"
 #include "ui/Fonts.h"
+#include "win/Handles.h"
 
 namespace havenlicht {
 
@@ -43,8 +43,9 @@ class FlatButton : public Control {
   void Create(Form& form, int left, int top, int width, int height, const std::string& caption, const Style& style,
               bool visible = true);
 
-  // A BITMAP resource drawn centred, its bottom-left pixel's colour
-  // transparent. Throws AppError when the resource is missing.
+  // A BITMAP resource drawn centred at the form's display scale, its
+  // bottom-left pixel's colour transparent. Throws AppError when the
+  // resource is missing.
   void SetGlyph(int bitmapResourceId);
   void SetOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
 
@@ -59,8 +60,10 @@ class FlatButton : public Control {
  protected:
   bool Opaque() const override { return style_.look == Look::Face; }
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void ScaleChanged() override;
 
  private:
+  void LoadGlyph();
   void PaintFrame(HDC dc, const RECT& r) const;
   void PaintCaption(HDC dc, const RECT& r) const;
   void PaintGlyph(HDC dc, const RECT& r) const;
@@ -68,6 +71,7 @@ class FlatButton : public Control {
 
   Style style_;
   std::function<void()> onClick_;
+  int glyphResource_ = 0;
   win::GdiObject<HBITMAP> glyph_;
   SIZE glyphSize_{};
   COLORREF glyphTransparent_ = 0;

@@ -38,6 +38,12 @@ JpegImage::JpegImage(const std::uint8_t* data, std::size_t size) {
   // the jump skips no destructor.
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&info);
+    if (dc_) {
+      // The destructor does not run for an object whose constructor throws.
+      SelectObject(dc_, oldBitmap_);
+      DeleteDC(dc_);
+      dc_ = nullptr;
+    }
     throw AppError("Bild kann nicht gelesen werden");
   }
   jpeg_create_decompress(&info);
@@ -46,8 +52,29 @@ JpegImage::JpegImage(const std::uint8_t* data, std::size_t size) {
   info.out_color_space = JCS_EXT_BGR;  // the byte order of a 24-bit DIB
   jpeg_start_decompress(&info);
 
-  width_ = static_cast<int>(info.output_width);
-  height_ = static_cast<int>(info.output_height);
+  try {
+    CreateBitmap(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+  } catch (...) {
+    jpeg_destroy_decompress(&info);
+    throw;
+  }
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = bits_ + static_cast<std::size_t>(info.output_scanline) * static_cast<std::size_t>(stride_);
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+}
+
+JpegImage::JpegImage(int width, int height, SIZE design) {
+  CreateBitmap(width, height);
+  design_ = design;
+}
+
+void JpegImage::CreateBitmap(int width, int height) {
+  width_ = width;
+  height_ = height;
+  design_ = {width, height};
   stride_ = (width_ * 3 + 3) & ~3;
   BITMAPINFO format{};
   format.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -61,20 +88,15 @@ JpegImage::JpegImage(const std::uint8_t* data, std::size_t size) {
   dc_ = CreateCompatibleDC(nullptr);
   if (!bitmap_ || !dc_) {
     if (dc_) DeleteDC(dc_);
-    jpeg_destroy_decompress(&info);
+    dc_ = nullptr;
     throw AppError("Bild kann nicht gelesen werden");
   }
   bits_ = static_cast<std::uint8_t*>(bits);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = bits_ + static_cast<std::size_t>(info.output_scanline) * static_cast<std::size_t>(stride_);
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
   oldBitmap_ = SelectObject(dc_, bitmap_.Get());
 }
 
 JpegImage::~JpegImage() {
+  if (!dc_) return;
   SelectObject(dc_, oldBitmap_);
   DeleteDC(dc_);
 }
@@ -82,13 +104,16 @@ JpegImage::~JpegImage() {
 const JpegImage& JpegImage::FromResource(int resourceId) {
   static std::map<int, std::unique_ptr<JpegImage>> cache;
   if (auto it = cache.find(resourceId); it != cache.end()) return *it->second;
+  return *cache.emplace(resourceId, DecodeResource(resourceId)).first->second;
+}
+
+std::unique_ptr<JpegImage> JpegImage::DecodeResource(int resourceId) {
   HMODULE module = GetModuleHandleW(nullptr);
   HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(resourceId), MAKEINTRESOURCEW(10));  // RT_RCDATA
   HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
   const void* bytes = loaded ? LockResource(loaded) : nullptr;
   if (!bytes) throw AppError("Bild " + std::to_string(resourceId) + " fehlt im Programm");
-  auto image = std::make_unique<JpegImage>(static_cast<const std::uint8_t*>(bytes), SizeofResource(module, found));
-  return *cache.emplace(resourceId, std::move(image)).first->second;
+  return std::make_unique<JpegImage>(static_cast<const std::uint8_t*>(bytes), SizeofResource(module, found));
 }
 
 COLORREF JpegImage::Pixel(int x, int y) const {
