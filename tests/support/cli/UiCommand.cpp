@@ -6,8 +6,10 @@
 //   uidriver press "<window caption>" "<button caption>"
 //   uidriver message
 //   uidriver list                      (the visible top-level windows)
-#include <windows.h>
+//   uidriver window-rect "<caption>" [<width>x<height>]
+//                                      (left top width height, frame included)
 #include <shellapi.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <optional>
@@ -50,6 +52,22 @@ int WaitWindow(const std::vector<std::string>& args) {
   return 0;
 }
 
+int WindowRect(const std::vector<std::string>& args) {
+  std::optional<SIZE> client;
+  if (args.size() == 2) {
+    int width = 0, height = 0;
+    if (sscanf(args[1].c_str(), "%dx%d", &width, &height) != 2) return 2;
+    client = SIZE{width, height};
+  }
+  HWND window = FindTopWindow(args[0], 0, client);
+  if (!window) throw std::runtime_error("no visible window \"" + args[0] + "\"");
+  RECT r;
+  GetWindowRect(window, &r);
+  PrintLine(std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " +
+            std::to_string(r.bottom - r.top));
+  return 0;
+}
+
 int Message() {
   std::optional<MessageBoxInfo> box = FindMessageBox();
   if (!box) throw std::runtime_error("no message box is shown");
@@ -87,6 +105,7 @@ int Run(const std::string& command, const std::vector<std::string>& args) {
   }
   if (command == "message" && args.empty()) return Message();
   if (command == "list" && args.empty()) return List();
+  if (command == "window-rect" && (args.size() == 1 || args.size() == 2)) return WindowRect(args);
   return 2;
 }
 
@@ -103,12 +122,14 @@ int main() {
   try {
     int code = havenlicht::test::Run(command, args);
     if (code == 2)
-      fputs("usage: uidriver wait-window \"<caption>\" <seconds> [<width>x<height>]\n"
-            "       uidriver close-window \"<caption>\"\n"
-            "       uidriver press \"<window caption>\" \"<button caption>\"\n"
-            "       uidriver message\n"
-            "       uidriver list\n",
-            stderr);
+      fputs(
+          "usage: uidriver wait-window \"<caption>\" <seconds> [<width>x<height>]\n"
+          "       uidriver close-window \"<caption>\"\n"
+          "       uidriver press \"<window caption>\" \"<button caption>\"\n"
+          "       uidriver message\n"
+          "       uidriver list\n"
+          "       uidriver window-rect \"<caption>\" [<width>x<height>]\n",
+          stderr);
     return code;
   } catch (const std::exception& e) {
     havenlicht::test::Print(stderr, L"uidriver: " + havenlicht::win::Widen(e.what()) + L"\n");
