@@ -8,8 +8,9 @@
 //   uidriver list                      (the visible top-level windows)
 //   uidriver window-rect "<caption>" [<width>x<height>]
 //                                      (left top width height, frame included)
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs windows.h before it.
+#include <shellapi.h>
 
 #include <cstdio>
 #include <optional>
