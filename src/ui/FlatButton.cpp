@@ -112,12 +112,12 @@ void FlatButton::PaintCaption(HDC dc, const RECT& r) const {
   if (!Enabled()) {
     // Engraved: a highlight one pixel right and down, the shadow in place.
     RECT light = r;
-    OffsetRect(&light, 1, 1);
+    OffsetRect(&light, Scale()(1), Scale()(1));
     SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &light, format);
     SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
   } else {
-    if (Pressed()) OffsetRect(&place, 1, 1);
+    if (Pressed()) OffsetRect(&place, Scale()(1), Scale()(1));
     SetTextColor(dc, style_.textColor);
   }
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place, format);
@@ -126,7 +126,7 @@ void FlatButton::PaintCaption(HDC dc, const RECT& r) const {
 
 void FlatButton::PaintGlyph(HDC dc, const RECT& r) const {
   if (!glyph_) return;
-  int shift = Enabled() && Pressed() ? 1 : 0;
+  int shift = Enabled() && Pressed() ? Scale()(1) : 0;
   int x = r.left + (r.right - r.left - glyphSize_.cx) / 2 + shift;
   int y = r.top + (r.bottom - r.top - glyphSize_.cy) / 2 + shift;
   HDC memory = CreateCompatibleDC(dc);

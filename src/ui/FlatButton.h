@@ -21,7 +21,8 @@ class Form;
 //    colour at rest, kFaceHot hovered, kFaceDown held down; frame kFaceFrame
 //    at rest, raised (white top-left, black bottom-right) hovered, sunken
 //    while held down.
-// While held down, caption and glyph move one pixel right and down. A
+// While held down, caption and glyph move one pixel right and down (at 96
+// dpi; scaled like the layout, while the frames stay one pixel wide). A
 // disabled caption is drawn engraved.
 class FlatButton : public Control {
  public:
