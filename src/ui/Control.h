@@ -46,7 +46,7 @@ class Control : public win::Window {
   Form& Owner() const { return *form_; }
   // The form's scale; 96 dpi before the control has a form.
   const DpiScale& Scale() const;
-  // The font at the form's scale: the spec's height is that at 96 dpi.
+  // The font at the form's scale; its height is given at 96 dpi.
   HFONT ScaledFont(const FontSpec& font) const;
   // Called by ApplyScale once the window has its new place and size.
   virtual void ScaleChanged() {}

@@ -133,7 +133,8 @@ TEST(DisplayScaleIntroE2e, IntroWindowScalesAt144Dpi) {
   EXPECT_EQ(program.WaitForExit(), 0u);
 }
 
-// What a user at 150 % sees, checked as the issue puts it.
+// What a user at 150 % sees: the main window and three of its controls
+// at exactly one and a half times their place and size.
 TEST(DisplayScaleMainE2e, At144DpiTheMainWindowIsOneAndAHalfTimesItsSize) {
   DisplayScale display(144);
   GameInstallation game;
