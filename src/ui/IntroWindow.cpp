@@ -26,13 +26,7 @@ IntroWindow::IntroWindow() : Form(SystemColor(COLOR_BTNFACE)) {}
 void IntroWindow::Create() {
   HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HAVENLICHT));
   RegisterWindowClass(kClassName, 0, nullptr, icon);
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
-  int width = frame.right - frame.left;
-  int height = frame.bottom - frame.top;
-  int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  CreateWindowHandle(0, kClassName, kWindowCaption, kStyle, left, top, width, height, nullptr);
+  CreateForm(0, kClassName, kWindowCaption, kStyle, {kClientWidth, kClientHeight}, std::nullopt);
   CreateControls();
 }
 

@@ -32,10 +32,7 @@ void MainWindow::Create(const std::wstring& packageFolder) {
   HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HAVENLICHT));
   RegisterWindowClass(kClassName, 0, nullptr, icon);
   DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&frame, style, FALSE, 0);
-  CreateWindowHandle(0, kClassName, kWindowCaption, style, kLeft, kTop, frame.right - frame.left,
-                     frame.bottom - frame.top, nullptr);
+  CreateForm(0, kClassName, kWindowCaption, style, {kClientWidth, kClientHeight}, POINT{kLeft, kTop});
   CreateControls();
   FormCreate();
 }
@@ -97,6 +94,8 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       return Form::HandleMessage(msg, wParam, lParam);
   }
 }
+
+void MainWindow::ScaleChanged() { Memo10.ApplyScale(); }
 
 void MainWindow::FirstActivation() {
   if (activated_) return;

@@ -11,9 +11,9 @@
 #include "ui/FlatButton.h"
 #include "ui/FlatProgressBar.h"
 #include "ui/Form.h"
+#include "ui/InstallProgressView.h"
 #include "ui/MemoBox.h"
 #include "ui/PictureControl.h"
-#include "ui/InstallProgressView.h"
 #include "ui/TransparentLabel.h"
 #include "ui/core/BriefingViewer.h"
 
@@ -29,6 +29,7 @@ class AboutBox;
 class MainWindow : public Form {
  public:
   static constexpr wchar_t kClassName[] = L"TMainform";
+  // Client area and place at 96 dpi; the window scales them to the display.
   static constexpr int kClientWidth = 673;
   static constexpr int kClientHeight = 373;
   static constexpr int kLeft = 204;
@@ -65,6 +66,8 @@ class MainWindow : public Form {
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // The line splitter, which is no control of the form's stack.
+  void ScaleChanged() override;
 
  private:
   void CreateControls();
