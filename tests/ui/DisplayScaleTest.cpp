@@ -14,6 +14,7 @@
 #include "ui/ScaledPicture.h"
 #include "ui/UiTesting.h"
 #include "win/MessageBox.h"
+#include "win/Text.h"
 
 namespace havenlicht {
 namespace {
@@ -80,7 +81,7 @@ void MoveToDpi(MainWindow& m, int dpi) {
 struct DpiFixture : testing::TestWithParam<int> {
   DpiFixture() {
     win::SetMessageSink([](const win::Message&) {});
-    main.Create(package.Path());
+    main.Create(win::Widen(package.Path()));
   }
   ~DpiFixture() override { win::SetMessageSink({}); }
   test::GameInstallation game;
