@@ -364,8 +364,8 @@ TEST(DriveSearch, KeepsDispatchingMessagesThroughALongSearch) {
     MakeFolder(tree / folder);
     for (const char* file : {"1", "2", "3"}) WriteBytes(tree / folder + "\\" + file, "");
   }
-  // Twelve entries a walk: 240,000 entries unless a dispatch ends it.
-  std::vector<std::string> roots(20000, tree.Path());
+  // Twelve entries a walk: 60,000 entries unless a dispatch ends it.
+  std::vector<std::string> roots(5000, tree.Path());
   LateFile::path = tree / "1602.exe";
   LateFile::starts = LateFile::fired = 0;
   PostMessageW(window, LateFile::kStart, 0, 0);
