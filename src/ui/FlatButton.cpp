@@ -130,8 +130,10 @@ void FlatButton::PaintGlyph(HDC dc, const RECT& r) const {
   HDC memory = CreateCompatibleDC(dc);
   {
     win::SelectGuard select(memory, glyph_.Get());
-    TransparentBlt(dc, x, y, glyphSize_.cx, glyphSize_.cy, memory, 0, 0, glyphSize_.cx, glyphSize_.cy,
-                   glyphTransparent_);
+    // gdi32's own entry point: msimg32's TransparentBlt only forwards to it,
+    // and the program need not load msimg32 at its start for that.
+    GdiTransparentBlt(dc, x, y, glyphSize_.cx, glyphSize_.cy, memory, 0, 0, glyphSize_.cx, glyphSize_.cy,
+                      glyphTransparent_);
   }
   DeleteDC(memory);
 }
