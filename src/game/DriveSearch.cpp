@@ -23,6 +23,21 @@ void DispatchPendingMessages() {
   }
 }
 
+// Under Wine every PeekMessage is a round trip to the Wine server, about six
+// times the cost of reading one directory entry, so a dispatch before every
+// entry made the search crawl at a seventh of the disk's speed. The windows need
+// their messages handled only often enough to stay painted, movable and
+// closable, so the search dispatches when a few milliseconds have passed. The
+// clock is the performance counter (a system call under Wine, no server round
+// trip, about 0.6 us), read every few entries only; GetTickCount64 costs less
+// but moves in steps of 16 ms and more under Wine, too coarse for the rhythm.
+// A worker thread walking while the GUI thread dispatches would also keep the
+// windows alive through one slow call (a drive that takes long to answer),
+// but would hand the search's state between threads in a program that does
+// everything on one; the rhythm keeps it single-threaded, and handlers still
+// run in the middle of the search exactly as before, only less often.
+constexpr int kEntriesPerClockRead = 8;
+
 bool IsDotEntry(const wchar_t* name) {
   return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
 }
@@ -55,6 +70,12 @@ void DriveSearch::Run() {
   win::ErrorModeScope errorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   sought_ = win::Widen(search_);
   visited_.clear();
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  dispatchInterval_ = frequency.QuadPart * kDispatchIntervalMs / 1000;
+  // The first entry dispatches.
+  entriesToClockRead_ = 1;
+  dispatchDue_ = 0;
   for (const std::wstring& root : roots_) {
     path_ = root;
     if (path_.empty() || path_.back() != L'\\') path_ += L'\\';
@@ -76,7 +97,7 @@ bool DriveSearch::SearchFolder() {
   path_.resize(length);
   if (!find.Valid()) return false;
   do {
-    DispatchPendingMessages();
+    DispatchWhenDue();
     if (entry_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       if (IsDotEntry(entry_.cFileName)) continue;
       path_ += entry_.cFileName;
@@ -108,6 +129,19 @@ bool DriveSearch::SearchFolder() {
   return false;
 }
 
+void DriveSearch::DispatchWhenDue() {
+  if (--entriesToClockRead_ > 0) return;
+  entriesToClockRead_ = kEntriesPerClockRead;
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  if (now.QuadPart < dispatchDue_) return;
+  DispatchPendingMessages();
+  // Counted from the end of the dispatch, so that slow handlers (painting)
+  // cannot leave the walk almost no time between two dispatches.
+  QueryPerformanceCounter(&now);
+  dispatchDue_ = now.QuadPart + dispatchInterval_;
+}
+
 bool DriveSearch::IsSoughtName(const wchar_t* name) const {
   const wchar_t* sought = sought_.c_str();
   for (; *name && *sought; ++name, ++sought)
@@ -127,14 +161,13 @@ bool DriveSearch::MarkVisited(const std::wstring& path) {
   // Wine gives every folder of one drive letter the same serial number, even
   // across Linux file systems; the creation time tells their roots apart.
   return visited_
-      .insert({info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow,
-               info.ftCreationTime.dwHighDateTime, info.ftCreationTime.dwLowDateTime})
+      .insert({info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow, info.ftCreationTime.dwHighDateTime,
+               info.ftCreationTime.dwLowDateTime})
       .second;
 }
 
 void DriveSearch::MarkOpenFoldersVisited() {
-  for (; markedOpen_ < openFolders_.size(); ++markedOpen_)
-    MarkVisited(path_.substr(0, openFolders_[markedOpen_]));
+  for (; markedOpen_ < openFolders_.size(); ++markedOpen_) MarkVisited(path_.substr(0, openFolders_[markedOpen_]));
 }
 
 }  // namespace havenlicht

@@ -11,9 +11,10 @@ namespace havenlicht {
 // Finds the first file of a given name on the drives A: to Z:, in this order,
 // depth first within each drive in the order in which its file system lists
 // the entries. Letters A to Z in the name compare without regard to case,
-// every other character exactly; folders never match. Before each entry it
-// dispatches the thread's pending window messages, so the windows stay alive;
-// there is no guard against re-entry.
+// every other character exactly; folders never match. Before the first entry,
+// and before any later entry once kDispatchIntervalMs has passed since the last
+// dispatch, it dispatches the thread's pending window messages, so the windows
+// stay alive; there is no guard against re-entry.
 //
 // A folder reached through a link (a junction, a symbolic link, a mount
 // point: a reparse point) is searched only if it is neither one of the
@@ -24,6 +25,10 @@ namespace havenlicht {
 // searched once.
 class DriveSearch {
  public:
+  // The longest the search walks between two message dispatches, when no
+  // single file system call takes longer.
+  static constexpr int kDispatchIntervalMs = 10;
+
   DriveSearch();
 
   // Stores the name sought (Windows-1252); switches the search off and
@@ -56,6 +61,9 @@ class DriveSearch {
   };
 
   void Run();
+  // Dispatches the pending messages when kDispatchIntervalMs has passed since
+  // the end of the last dispatch.
+  void DispatchWhenDue();
   // Searches the folder whose path (ending in a backslash) is in path_;
   // returns true when a match has ended the search.
   bool SearchFolder();
@@ -80,6 +88,11 @@ class DriveSearch {
   // markedOpen_ of them are recorded in visited_.
   std::vector<std::size_t> openFolders_;
   std::size_t markedOpen_ = 0;
+  // Entries still to pass before the clock is read again, and the counter
+  // value (performance counter ticks) from which a dispatch is due.
+  int entriesToClockRead_ = 0;
+  LONGLONG dispatchDue_ = 0;
+  LONGLONG dispatchInterval_ = 0;
 };
 
 }  // namespace havenlicht

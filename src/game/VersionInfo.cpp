@@ -16,18 +16,47 @@ struct LanguageAndCodePage {
   WORD codePage;
 };
 
+// A program file mapped for reading its resources only; nothing of it runs.
+class ResourceFile {
+ public:
+  explicit ResourceFile(const std::wstring& path)
+      : module_(LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)) {}
+  ResourceFile(const ResourceFile&) = delete;
+  ResourceFile& operator=(const ResourceFile&) = delete;
+  ~ResourceFile() {
+    if (module_) FreeLibrary(module_);
+  }
+  HMODULE Get() const { return module_; }
+
+ private:
+  HMODULE module_;
+};
+
+// The file's version resource, copied into `resource`; false when the file
+// cannot be mapped or has none. GetFileVersionInfoSize and GetFileVersionInfo
+// would map the file once each (under Wine about 4 ms apiece at start-up); the
+// copy is writable and twice the resource's size, as the block
+// GetFileVersionInfo fills, so that VerQueryValue may use it alike.
+// https://learn.microsoft.com/windows/win32/api/winver/nf-winver-verqueryvaluew
+bool ReadVersionResource(const std::wstring& path, std::vector<unsigned char>& resource) {
+  ResourceFile file(path);
+  if (!file.Get()) return false;
+  HRSRC found = FindResourceW(file.Get(), MAKEINTRESOURCEW(VS_VERSION_INFO), RT_VERSION);
+  const DWORD size = found ? SizeofResource(file.Get(), found) : 0;
+  HGLOBAL loaded = size ? LoadResource(file.Get(), found) : nullptr;
+  const auto* bytes = loaded ? static_cast<const unsigned char*>(LockResource(loaded)) : nullptr;
+  if (!bytes) return false;
+  resource.assign(bytes, bytes + size);
+  resource.resize(2 * static_cast<std::size_t>(size));
+  return true;
+}
+
 }  // namespace
 
 void VersionInfo::SetFileName(const std::wstring& path) {
   resource_.clear();
   translation_.clear();
-  const std::wstring& widePath = path;
-  DWORD ignored = 0;
-  DWORD size = GetFileVersionInfoSizeW(widePath.c_str(), &ignored);
-  if (size == 0) return;
-  std::vector<unsigned char> resource(size);
-  if (!GetFileVersionInfoW(widePath.c_str(), 0, size, resource.data())) return;
-  resource_ = std::move(resource);
+  if (!ReadVersionResource(path, resource_)) return;
 
   void* table = nullptr;
   UINT tableSize = 0;

@@ -132,8 +132,10 @@ void FlatButton::PaintGlyph(HDC dc, const RECT& r) const {
   win::MemoryDC memory(dc);
   if (!memory) return;
   win::SelectGuard select(memory.Get(), glyph_.Get());
-  TransparentBlt(dc, x, y, glyphSize_.cx, glyphSize_.cy, memory.Get(), 0, 0, glyphSize_.cx, glyphSize_.cy,
-                 glyphTransparent_);
+  // gdi32's own entry point: msimg32's TransparentBlt only forwards to it,
+  // and the program need not load msimg32 at its start for that.
+  GdiTransparentBlt(dc, x, y, glyphSize_.cx, glyphSize_.cy, memory.Get(), 0, 0, glyphSize_.cx, glyphSize_.cy,
+                    glyphTransparent_);
 }
 
 void FlatButton::PaintLayer(HDC dc, POINT origin) const {

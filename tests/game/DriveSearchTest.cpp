@@ -329,6 +329,56 @@ TEST(DriveSearch, DispatchesMessagesWithCriticalErrorBoxesOff) {
   DestroyWindow(window);
 }
 
+// A timer started at the search's first dispatch puts the sought file into
+// the tree, which the search walks over and over (the same folder as root
+// many times): only a later dispatch, in the middle of the walk, can end it
+// early, and the file is then found on the next walk of the tree.
+struct LateFile {
+  static constexpr UINT kStart = WM_APP + 8;
+  static inline std::string path;
+  static inline int starts = 0;
+  static inline int fired = 0;
+  static void CALLBACK Fire(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    ++fired;
+    WriteBytes(path, "");
+  }
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kStart) {
+      ++starts;
+      SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &Fire);
+      return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+  }
+};
+
+TEST(DriveSearch, KeepsDispatchingMessagesThroughALongSearch) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = &LateFile::Proc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"DriveSearchLateFile";
+  RegisterClassW(&wc);
+  HWND window = CreateWindowW(L"DriveSearchLateFile", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(window);
+  TempFolder tree("long");
+  for (const char* folder : {"a", "b", "c"}) {
+    MakeFolder(tree / folder);
+    for (const char* file : {"1", "2", "3"}) WriteBytes(tree / folder + "\\" + file, "");
+  }
+  // Twelve entries a walk: 60,000 entries unless a dispatch ends it.
+  std::vector<std::string> roots(5000, tree.Path());
+  LateFile::path = tree / "1602.exe";
+  LateFile::starts = LateFile::fired = 0;
+  PostMessageW(window, LateFile::kStart, 0, 0);
+
+  EXPECT_EQ(Search(roots), tree / "1602.exe");
+  EXPECT_EQ(LateFile::starts, 1);
+  EXPECT_EQ(LateFile::fired, 1) << "the timer's message was dispatched while the search ran";
+  DestroyWindow(window);
+}
+
 TEST(DriveSearch, ByDefaultSearchesTheDrivesAToZ) {
   std::vector<std::wstring> drives;
   for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) drives.push_back(std::wstring(1, letter) + L":\\");

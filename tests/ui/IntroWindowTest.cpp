@@ -183,9 +183,8 @@ TEST_F(IntroWindowTest, NoGameShowsTheErrorAndTheCheckFails) {
 
 TEST_F(IntroWindowTest, ARegistryErrorIsReportedAndAbandonsTheCheck) {
   win::RegistryKey key;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE,
-                            L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\1602.exe", 0, nullptr, 0,
-                            KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, key.Receive(), nullptr),
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\1602.exe", 0,
+                            nullptr, 0, KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, key.Receive(), nullptr),
             ERROR_SUCCESS);
   DWORD number = 1602;
   ASSERT_EQ(RegSetValueExW(key.Get(), L"Path", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number),
@@ -227,6 +226,66 @@ TEST_F(IntroWindowTest, ClosingDuringTheSearchOnlyHidesTheWindow) {
   ASSERT_EQ(messages.size(), 1u) << "the check went on to its end";
   EXPECT_EQ(win::Narrow(messages[0].text), kGameVersionWarning);
   EXPECT_EQ(intro.Merker.Caption(), "FALSE");
+}
+
+// Closes the intro window in the middle of a long search. The search's first
+// dispatch starts a timer, whose message can only come at a later dispatch;
+// it closes the window and puts the game where the search, which walks one
+// folder over and over, finds it on its next walk of it.
+struct LateClose {
+  static constexpr UINT kStart = WM_APP + 9;
+  static inline HWND intro = nullptr;
+  static inline std::string game, copy;
+  static inline bool visibleAtClose = false;
+  static void CALLBACK Fire(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    visibleAtClose = IsWindowVisible(intro);
+    PostMessageW(intro, WM_SYSCOMMAND, SC_CLOSE, 0);
+    CopyFileW(win::Widen(game).c_str(), win::Widen(copy).c_str(), FALSE);
+  }
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == kStart) {
+      SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &Fire);
+      return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+  }
+};
+
+TEST_F(IntroWindowTest, ClosingInTheMiddleOfALongSearchOnlyHidesTheWindow) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = &LateClose::Proc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"IntroLateClose";
+  RegisterClassW(&wc);
+  HWND starter =
+      CreateWindowW(L"IntroLateClose", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(starter);
+  test::TempFolder tree("lang");
+  test::GameInstallation game("v10004");
+  for (const char* folder : {"a", "b", "c"}) {
+    test::MakeFolder(tree / folder);
+    for (const char* file : {"1", "2", "3"}) test::WriteBytes(tree / folder + "\\" + file, "");
+  }
+  test::WriteBytes(tree / "text.cod", "table");
+  CreateIntro(std::vector<std::string>(5000, tree.Path()));
+  LateClose::intro = intro.Handle();
+  LateClose::game = game / "1602.exe";
+  LateClose::copy = tree / "1602.exe";
+  LateClose::visibleAtClose = false;
+  PostMessageW(starter, LateClose::kStart, 0, 0);
+
+  intro.ShowAndCheck();
+  EXPECT_TRUE(LateClose::visibleAtClose);
+  EXPECT_TRUE(IsWindow(intro.Handle()));
+  EXPECT_FALSE(IsWindowVisible(intro.Handle()));
+  // The backup lies where the search found the game: in the tree, which
+  // holds the game only after the close.
+  EXPECT_EQ(test::ReadBytes(tree / "textcod.bak"), "table") << "the search went on after the close";
+  ASSERT_EQ(messages.size(), 1u) << "the check went on to its end";
+  EXPECT_EQ(win::Narrow(messages[0].text), kGameVersionWarning);
+  EXPECT_EQ(intro.Merker.Caption(), "FALSE");
+  DestroyWindow(starter);
 }
 
 }  // namespace
