@@ -3,11 +3,15 @@
 #include "app/GameFolderLookup.h"
 #include "app/core/AppTexts.h"
 #include "app/core/GameCheckTexts.h"
+#include "install/InstallJournal.h"
+#include "install/RecoveryTexts.h"
+#include "package/PackageLoading.h"
 #include "resource.h"
 #include "ui/Fonts.h"
 #include "win/ErrorReport.h"
 #include "win/FileIo.h"
 #include "win/MessageBox.h"
+#include "win/Text.h"
 
 namespace havenlicht {
 
@@ -90,6 +94,7 @@ void IntroWindow::FormActivate() {
     win::ShowMessage(kGameNotFoundMessage, kCaptionError, win::MessageIcon::Error);
     return;
   }
+  if (!SettleInterruptedInstallation()) return;
   // Whether the backup came about is not looked at.
   win::CopyFileReplacing(gameFolder_ + "text.cod", gameFolder_ + "textcod.bak");
   Dateinfo.SetFileName(gameFolder_ + kGameExecutable);
@@ -97,6 +102,30 @@ void IntroWindow::FormActivate() {
   Merker.SetCaption(kOutcomeGameFound);
   if (gameVersion_ != kExpectedGameVersion)
     win::ShowMessage(kGameVersionWarning, kCaptionNotice, win::MessageIcon::Warning);
+}
+
+bool IntroWindow::SettleInterruptedInstallation() {
+  const RecoveryReport report = RecoverInterruptedInstallation(gameFolder_);
+  switch (report.outcome) {
+    case RecoveryReport::Outcome::NoJournal:
+      return true;
+    case RecoveryReport::Outcome::Undone:
+      win::ShowMessage(kInstallationUndoneMessage, kCaptionNotice, win::MessageIcon::Information);
+      return true;
+    case RecoveryReport::Outcome::Finished:
+      win::ShowMessage(kInstallationFinishedMessage, kCaptionNotice, win::MessageIcon::Information);
+      // The package beside the program is gone, as after a completed run,
+      // which ends the program too; another package goes on as usual.
+      return CompareStringOrdinal(win::Widen(report.packageFolder).c_str(), -1, win::Widen(ProgramFolder()).c_str(), -1,
+                                  TRUE) != CSTR_EQUAL;
+    case RecoveryReport::Outcome::Unreadable:
+      win::ShowMessage(UnreadableJournalMessage(report.journalPath), kCaptionError, win::MessageIcon::Error);
+      return false;
+    case RecoveryReport::Outcome::Stuck:
+      win::ShowMessage(StuckRecoveryMessage(report.journalPath), kCaptionError, win::MessageIcon::Error);
+      return false;
+  }
+  return false;
 }
 
 }  // namespace havenlicht

@@ -54,6 +54,11 @@ class IntroWindow : public Form {
   // The game check; runs once.
   void FormActivate();
   void RunCheckOnce();
+  // Undoes or finishes an installation that was cut off, and tells the
+  // player. False when the program is to end: the journal cannot be read or
+  // not everything could be put back (nothing is installed over it), or the
+  // finished run removed the package beside the program.
+  bool SettleInterruptedInstallation();
 
   bool checked_ = false;
   std::string gameFolder_;

@@ -66,7 +66,11 @@ std::wstring FolderOf(const std::wstring& path) {
 // over the target.
 class TempFile {
  public:
-  explicit TempFile(const std::wstring& folder) {
+  TempFile(const std::wstring& folder, const std::wstring& given) {
+    if (!given.empty()) {
+      path_ = given;
+      return;
+    }
     wchar_t name[MAX_PATH];
     if (!GetTempFileNameW(folder.c_str(), L"hl", 0, name)) ThrowLastError();
     path_ = name;
@@ -94,8 +98,7 @@ void WriteFileContents(const std::wstring& path, const std::string& bytes, bool 
   if (!file.Valid()) ThrowLastError();
   try {
     DWORD written = 0;
-    if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
-      ThrowLastError();
+    if (!WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) ThrowLastError();
     if (written < bytes.size()) throw InOutError(kDiskFull);
     if (flush && !FlushFileBuffers(file.Get())) ThrowLastError();
     if (!file.Close()) ThrowLastError();
@@ -108,7 +111,8 @@ void WriteFileContents(const std::wstring& path, const std::string& bytes, bool 
 
 }  // namespace
 
-void TranscodeTextTable(const std::string& sourcePath, const std::string& targetPath, TargetKind kind) {
+void TranscodeTextTable(const std::string& sourcePath, const std::string& targetPath, TargetKind kind,
+                        const std::string& temporaryPath) {
   const std::string table = TranscodeTable(ReadTableSource(sourcePath));
   const std::wstring target = win::Widen(targetPath);
   win::NoteFileOperation(win::FileOperation::Write, targetPath);
@@ -117,7 +121,7 @@ void TranscodeTextTable(const std::string& sourcePath, const std::string& target
     WriteFileContents(target, table, false);
     return;
   }
-  TempFile temp(FolderOf(target));
+  TempFile temp(FolderOf(target), temporaryPath.empty() ? std::wstring() : win::Widen(temporaryPath));
   win::NoteFileOperation(win::FileOperation::Write, win::Narrow(temp.Path()));
   WriteFileContents(temp.Path(), table, true);
   // Fails while another program holds the target without FILE_SHARE_DELETE.

@@ -18,9 +18,7 @@ constexpr DWORD kDiskFull = 101;
 [[noreturn]] void ThrowLastError() { throw InOutError(GetLastError()); }
 
 DWORD ShareMode(Sharing sharing) {
-  return sharing == Sharing::None   ? 0
-         : sharing == Sharing::Read ? FILE_SHARE_READ
-                                    : FILE_SHARE_READ | FILE_SHARE_WRITE;
+  return sharing == Sharing::None ? 0 : sharing == Sharing::Read ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
 }
 
 void WriteAll(HANDLE file, std::string_view bytes) {
@@ -92,7 +90,7 @@ void WritePrefixedCopy(const std::string& from, const std::string& to, std::stri
     if (got == 0) break;
     WriteAll(target.Get(), std::string_view(buffer.data(), got));
   }
-  if (!target.Close()) ThrowLastError();
+  if (!FlushFileBuffers(target.Get()) || !target.Close()) ThrowLastError();
 }
 
 void WriteWholeFile(const std::string& path, const std::string& bytes) {
@@ -105,11 +103,11 @@ void WriteWholeFile(const std::string& path, const std::string& bytes) {
 }
 
 void ReplaceFileContents(const std::string& path, const std::string& bytes) {
-  const std::string temp = path + ".hl-neu";
+  const std::string temp = path + kReplacementSuffix;
   try {
     NoteFileOperation(FileOperation::Write, temp);
-    FileHandle file(CreateFileW(Widen(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileHandle file(
+        CreateFileW(Widen(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.Valid()) ThrowLastError();
     WriteAll(file.Get(), bytes);
     if (!FlushFileBuffers(file.Get())) ThrowLastError();
@@ -124,16 +122,6 @@ void ReplaceFileContents(const std::string& path, const std::string& bytes) {
   }
 }
 
-void RewriteFileInPlace(const std::string& path, const std::string& bytes) {
-  NoteFileOperation(FileOperation::Write, path);
-  FileHandle file(CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr));
-  if (!file.Valid()) ThrowLastError();
-  WriteAll(file.Get(), bytes);
-  if (!SetEndOfFile(file.Get()) || !FlushFileBuffers(file.Get())) ThrowLastError();
-  if (!file.Close()) ThrowLastError();
-}
-
 bool CopyFileReplacing(const std::string& from, const std::string& to) {
   NoteFileOperation(FileOperation::Read, from);
   NoteFileOperation(FileOperation::CopyTo, to);
@@ -142,6 +130,12 @@ bool CopyFileReplacing(const std::string& from, const std::string& to) {
 
 void CopyFileChecked(const std::string& from, const std::string& to) {
   if (!CopyFileReplacing(from, to)) ThrowLastError();
+}
+
+void RenameFile(const std::string& from, const std::string& to) {
+  NoteFileOperation(FileOperation::MoveFrom, from);
+  if (!MoveFileExW(Widen(from).c_str(), Widen(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    ThrowLastError();
 }
 
 bool DeleteFileIfPresent(const std::string& path) {

@@ -22,7 +22,8 @@ std::string ReadFileStart(const std::string& path, std::size_t count, Sharing sh
 // passed through a small buffer: a large file is never held whole, which
 // under Wine would cost a fresh mapping and a page fault per 4 KB. `from` is
 // opened first (others may read it meanwhile, not write it), so a source
-// that cannot be opened leaves `to` untouched. Throws InOutError.
+// that cannot be opened leaves `to` untouched. `to` is flushed to the disk
+// before it is closed. Throws InOutError.
 void WritePrefixedCopy(const std::string& from, const std::string& to, std::string_view prefix);
 
 // Creates or truncates the file and writes all bytes. A write that falls
@@ -31,20 +32,18 @@ void WriteWholeFile(const std::string& path, const std::string& bytes);
 
 // Writes the bytes to a temporary file beside the target, flushes it and
 // moves it over the target, so the target is never left half written.
-// On failure the old target stays and the temporary file is removed.
+// On failure the old target stays and the temporary file is removed. The
+// temporary file is the target's path with kReplacementSuffix appended.
+inline constexpr char kReplacementSuffix[] = ".hl-neu";
 void ReplaceFileContents(const std::string& path, const std::string& bytes);
-
-// Writes the bytes over the file's own and cuts it to their length. Needs no
-// room on the drive beyond what the file already takes when the bytes are not
-// longer, so it can put a file back on a full drive where
-// ReplaceFileContents cannot; a failure midway leaves it half written.
-// The file must exist. Throws InOutError.
-void RewriteFileInPlace(const std::string& path, const std::string& bytes);
 
 // CopyFileW over an existing target; returns whether it succeeded.
 bool CopyFileReplacing(const std::string& from, const std::string& to);
 // The same, throwing InOutError when the copy did not come about.
 void CopyFileChecked(const std::string& from, const std::string& to);
+// Renames `from` to `to` on the same drive, replacing a file there, and
+// returns once the new name is on the disk. Throws InOutError.
+void RenameFile(const std::string& from, const std::string& to);
 // DeleteFileW; returns whether it succeeded.
 bool DeleteFileIfPresent(const std::string& path);
 // Deletes a file the program made itself, clearing a read-only attribute

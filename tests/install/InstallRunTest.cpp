@@ -1,11 +1,10 @@
-#include "install/InstallRun.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <vector>
 
 #include "app/core/AppError.h"
+#include "install/InstallRun.h"
 #include "support/Files.h"
 #include "texttable/core/TextTableCodec.h"
 #include "win/Handles.h"
@@ -19,11 +18,10 @@ using test::ReadBytes;
 using test::WriteBytes;
 
 // The table's plain text: a campaign section with two campaigns.
-const std::vector<std::string> kTableLines = {
-    "[TEXTE]", "Willkommen", "[KAMPAGNE]",
-    "Inseln 1", "Inseln 2", "Inseln 3", "", "",
-    "Handel 1", "Handel 2", "", "", "",
-    "Ende Kampagnen", "Zweite Zeile", "[FIGKIND]", "Fischer", "Bauer"};
+const std::vector<std::string> kTableLines = {"[TEXTE]",   "Willkommen", "[KAMPAGNE]", "Inseln 1",       "Inseln 2",
+                                              "Inseln 3",  "",           "",           "Handel 1",       "Handel 2",
+                                              "",          "",           "",           "Ende Kampagnen", "Zweite Zeile",
+                                              "[FIGKIND]", "Fischer",    "Bauer"};
 
 std::string Join(const std::vector<std::string>& lines) {
   std::string text;
@@ -110,9 +108,9 @@ TEST_F(InstallRunTest, InstallsNamedScenesRegistersTheCampaignAndRemovesThePacka
   for (const char* gone : {"text.txt", "Kampagnensample.szs"}) EXPECT_FALSE(test::FileExists(game / gone)) << gone;
   EXPECT_EQ(test::SnapshotTree(package.Path()), (test::TreeSnapshot{{"Havenlicht.exe", "program"}}));
 
-  EXPECT_EQ(view.events, (std::vector<std::string>{"hide", "show", "advance 1000", "set 1000", "advance 2000",
-                                                   "set 2000", "set 3000", "tick 0", "set 4000", "tick 1",
-                                                   "pause 2000"}));
+  EXPECT_EQ(view.events,
+            (std::vector<std::string>{"hide", "show", "advance 1000", "set 1000", "advance 2000", "set 2000",
+                                      "set 3000", "tick 0", "set 4000", "tick 1", "pause 2000"}));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "Die Kampagne wurde erfolgreich installiert !\r\n\r\n");
   EXPECT_EQ(messages[0].caption, "Hinweis");
@@ -129,8 +127,8 @@ TEST_F(InstallRunTest, SkipsAnUnnamedSceneAndReplacesAnInstalledOne) {
   EXPECT_EQ(ReadBytes(GameScene(3)), Installed(scene3, 2));
   EXPECT_FALSE(test::FileExists(GameScene(2)));
   const std::vector<std::string> tail(view.events.end() - 7, view.events.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"set 3000", "tick 0", "set 4000", "tick 1", "set 6000", "tick 3",
-                                            "pause 2000"}));
+  EXPECT_EQ(tail,
+            (std::vector<std::string>{"set 3000", "tick 0", "set 4000", "tick 1", "set 6000", "tick 3", "pause 2000"}));
 }
 
 TEST_F(InstallRunTest, AVanishedSceneLeavesTheGameAsItWasAndThePackageComplete) {
