@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/core/AppError.h"
+#include "install/InstallJournal.h"
 #include "install/InstallRun.h"
 #include "install/InstallScenario.h"
 #include "support/Files.h"
@@ -250,7 +251,7 @@ std::string Mismatch(const std::string& folder, const test::TreeSnapshot& expect
 
 // How the cases of one matrix ended.
 struct Tally {
-  int cases = 0, installed = 0, rolledBack = 0, stopped = 0;
+  int cases = 0, installed = 0, rolledBack = 0, stopped = 0, leftToNextStart = 0;
   std::set<std::string> errorTexts;
 };
 
@@ -285,8 +286,17 @@ class FaultMatrixTest : public testing::TestWithParam<std::tuple<Scenario, Fault
     injection.Release();
     if (!injection.Reached()) return "the operation did not come (the run went another way)";
     if (!injection.Applied()) return "the fault could not be applied";
-
+    // A file that another program still held kept the rollback from putting
+    // everything back: the journal stays, and the next start, with that
+    // program gone, finishes the rollback.
+    const RecoveryReport nextStart = RecoverInterruptedInstallation(setting.Plan().gameFolder);
     const bool installed = ending.outcome == InstallOutcome::Installed;
+    const auto leftFor = installed ? RecoveryReport::Outcome::Finished : RecoveryReport::Outcome::Undone;
+    if (nextStart.outcome == leftFor && Fault_() == Fault::HeldOpen)
+      ++tally.leftToNextStart;
+    else if (nextStart.outcome != RecoveryReport::Outcome::NoJournal)
+      return "the run left a journal that the next start found " + std::to_string(static_cast<int>(nextStart.outcome));
+
     auto differs = [&](const char* folder, const test::TreeSnapshot& expected, const test::TreeSnapshot& actual) {
       return Mismatch(folder, expected, actual, Fault_(), injection, setting, installed);
     };
@@ -356,9 +366,11 @@ TEST_P(FaultMatrixTest, EveryOperationMeetsTheFault) {
 
   std::string texts;
   for (const auto& text : tally.errorTexts) texts += " \"" + text + "\"";
-  std::printf("[ matrix ] %s, %s: %zu operations, %d cases: %d installed, %d rolled back, %d stopped (%s )\n",
-              Scenario_().name, FaultName(Fault_()), operations.size(), tally.cases, tally.installed, tally.rolledBack,
-              tally.stopped, texts.c_str());
+  std::printf(
+      "[ matrix ] %s, %s: %zu operations, %d cases: %d installed, %d rolled back, %d stopped; %d finished "
+      "only by the next start (%s )\n",
+      Scenario_().name, FaultName(Fault_()), operations.size(), tally.cases, tally.installed, tally.rolledBack,
+      tally.stopped, tally.leftToNextStart, texts.c_str());
   EXPECT_GT(tally.cases, 0);
   EXPECT_EQ(failed, 0) << failed << " of " << tally.cases << " cases failed:\n" << failures;
 }
