@@ -1,7 +1,5 @@
 // The intro window and its game check, in this process, with the message
 // boxes caught by a sink.
-#include "app/IntroWindow.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,9 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/IntroWindow.h"
 #include "app/core/AppError.h"
 #include "app/core/AppTexts.h"
 #include "app/core/GameCheckTexts.h"
+#include "install/InstallJournal.h"
+#include "install/RecoveryTexts.h"
+#include "install/core/JournalFormat.h"
+#include "package/PackageLoading.h"
 #include "support/Files.h"
 #include "support/GameFixture.h"
 #include "win/Handles.h"
@@ -188,9 +191,8 @@ TEST_F(IntroWindowTest, NoGameShowsTheErrorAndTheCheckFails) {
 
 TEST_F(IntroWindowTest, ARegistryErrorIsReportedAndAbandonsTheCheck) {
   win::RegistryKey key;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE,
-                            L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\1602.exe", 0, nullptr, 0,
-                            KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, key.Receive(), nullptr),
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\1602.exe", 0,
+                            nullptr, 0, KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, key.Receive(), nullptr),
             ERROR_SUCCESS);
   DWORD number = 1602;
   ASSERT_EQ(RegSetValueExW(key.Get(), L"Path", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number),
@@ -231,6 +233,111 @@ TEST_F(IntroWindowTest, ClosingDuringTheSearchOnlyHidesTheWindow) {
   ASSERT_EQ(messages.size(), 1u) << "the check went on to its end";
   EXPECT_EQ(messages[0].text, kGameVersionWarning);
   EXPECT_EQ(intro.Merker.Caption(), "FALSE");
+}
+
+}  // namespace
+}  // namespace havenlicht
+
+namespace havenlicht {
+namespace {
+
+std::string Utf8(const std::string& programText) {
+  const std::wstring wide = win::Widen(programText);
+  std::string utf8(wide.size() * 3, '\0');
+  utf8.resize(WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(),
+                                  static_cast<int>(utf8.size()), nullptr, nullptr));
+  return utf8;
+}
+
+// An installation cut off in the middle: the new table in place, the old one
+// kept, scene 0 half written; or cut off while the package was deleted.
+TEST_F(IntroWindowTest, AnInterruptedInstallationIsSettledBeforeTheTableIsBackedUp) {
+  struct Case {
+    const char* what;
+    JournalStage stage;
+    bool ownPackage;  // the package beside the program
+    const char* message;
+    const char* merker;
+  };
+  const Case cases[] = {
+      {"undone", JournalStage::Changing, false, kInstallationUndoneMessage, "FALSE"},
+      {"finished", JournalStage::InPlace, false, kInstallationFinishedMessage, "FALSE"},
+      {"finished, own package", JournalStage::InPlace, true, kInstallationFinishedMessage, "TRUE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    visibleAtBox.clear();
+    IntroWindow window;
+    test::GameInstallation game("v10005");
+    test::TempFolder package("pkg");
+    const std::string oldTable = test::ReadBytes(game / "text.cod");
+    test::WriteBytes(game / "textcod.bak", "alte Sicherung");
+    test::WriteBytes(game / "text.cod.havenlicht-alt", oldTable);
+    test::WriteBytes(game / "text.cod", "the new table");
+    test::WriteBytes(game / "Szenes\\Nordmeer0.szs", "half a scene");
+    test::WriteBytes(package / "Nordmeer0.szs", "scene");
+    Journal journal;
+    journal.stage = c.stage;
+    journal.packageFolder = Utf8(c.ownPackage ? ProgramFolder() : package.Path());
+    journal.entries = {{JournalRole::Installed, Utf8(game / "text.cod"), Utf8(game / "text.cod.havenlicht-alt")},
+                       {JournalRole::Installed, Utf8(game / "Szenes\\Nordmeer0.szs"), ""},
+                       {JournalRole::Package, Utf8(package / "Nordmeer0.szs"), ""}};
+    test::WriteBytes(game / kJournalFileName, EncodeJournal(journal));
+    test::AppPathsEntry entry(game.Path().substr(0, game.Path().size() - 1));
+    window.Create();
+    window.FileFind.SetSearchRoots({empty.Path()});
+
+    window.ShowAndCheck();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, c.message);
+    EXPECT_EQ(messages[0].caption, "Hinweis");
+    EXPECT_EQ(messages[0].icon, win::MessageIcon::Information);
+    EXPECT_EQ(window.Merker.Caption(), c.merker);
+    EXPECT_FALSE(test::FileExists(game / kJournalFileName));
+    EXPECT_FALSE(test::FileExists(game / "text.cod.havenlicht-alt"));
+    if (c.stage == JournalStage::Changing) {
+      EXPECT_EQ(test::ReadBytes(game / "text.cod"), oldTable);
+      EXPECT_EQ(test::ReadBytes(game / "textcod.bak"), oldTable) << "backed up after the undo";
+      EXPECT_FALSE(test::FileExists(game / "Szenes\\Nordmeer0.szs"));
+      EXPECT_TRUE(test::FileExists(package / "Nordmeer0.szs"));
+    } else {
+      EXPECT_EQ(test::ReadBytes(game / "text.cod"), "the new table");
+      EXPECT_TRUE(test::FileExists(game / "Szenes\\Nordmeer0.szs"));
+      EXPECT_FALSE(test::FileExists(package / "Nordmeer0.szs"));
+      EXPECT_EQ(test::ReadBytes(game / "textcod.bak"), c.ownPackage ? "alte Sicherung" : "the new table");
+    }
+  }
+}
+
+// A journal that cannot be read changes nothing, is named to the player, and
+// nothing is installed over it: the program ends.
+TEST_F(IntroWindowTest, AnUnreadableJournalIsNamedAndNothingIsChanged) {
+  Journal journal;
+  journal.packageFolder = "P\\";
+  std::string laterVersion = EncodeJournal(journal);
+  laterVersion[8] = 9;
+  for (const std::string& bytes : {std::string("not a journal"), laterVersion}) {
+    messages.clear();
+    visibleAtBox.clear();
+    IntroWindow window;
+    test::GameInstallation game("v10005");
+    test::WriteBytes(game / "textcod.bak", "alte Sicherung");
+    test::WriteBytes(game / kJournalFileName, bytes);
+    const test::TreeSnapshot before = test::SnapshotTree(game.Path());
+    test::AppPathsEntry entry(game.Path().substr(0, game.Path().size() - 1));
+    window.Create();
+    window.FileFind.SetSearchRoots({empty.Path()});
+
+    window.ShowAndCheck();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, UnreadableJournalMessage(game / kJournalFileName));
+    EXPECT_NE(messages[0].text.find(game / kJournalFileName), std::string::npos);
+    EXPECT_EQ(messages[0].caption, "Fehler");
+    EXPECT_EQ(messages[0].icon, win::MessageIcon::Error);
+    EXPECT_EQ(window.Merker.Caption(), "TRUE");
+    EXPECT_EQ(test::DescribeDifference(before, test::SnapshotTree(game.Path())), "");
+  }
 }
 
 }  // namespace
