@@ -3,8 +3,10 @@
 #include <optional>
 #include <string_view>
 
+#include "app/core/AppError.h"
 #include "app/core/AppTexts.h"
 #include "install/InstallJournal.h"
+#include "install/RecoveryTexts.h"
 #include "package/core/SceneLayout.h"
 #include "texttable/RegisterCampaign.h"
 #include "texttable/TextTableFile.h"
@@ -105,6 +107,9 @@ InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view) {
   view.AdvanceProgressTo(kPreparedPosition);
   view.SetProgress(kPreparedPosition);
 
+  // Only the start-up's recovery may act on an earlier run's journal.
+  if (win::IsFile(JournalPathIn(plan.gameFolder)))
+    throw AppError(PendingJournalMessage(JournalPathIn(plan.gameFolder)));
   InstallJournal journal(plan.gameFolder, plan.packageFolder);
   const RunFiles files = NameRunFiles(plan, journal);
   journal.Write(JournalStage::Changing);

@@ -34,4 +34,11 @@ inline std::string StuckRecoveryMessage(const std::string& journalPath) {
          "Die Installation wird abgebrochen !";
 }
 
+// An installation was started while the journal of an earlier one is there.
+inline std::string PendingJournalMessage(const std::string& journalPath) {
+  return "Eine fr\xFC"
+         "here Installation ist noch nicht abgeschlossen (" +
+         journalPath + "). Bitte starten Sie das Programm erneut";
+}
+
 }  // namespace havenlicht

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/core/AppError.h"
+#include "install/InstallJournal.h"
 #include "install/InstallRun.h"
 #include "support/Files.h"
 #include "texttable/core/TextTableCodec.h"
@@ -177,6 +178,22 @@ TEST_F(InstallRunTest, AReadOnlyTableStopsBeforeAnySceneWithTheAccessError) {
   EXPECT_EQ(ReadBytes(game / "text.cod"), tableBefore);
   EXPECT_FALSE(test::FileExists(GameScene(0)));
   EXPECT_EQ(test::SnapshotTree(package.Path()), packageBefore);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(InstallRunTest, AnEarlierRunsJournalIsNeverWrittenOver) {
+  MakePackage({"Eins", "", "", "", ""});
+  WriteBytes(game / kJournalFileName, "the journal of a run that was cut off");
+  const auto gameBefore = test::SnapshotTree(game.Path());
+  const auto packageBefore = test::SnapshotTree(package.Path());
+  try {
+    RunInstallation(plan, view);
+    FAIL() << "no error";
+  } catch (const AppError& e) {
+    EXPECT_NE(std::string(e.what()).find(game / kJournalFileName), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(test::DescribeDifference(gameBefore, test::SnapshotTree(game.Path())), "");
+  EXPECT_EQ(test::DescribeDifference(packageBefore, test::SnapshotTree(package.Path())), "");
   EXPECT_TRUE(messages.empty());
 }
 
