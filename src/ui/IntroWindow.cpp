@@ -1,6 +1,7 @@
 #include "ui/IntroWindow.h"
 
 #include "game/GameFolderLookup.h"
+#include "install/InstallJournal.h"
 #include "resource.h"
 #include "ui/Fonts.h"
 #include "ui/WindowTexts.h"
@@ -21,7 +22,8 @@ constexpr char kExpectedGameVersion[] = "1, 0, 0, 5";
 
 }  // namespace
 
-IntroWindow::IntroWindow() : Form(SystemColor(COLOR_BTNFACE)) {}
+IntroWindow::IntroWindow(std::wstring programFolder)
+    : Form(SystemColor(COLOR_BTNFACE)), programFolder_(std::move(programFolder)) {}
 
 void IntroWindow::Create() {
   HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HAVENLICHT));
@@ -85,6 +87,7 @@ void IntroWindow::FormActivate() {
     win::ShowMessage(kGameNotFoundMessage, kCaptionError, win::MessageIcon::Error);
     return;
   }
+  if (!SettleInterruptedInstallation(gameFolder)) return;
   // Whether the backup came about is not looked at.
   win::CopyFileReplacing(gameFolder + L"text.cod", gameFolder + L"textcod.bak");
   Dateinfo.SetFileName(gameFolder + win::Widen(kGameExecutable));
@@ -92,6 +95,31 @@ void IntroWindow::FormActivate() {
   Merker.SetCaption(kOutcomeGameFound);
   if (gameVersion != kExpectedGameVersion)
     win::ShowMessage(kGameVersionWarning, kCaptionNotice, win::MessageIcon::Warning);
+}
+
+bool IntroWindow::SettleInterruptedInstallation(const std::wstring& gameFolder) {
+  const RecoveryReport report = RecoverInterruptedInstallation(gameFolder);
+  switch (report.outcome) {
+    case RecoveryReport::Outcome::NoJournal:
+      return true;
+    case RecoveryReport::Outcome::Undone:
+      win::ShowMessage(kInstallationUndoneMessage, kCaptionNotice, win::MessageIcon::Information);
+      return true;
+    case RecoveryReport::Outcome::Finished:
+      win::ShowMessage(kInstallationFinishedMessage, kCaptionNotice, win::MessageIcon::Information);
+      // The package beside the program is gone, as after a completed run,
+      // which ends the program too; another package goes on as usual.
+      return CompareStringOrdinal(report.packageFolder.c_str(), -1, programFolder_.c_str(), -1, TRUE) != CSTR_EQUAL;
+    case RecoveryReport::Outcome::Unreadable:
+      win::ShowMessage(win::Widen(kUnreadableJournalBefore) + report.journalPath + win::Widen(kUnreadableJournalAfter),
+                       win::Widen(kCaptionError), win::MessageIcon::Error);
+      return false;
+    case RecoveryReport::Outcome::Stuck:
+      win::ShowMessage(win::Widen(kStuckRecoveryBefore) + report.journalPath + win::Widen(kStuckRecoveryAfter),
+                       win::Widen(kCaptionError), win::MessageIcon::Error);
+      return false;
+  }
+  return false;
 }
 
 }  // namespace havenlicht

@@ -5,6 +5,7 @@
 
 #include "app/ErrorTexts.h"
 #include "base/Error.h"
+#include "install/InstallJournal.h"
 #include "install/InstallRun.h"
 #include "support/Files.h"
 #include "texttable/core/TextTableCodec.h"
@@ -19,11 +20,10 @@ using test::ReadBytes;
 using test::WriteBytes;
 
 // The table's plain text: a campaign section with two campaigns.
-const std::vector<std::string> kTableLines = {
-    "[TEXTE]", "Willkommen", "[KAMPAGNE]",
-    "Inseln 1", "Inseln 2", "Inseln 3", "", "",
-    "Handel 1", "Handel 2", "", "", "",
-    "Ende Kampagnen", "Zweite Zeile", "[FIGKIND]", "Fischer", "Bauer"};
+const std::vector<std::string> kTableLines = {"[TEXTE]",   "Willkommen", "[KAMPAGNE]", "Inseln 1",       "Inseln 2",
+                                              "Inseln 3",  "",           "",           "Handel 1",       "Handel 2",
+                                              "",          "",           "",           "Ende Kampagnen", "Zweite Zeile",
+                                              "[FIGKIND]", "Fischer",    "Bauer"};
 
 std::string Join(const std::vector<std::string>& lines) {
   std::string text;
@@ -110,9 +110,9 @@ TEST_F(InstallRunTest, InstallsNamedScenesRegistersTheCampaignAndRemovesThePacka
   for (const char* gone : {"text.txt", "Kampagnensample.szs"}) EXPECT_FALSE(test::FileExists(game / gone)) << gone;
   EXPECT_EQ(test::SnapshotTree(package.Path()), (test::TreeSnapshot{{"Havenlicht.exe", "program"}}));
 
-  EXPECT_EQ(view.events, (std::vector<std::string>{"hide", "show", "advance 1000", "set 1000", "advance 2000",
-                                                   "set 2000", "set 3000", "tick 0", "set 4000", "tick 1",
-                                                   "pause 2000"}));
+  EXPECT_EQ(view.events,
+            (std::vector<std::string>{"hide", "show", "advance 1000", "set 1000", "advance 2000", "set 2000",
+                                      "set 3000", "tick 0", "set 4000", "tick 1", "pause 2000"}));
   EXPECT_TRUE(messages.empty()) << "the window that started the run reports its outcome";
 }
 
@@ -126,8 +126,8 @@ TEST_F(InstallRunTest, SkipsAnUnnamedSceneAndReplacesAnInstalledOne) {
   EXPECT_EQ(ReadBytes(GameScene(3)), Installed(scene3, 2));
   EXPECT_FALSE(test::FileExists(GameScene(2)));
   const std::vector<std::string> tail(view.events.end() - 7, view.events.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"set 3000", "tick 0", "set 4000", "tick 1", "set 6000", "tick 3",
-                                            "pause 2000"}));
+  EXPECT_EQ(tail,
+            (std::vector<std::string>{"set 3000", "tick 0", "set 4000", "tick 1", "set 6000", "tick 3", "pause 2000"}));
 }
 
 TEST_F(InstallRunTest, AVanishedSceneLeavesTheGameAsItWasAndThePackageComplete) {
@@ -173,6 +173,25 @@ TEST_F(InstallRunTest, AReadOnlyTableStopsBeforeAnySceneWithTheAccessError) {
   EXPECT_EQ(ReadBytes(game / "text.cod"), tableBefore);
   EXPECT_FALSE(test::FileExists(GameScene(0)));
   EXPECT_EQ(test::SnapshotTree(package.Path()), packageBefore);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(InstallRunTest, AnEarlierRunsJournalIsNeverWrittenOver) {
+  MakePackage({"Eins", "", "", "", ""});
+  const std::wstring journalPath = plan.gameFolder + kJournalFileName;
+  WriteBytes(game / win::Narrow(kJournalFileName), "the journal of a run that was cut off");
+  const auto gameBefore = test::SnapshotTree(game.Path());
+  const auto packageBefore = test::SnapshotTree(package.Path());
+  try {
+    RunInstallation(plan, view);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Kind(), ErrorKind::PendingJournal);
+    EXPECT_EQ(e.Path(), journalPath);
+    EXPECT_NE(ErrorMessage(e).find(journalPath), std::wstring::npos);
+  }
+  EXPECT_EQ(test::DescribeDifference(gameBefore, test::SnapshotTree(game.Path())), "");
+  EXPECT_EQ(test::DescribeDifference(packageBefore, test::SnapshotTree(package.Path())), "");
   EXPECT_TRUE(messages.empty());
 }
 
