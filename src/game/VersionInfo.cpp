@@ -32,6 +32,19 @@ class ResourceFile {
   HMODULE module_;
 };
 
+// The version resource through the version API, for a file that the loader
+// does not map: one deeper than the loader's path limit (Wine's loader
+// refuses such a path where the file functions take it).
+bool ReadVersionResourceThroughVersionApi(const std::wstring& path, std::vector<unsigned char>& resource) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+  if (size == 0) return false;
+  resource.assign(size, 0);
+  if (GetFileVersionInfoW(path.c_str(), 0, size, resource.data())) return true;
+  resource.clear();
+  return false;
+}
+
 // The file's version resource, copied into `resource`; false when the file
 // cannot be mapped or has none. GetFileVersionInfoSize and GetFileVersionInfo
 // would map the file once each (under Wine about 4 ms apiece at start-up); the
@@ -40,7 +53,7 @@ class ResourceFile {
 // https://learn.microsoft.com/windows/win32/api/winver/nf-winver-verqueryvaluew
 bool ReadVersionResource(const std::wstring& path, std::vector<unsigned char>& resource) {
   ResourceFile file(path);
-  if (!file.Get()) return false;
+  if (!file.Get()) return ReadVersionResourceThroughVersionApi(path, resource);
   HRSRC found = FindResourceW(file.Get(), MAKEINTRESOURCEW(VS_VERSION_INFO), RT_VERSION);
   const DWORD size = found ? SizeofResource(file.Get(), found) : 0;
   HGLOBAL loaded = size ? LoadResource(file.Get(), found) : nullptr;
