@@ -35,8 +35,14 @@ std::optional<std::string> TryRead(const std::wstring& path) {
 // game folder as it was (the table itself is replaced whole or not at all).
 std::int32_t EnterCampaignInTextTable(const InstallPlan& plan, InstallJournal& journal) {
   const std::wstring table = plan.gameFolder + L"text.cod";
-  journal.KeepTextTable(table, TryRead(table));
-  TranscodeTextTable(table, plan.gameFolder + L"text.txt", TargetKind::WorkingFile);
+  const std::wstring source = plan.tableSource.empty() ? table : plan.tableSource;
+  // A table written where there was none (the user's VirtualStore copy of a
+  // protected game's table) is the run's own: a rollback removes it.
+  if (source == table || win::IsFile(table))
+    journal.KeepTextTable(table, TryRead(table));
+  else
+    journal.KeepBeforeWriting(table);
+  TranscodeTextTable(source, plan.gameFolder + L"text.txt", TargetKind::WorkingFile);
   try {
     const std::int32_t campaignIndex = RegisterCampaign(plan.gameFolder, plan.sceneNames);
     TranscodeTextTable(plan.gameFolder + L"Text.txt", table);
@@ -85,6 +91,10 @@ InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view) {
   view.AdvanceProgressTo(kPreparedPosition);
   view.SetProgress(kPreparedPosition);
 
+  if (plan.createFolders) {
+    win::CreateFolders(plan.gameFolder);
+    win::CreateFolders(plan.scenesFolder);
+  }
   const std::int32_t campaignIndex = EnterCampaignInTextTable(plan, journal);
   view.AdvanceProgressTo(kTableWrittenPosition);
   view.SetProgress(kTableWrittenPosition);

@@ -23,7 +23,10 @@ void ShowMessage(const std::wstring& text, const std::wstring& caption, MessageI
   // Without an owner, MB_TASKMODAL disables every top-level window of the
   // thread while the box is open: modal to the whole application, like a box
   // of the application itself, whichever window was active.
-  const UINT style = MB_OK | MB_TASKMODAL | (icon == MessageIcon::Error ? MB_ICONERROR : MB_ICONWARNING);
+  const UINT style = MB_OK | MB_TASKMODAL |
+                     (icon == MessageIcon::Error         ? MB_ICONERROR
+                      : icon == MessageIcon::Information ? MB_ICONINFORMATION
+                                                         : MB_ICONWARNING);
   MessageBoxW(nullptr, text.c_str(), caption.c_str(), style);
 }
 

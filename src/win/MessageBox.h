@@ -4,7 +4,7 @@
 
 namespace havenlicht::win {
 
-enum class MessageIcon { Error, Warning };
+enum class MessageIcon { Error, Warning, Information };
 
 // One shown message, UTF-16.
 struct Message {
