@@ -21,9 +21,7 @@ constexpr std::size_t kLongPath = 248;
 [[noreturn]] void ThrowLastError() { throw InOutError(GetLastError()); }
 
 DWORD ShareMode(Sharing sharing) {
-  return sharing == Sharing::None   ? 0
-         : sharing == Sharing::Read ? FILE_SHARE_READ
-                                    : FILE_SHARE_READ | FILE_SHARE_WRITE;
+  return sharing == Sharing::None ? 0 : sharing == Sharing::Read ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
 }
 
 DWORD Attributes(const std::wstring& path) { return GetFileAttributesW(SystemPath(path).c_str()); }
@@ -275,7 +273,8 @@ void CreateFolders(const std::wstring& folder) {
     const std::wstring part = folder.substr(0, end);
     if (HasAttribute(Attributes(part), FILE_ATTRIBUTE_DIRECTORY)) continue;
     NoteFileOperation(FileOperation::Write, part);
-    if (!CreateDirectoryW(SystemPath(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) ThrowLastError();
+    if (!CreateDirectoryW(SystemPath(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+      ThrowLastError();
   }
 }
 

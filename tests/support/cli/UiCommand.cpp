@@ -7,7 +7,9 @@
 //   uidriver message
 //   uidriver list                      (the visible top-level windows)
 //   uidriver code-page                 (the ANSI code page this process runs with)
+//   uidriver write-game "<folder>"     (the tests' game fixture, into a folder made where missing)
 #include <windows.h>
+// after windows.h, which it needs
 #include <shellapi.h>
 
 #include <cstdio>
@@ -17,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "support/GameFixture.h"
+#include "support/ProgramFilesGame.h"
 #include "support/UiDriver.h"
 #include "win/Text.h"
 
@@ -88,6 +92,14 @@ int Run(const std::string& command, const std::vector<std::string>& args) {
   }
   if (command == "message" && args.empty()) return Message();
   if (command == "list" && args.empty()) return List();
+  if (command == "write-game" && args.size() == 1) {
+    // Left in place: the caller makes it read-only and removes it later.
+    std::string folder = args[0];
+    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    MakeFolders(folder);
+    WriteGameFiles(folder);
+    return 0;
+  }
   if (command == "code-page" && args.empty()) {
     PrintLine(std::to_string(GetACP()));
     return 0;
@@ -108,12 +120,14 @@ int main() {
   try {
     int code = havenlicht::test::Run(command, args);
     if (code == 2)
-      fputs("usage: uidriver wait-window \"<caption>\" <seconds> [<width>x<height>]\n"
-            "       uidriver close-window \"<caption>\"\n"
-            "       uidriver press \"<window caption>\" \"<button caption>\"\n"
-            "       uidriver message\n"
-            "       uidriver list\n",
-            stderr);
+      fputs(
+          "usage: uidriver wait-window \"<caption>\" <seconds> [<width>x<height>]\n"
+          "       uidriver close-window \"<caption>\"\n"
+          "       uidriver press \"<window caption>\" \"<button caption>\"\n"
+          "       uidriver message\n"
+          "       uidriver list\n"
+          "       uidriver write-game \"<folder>\"\n",
+          stderr);
     return code;
   } catch (const std::exception& e) {
     havenlicht::test::Print(stderr, L"uidriver: " + havenlicht::win::Widen(e.what()) + L"\n");
