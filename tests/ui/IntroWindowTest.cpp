@@ -11,6 +11,7 @@
 #include "base/Error.h"
 #include "support/Files.h"
 #include "support/GameFixture.h"
+#include "support/ProgramFilesGame.h"
 #include "ui/IntroWindow.h"
 #include "ui/WindowTexts.h"
 #include "win/Handles.h"
@@ -129,6 +130,29 @@ TEST_F(IntroWindowTest, TheRegisteredGameOfTheExpectedVersionPassesSilently) {
   EXPECT_EQ(intro.Progress.Position(), 0);
 }
 
+// Under Program Files the game reads its table's VirtualStore copy, and
+// that is what the backup keeps, beside the copy; the game folder stays as
+// it was.
+TEST_F(IntroWindowTest, UnderProgramFilesTheBackupIsOfTheVirtualStoreTable) {
+  const std::string gameFolder = test::ProgramFilesGameFolder();
+  ASSERT_FALSE(test::FolderExists(gameFolder)) << gameFolder << " is there already";
+  test::FolderRemovedAtExit game(gameFolder);
+  test::FolderRemovedAtExit store(test::VirtualStoreFolderOf(gameFolder));
+  game.Make();
+  test::WriteGameFiles(game.Path());
+  store.Make();
+  test::WriteBytes(store / "text.cod", "the table an earlier installer changed");
+  const test::TreeSnapshot gameBefore = test::SnapshotTree(game.Path());
+  test::AppPathsEntry entry(game.Path().substr(0, game.Path().size() - 1));
+  CreateIntro({empty.Path()});
+
+  intro.ShowAndCheck();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(intro.Merker.Caption(), "FALSE");
+  EXPECT_EQ(test::ReadBytes(store / "textcod.bak"), "the table an earlier installer changed");
+  EXPECT_EQ(test::DescribeDifference(gameBefore, test::SnapshotTree(game.Path())), "");
+}
+
 TEST_F(IntroWindowTest, AnyOtherVersionIsWarnedAboutAndTheCheckPasses) {
   for (const char* variant : {"v10004", "dotted", "noversion", "notranslation"}) {
     SCOPED_TRACE(variant);
@@ -183,9 +207,8 @@ TEST_F(IntroWindowTest, NoGameShowsTheErrorAndTheCheckFails) {
 
 TEST_F(IntroWindowTest, ARegistryErrorIsReportedAndAbandonsTheCheck) {
   win::RegistryKey key;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE,
-                            L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\1602.exe", 0, nullptr, 0,
-                            KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, key.Receive(), nullptr),
+  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\1602.exe", 0,
+                            nullptr, 0, KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, key.Receive(), nullptr),
             ERROR_SUCCESS);
   DWORD number = 1602;
   ASSERT_EQ(RegSetValueExW(key.Get(), L"Path", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number),
