@@ -1,14 +1,15 @@
 // install: the installation run (RunInstallation) of a campaign of five
 // 2 MB scenes (and a 2 MB sample scene) into a game with a full-sized text
-// table, over plain CopyFile calls for the same bytes: the five scenes into
-// the scene folder and three copies the size of the text table (the decoded
-// table, the registered table and the encoded table that the run writes).
-// Package and game share a drive, as when a package is unpacked on the
-// game's drive. The view draws no bar steps and does not pause; the message
-// sink answers the closing message. Each side gets a fresh fixture, written
-// through to the disk, in each round. A detail line adds to the copies the
-// deletion of the package's files, which a run that copies the scenes has
-// to pay on top.
+// table, over plain CopyFile calls for the same bytes (the five scenes into
+// the scene folder and three copies the size of the text table: the decoded,
+// the registered and the encoded table) plus the deletions the run must make
+// (the package's files and the working file). The run's journal, its
+// flushes, the backup of the table and the copy of the sample into the game
+// folder are all part of the installation side. Package and game share a
+// drive, as when a package is unpacked on the game's drive. The view draws
+// no bar steps and does not pause; the message sink answers the closing
+// message. Each side gets a fresh fixture, written through to the disk, in
+// each round, and the sides take turns in going first.
 #include <windows.h>
 
 #include <optional>
@@ -164,7 +165,7 @@ int main(int argc, char** argv) {
   }
   PrintDetail("install: installation %s ms; CopyFile %s ms; deleting the package and the working file %s ms",
               Listed(install, "%.1f").c_str(), Listed(copies, "%.1f").c_str(), Listed(deletions, "%.1f").c_str());
-  PrintDetail("install: ratio to CopyFile plus those deletions %.3f", Median(withDeletions));
-  PrintFigure("install", Median(ratios), Goal::AtMost, 1.5);
+  PrintDetail("install: ratio to CopyFile alone %.3f", Median(ratios));
+  PrintFigure("install", Median(withDeletions), Goal::AtMost, 1.25);
   return 0;
 }

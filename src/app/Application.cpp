@@ -48,7 +48,7 @@ int Application::Run() {
 }
 
 void Application::CreateWindows() {
-  introwin_ = std::make_unique<IntroWindow>();
+  introwin_ = std::make_unique<IntroWindow>(ProgramFolder());
   introwin_->Create();
   introwin_->ShowAndCheck();
   introwin_->Repaint();

@@ -75,6 +75,11 @@ std::wstring KindText(const Error& error) {
       return Text("Bild kann nicht gelesen werden");
     case ErrorKind::PictureMissing:
       return Text("Bild " + std::to_string(error.Code()) + " fehlt im Programm");
+    case ErrorKind::PendingJournal:
+      return Text(
+                 "Eine fr\xFC"
+                 "here Installation ist noch nicht abgeschlossen (") +
+             error.Path() + Text("). Bitte starten Sie das Programm erneut");
   }
   return Text(error.what());
 }

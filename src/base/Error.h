@@ -23,6 +23,7 @@ enum class ErrorKind {
   DrawingSurface,     // no memory DC or bitmap to paint into
   PictureUnreadable,  // a picture built into the program could not be decoded
   PictureMissing,     // a picture is missing from the program; Code() is its resource id
+  PendingJournal,     // an earlier installation's journal is still there; Path() is the journal
 };
 
 // The code a write that fell short carries when the system named no reason:

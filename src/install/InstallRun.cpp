@@ -22,93 +22,133 @@ constexpr int kFirstScenePosition = 3000;
 constexpr int kPositionPerScene = 1000;
 constexpr unsigned kPauseBeforeSuccess = 2000;
 
-std::optional<std::string> TryRead(const std::wstring& path) {
-  try {
-    return win::ReadWholeFile(path, win::Sharing::Read);
-  } catch (const InOutError&) {
-    return std::nullopt;
-  }
-}
+// The temporary files of the run's replacements, under names of their own
+// so that the journal can name them before they exist.
+constexpr wchar_t kBackupTemporarySuffix[] = L".hl-neu";
+constexpr wchar_t kNewTableSuffix[] = L".havenlicht-neu";
 
-// Decode, registration, encode. Returns CampaignIndex. A stop after the
-// decode removes the working file again, so that a stopped run leaves the
-// game folder as it was (the table itself is replaced whole or not at all).
-std::int32_t EnterCampaignInTextTable(const InstallPlan& plan, InstallJournal& journal) {
-  const std::wstring table = plan.gameFolder + L"text.cod";
-  const std::wstring source = plan.tableSource.empty() ? table : plan.tableSource;
-  // A table written where there was none (the user's VirtualStore copy of a
-  // protected game's table) is the run's own: a rollback removes it.
-  if (source == table || win::IsFile(table))
-    journal.KeepTextTable(table, TryRead(table));
-  else
-    journal.KeepBeforeWriting(table);
-  TranscodeTextTable(source, plan.gameFolder + L"text.txt", TargetKind::WorkingFile);
-  try {
-    const std::int32_t campaignIndex = RegisterCampaign(plan.gameFolder, plan.sceneNames);
-    TranscodeTextTable(plan.gameFolder + L"Text.txt", table);
-    return campaignIndex;
-  } catch (...) {
-    win::DeleteWorkingFile(plan.gameFolder + L"text.txt");
-    throw;
-  }
-}
+// Every file the run will write, with the backups of those that are there
+// now, and the package that goes at the end: named in the journal before the
+// run changes anything.
+struct RunFiles {
+  std::wstring workingTable, workingTableBackup;
+  std::wstring table, tableBackup, tableBackupTemporary;
+  std::wstring newTable;  // the encoded table before it replaces the old one
+  std::wstring sampleCopy, sampleCopyBackup;
+  std::array<std::wstring, 5> scenes, sceneBackups;  // empty where not installed
+};
 
-void InstallScenes(const InstallPlan& plan, std::int32_t campaignIndex, InstallJournal& journal, InstallView& view) {
-  // The installed scenes' common start: the package sample's header with the
-  // campaign's index, read once, at the first scene. The sample is read
-  // where it lies; a copy of it in the game folder would only have to be
-  // deleted again. A sample that cannot be read is a failure of this stage.
-  const std::wstring packageSample = plan.packageFolder + win::Widen(kSampleSceneName);
-  std::optional<std::string> installedHeader;
+RunFiles NameRunFiles(const InstallPlan& plan, InstallJournal& journal) {
+  RunFiles files;
+  files.workingTable = plan.gameFolder + L"text.txt";
+  files.workingTableBackup = journal.Expect(JournalRole::Working, files.workingTable);
+  files.table = plan.gameFolder + L"text.cod";
+  files.tableBackup = journal.Expect(JournalRole::Installed, files.table);
+  // The backup is written under this name and renamed once it is flushed.
+  files.tableBackupTemporary = BackupPathFor(files.table) + kBackupTemporarySuffix;
+  journal.ExpectTemporary(files.tableBackupTemporary);
+  files.newTable = files.table + kNewTableSuffix;
+  journal.ExpectTemporary(files.newTable);
+  files.sampleCopy = plan.gameFolder + win::Widen(kSampleSceneName);
+  files.sampleCopyBackup = journal.Expect(JournalRole::Working, files.sampleCopy);
   for (int n = 0; n < 5; ++n) {
     if (!IsNamedScene(plan.sceneNames[n])) continue;
+    files.scenes[n] = ScenePath(plan.scenesFolder, plan.campaignName, n);
+    files.sceneBackups[n] = journal.Expect(JournalRole::Installed, files.scenes[n]);
+  }
+  for (int n = 0; n < 5; ++n) journal.ExpectPackageFile(ScenePath(plan.packageFolder, plan.campaignName, n));
+  journal.ExpectPackageFile(plan.packageFolder + win::Widen(kSampleSceneName));
+  journal.ExpectPackageFile(plan.packageFolder + win::Widen(kDescriptionFileName));
+  return files;
+}
+
+// A file of the game that the run is about to replace moves aside to its
+// backup name; renamed within its folder it needs no room on the drive.
+void MoveAside(const std::wstring& path, const std::wstring& backup) {
+  if (!backup.empty()) win::RenameFile(path, backup);
+}
+
+// Keeps the table's bytes in its backup: written beside it, flushed and only
+// then given the name the journal names, so a backup under that name is
+// always whole.
+void KeepTable(const RunFiles& files) {
+  if (files.tableBackup.empty()) return;
+  win::ReplaceFileContents(files.tableBackup, win::ReadWholeFile(files.table, win::Sharing::Read),
+                           {files.tableBackupTemporary});
+}
+
+// Decode, registration, encode. Returns CampaignIndex. The table decoded is
+// the one the game reads; where that is not the one the run writes (a
+// protected game folder's table, changed in the user's VirtualStore), the
+// run's table is a new file, which an undo removes.
+std::int32_t EnterCampaignInTextTable(const InstallPlan& plan, const RunFiles& files) {
+  MoveAside(files.workingTable, files.workingTableBackup);
+  TranscodeTextTable(plan.tableSource.empty() ? files.table : plan.tableSource, files.workingTable,
+                     TargetKind::WorkingFile);
+  const std::int32_t campaignIndex = RegisterCampaign(plan.gameFolder, plan.sceneNames);
+  KeepTable(files);
+  TranscodeTextTable(plan.gameFolder + L"Text.txt", files.table, TargetKind::GameFile, files.newTable);
+  return campaignIndex;
+}
+
+// Each scene in one pass: the header, then the package scene, streamed and
+// flushed; the package is only read. The header comes from the sample's copy
+// in the game folder.
+void InstallScenes(const InstallPlan& plan, const RunFiles& files, std::int32_t campaignIndex, InstallView& view) {
+  MoveAside(files.sampleCopy, files.sampleCopyBackup);
+  win::CopyFileChecked(plan.packageFolder + win::Widen(kSampleSceneName), files.sampleCopy);
+  std::optional<std::string> installedHeader;
+  for (int n = 0; n < 5; ++n) {
+    if (files.scenes[n].empty()) continue;
     if (!installedHeader)
       installedHeader = ComposeInstalledScene(
-          win::ReadFileRange(packageSample, 0, kCampaignHeaderSize, win::Sharing::Read), {}, campaignIndex);
-    const std::wstring installed = ScenePath(plan.scenesFolder, plan.campaignName, n);
-    journal.KeepBeforeWriting(installed);
-    win::WritePrefixedCopy(ScenePath(plan.packageFolder, plan.campaignName, n), installed, *installedHeader);
+          win::ReadFileRange(files.sampleCopy, 0, kCampaignHeaderSize, win::Sharing::Read), {}, campaignIndex);
+    MoveAside(files.scenes[n], files.sceneBackups[n]);
+    win::WritePrefixedCopy(ScenePath(plan.packageFolder, plan.campaignName, n), files.scenes[n], *installedHeader);
     view.SetProgress(kFirstScenePosition + kPositionPerScene * n);
     view.ShowSceneInstalled(n);
   }
 }
 
-void RemoveWorkingFilesAndPackage(const InstallPlan& plan) {
-  win::DeleteWorkingFile(plan.gameFolder + win::Widen(kSampleSceneName));
-  win::DeleteWorkingFile(plan.gameFolder + L"Text.txt");
-  for (int n = 0; n < 5; ++n) win::DeleteFileIfPresent(ScenePath(plan.packageFolder, plan.campaignName, n));
-  win::DeleteFileIfPresent(plan.packageFolder + win::Widen(kSampleSceneName));
-  win::DeleteFileIfPresent(plan.packageFolder + win::Widen(kDescriptionFileName));
-}
-
 }  // namespace
 
 InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view) {
-  InstallJournal journal;
-
   view.HideBriefing();
   view.ShowProgress();
   view.AdvanceProgressTo(kPreparedPosition);
   view.SetProgress(kPreparedPosition);
 
+  // A VirtualStore holds only the folders something was written into.
   if (plan.createFolders) {
     win::CreateFolders(plan.gameFolder);
     win::CreateFolders(plan.scenesFolder);
   }
-  const std::int32_t campaignIndex = EnterCampaignInTextTable(plan, journal);
+  // Only the start-up's recovery may act on an earlier run's journal.
+  if (win::IsFile(JournalPathIn(plan.gameFolder)))
+    throw Error(ErrorKind::PendingJournal, JournalPathIn(plan.gameFolder));
+  InstallJournal journal(plan.gameFolder, plan.packageFolder);
+  const RunFiles files = NameRunFiles(plan, journal);
+  journal.Write(JournalStage::Changing);
+
+  std::int32_t campaignIndex = 0;
+  try {
+    campaignIndex = EnterCampaignInTextTable(plan, files);
+  } catch (...) {
+    journal.Undo();
+    throw;
+  }
   view.AdvanceProgressTo(kTableWrittenPosition);
   view.SetProgress(kTableWrittenPosition);
 
-  journal.KeepTemporary(plan.gameFolder + L"Text.txt");
   try {
-    InstallScenes(plan, campaignIndex, journal, view);
+    InstallScenes(plan, files, campaignIndex, view);
+    journal.Write(JournalStage::InPlace);
   } catch (const std::exception&) {
-    journal.Rollback();
+    journal.Undo();
     return InstallOutcome::SceneCopyFailed;
   }
-  journal.Settle();
 
-  RemoveWorkingFilesAndPackage(plan);
+  journal.Finish();
   view.Pause(kPauseBeforeSuccess);
   return InstallOutcome::Installed;
 }

@@ -49,11 +49,17 @@ enum class InstallOutcome {
 };
 
 // The installation run. A failure while the text table is decoded, edited
-// or encoded is thrown after the working file is removed again (the window
-// stays open; a new run starts afresh).
+// or encoded is thrown after the game is put back (the window stays open; a
+// new run starts afresh).
 // A failure while the scenes are copied puts the game back as it was before
 // the run and returns SceneCopyFailed; the caller reports it. After success
 // the run waits two seconds before it returns Installed.
+// Before it changes anything the run puts a journal on disk in the game
+// folder (InstallJournal.h), from which the next start undoes a run that was
+// cut off, or finishes one that had every scene in place. The package is
+// only read until every scene is in place. A journal left by an earlier run
+// is never written over: the run then throws an Error of kind
+// PendingJournal before it changes anything.
 InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view);
 
 }  // namespace havenlicht

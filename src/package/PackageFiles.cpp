@@ -1,5 +1,7 @@
 #include "package/PackageFiles.h"
 
+#include <optional>
+
 #include "base/Error.h"
 #include "package/core/SceneLayout.h"
 #include "win/FileIo.h"

@@ -3,6 +3,7 @@
 #include "game/GameFileView.h"
 #include "game/GameFolderLookup.h"
 #include "game/SystemVirtualization.h"
+#include "install/InstallJournal.h"
 #include "resource.h"
 #include "ui/Fonts.h"
 #include "ui/WindowTexts.h"
@@ -36,7 +37,8 @@ void BackUpTextTable(const GameFileView& files, VirtualizationProbe& probe) {
 
 }  // namespace
 
-IntroWindow::IntroWindow() : Form(SystemColor(COLOR_BTNFACE)) {}
+IntroWindow::IntroWindow(std::wstring programFolder)
+    : Form(SystemColor(COLOR_BTNFACE)), programFolder_(std::move(programFolder)) {}
 
 void IntroWindow::Create() {
   HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HAVENLICHT));
@@ -106,16 +108,46 @@ void IntroWindow::FormActivate() {
     win::ShowMessage(kGameNotFoundMessage, kCaptionError, win::MessageIcon::Error);
     return;
   }
-  // The backup is of the table the game reads, kept where an installation
-  // would write it. Whether it came about is not looked at.
+  // An interrupted run left its journal where it wrote: in the game folder
+  // or, for a game under a protected folder, in the user's VirtualStore.
   SystemVirtualization system;
-  const GameFileView files = ViewGameFolder(gameFolder, system);
-  BackUpTextTable(files, system);
+  if (!SettleInterruptedInstallation(gameFolder)) return;
+  const std::wstring storeFolder = ViewGameFolder(gameFolder, system).storeFolder;
+  if (!storeFolder.empty() && !SettleInterruptedInstallation(storeFolder)) return;
+  // The backup is of the table the game reads, kept where an installation
+  // would write it; decided after the recovery, which may have taken back a
+  // table. Whether the backup came about is not looked at.
+  BackUpTextTable(ViewGameFolder(gameFolder, system), system);
   Dateinfo.SetFileName(gameFolder + win::Widen(kGameExecutable));
   const std::string gameVersion = Dateinfo.ProductVersion();
   Merker.SetCaption(kOutcomeGameFound);
   if (gameVersion != kExpectedGameVersion)
     win::ShowMessage(kGameVersionWarning, kCaptionNotice, win::MessageIcon::Warning);
+}
+
+bool IntroWindow::SettleInterruptedInstallation(const std::wstring& gameFolder) {
+  const RecoveryReport report = RecoverInterruptedInstallation(gameFolder);
+  switch (report.outcome) {
+    case RecoveryReport::Outcome::NoJournal:
+      return true;
+    case RecoveryReport::Outcome::Undone:
+      win::ShowMessage(kInstallationUndoneMessage, kCaptionNotice, win::MessageIcon::Information);
+      return true;
+    case RecoveryReport::Outcome::Finished:
+      win::ShowMessage(kInstallationFinishedMessage, kCaptionNotice, win::MessageIcon::Information);
+      // The package beside the program is gone, as after a completed run,
+      // which ends the program too; another package goes on as usual.
+      return CompareStringOrdinal(report.packageFolder.c_str(), -1, programFolder_.c_str(), -1, TRUE) != CSTR_EQUAL;
+    case RecoveryReport::Outcome::Unreadable:
+      win::ShowMessage(win::Widen(kUnreadableJournalBefore) + report.journalPath + win::Widen(kUnreadableJournalAfter),
+                       win::Widen(kCaptionError), win::MessageIcon::Error);
+      return false;
+    case RecoveryReport::Outcome::Stuck:
+      win::ShowMessage(win::Widen(kStuckRecoveryBefore) + report.journalPath + win::Widen(kStuckRecoveryAfter),
+                       win::Widen(kCaptionError), win::MessageIcon::Error);
+      return false;
+  }
+  return false;
 }
 
 }  // namespace havenlicht

@@ -24,7 +24,9 @@ class IntroWindow : public Form {
   static constexpr int kClientWidth = 397;
   static constexpr int kClientHeight = 228;
 
-  IntroWindow();
+  // programFolder: the folder of the running program, with its trailing
+  // backslash; a package there is the program's own.
+  explicit IntroWindow(std::wstring programFolder);
 
   // Creates the window, hidden, centred on the screen. Throws Error.
   void Create();
@@ -49,7 +51,13 @@ class IntroWindow : public Form {
   // The game check; runs once.
   void FormActivate();
   void RunCheckOnce();
+  // Undoes or finishes an installation that was cut off, and tells the
+  // player. False when the program is to end: the journal cannot be read or
+  // not everything could be put back (nothing is installed over it), or the
+  // finished run removed the package beside the program.
+  bool SettleInterruptedInstallation(const std::wstring& gameFolder);
 
+  std::wstring programFolder_;
   bool checked_ = false;
 };
 

@@ -23,6 +23,32 @@ inline constexpr char kGameVersionWarning[] =
     "Sie ben\xF6tigen in jedem Fall das Erg\xE4nzungsset des Spiels mit dem\r\n"
     "Namen <Neue Inseln, Neue Abenteuer> der Firma Sunflowers.!";
 
+// The intro window's check: an installation that was cut off is undone or
+// finished first. A message that names the journal is the part before the
+// path and the part after it.
+inline constexpr char kInstallationUndoneMessage[] =
+    "Eine unterbrochene Installation wurde r\xFC"
+    "ckg\xE4ngig gemacht.\r\n"
+    "Sie k\xF6nnen die Installation erneut starten.";
+inline constexpr char kInstallationFinishedMessage[] =
+    "Eine unterbrochene Installation wurde abgeschlossen.\r\n"
+    "Die Kampagne wurde erfolgreich installiert !";
+inline constexpr char kUnreadableJournalBefore[] = "Die Datei\r\n";
+inline constexpr char kUnreadableJournalAfter[] =
+    "\r\neiner unterbrochenen Installation kann nicht gelesen werden. Es wurde nichts ver\xE4ndert.\r\n"
+    "\r\n"
+    "Die Installation wird abgebrochen !";
+inline constexpr char kStuckRecoveryBefore[] =
+    "Eine unterbrochene Installation konnte nicht ganz r\xFC"
+    "ckg\xE4ngig gemacht werden\r\n(";
+inline constexpr char kStuckRecoveryAfter[] =
+    ").\r\nBitte schlie\xDF"
+    "en Sie Programme, die Dateien des Spiels ge\xF6"
+    "ffnet haben,\r\n"
+    "und starten Sie dieses Programm erneut.\r\n"
+    "\r\n"
+    "Die Installation wird abgebrochen !";
+
 // The main window: the package check and the installation.
 inline constexpr char kGameMissingMessage[] = "Es konnte keine Anno 1602 Installation gefunden werden !\r\n\r\n";
 inline constexpr char kPackageDamagedMessage[] =

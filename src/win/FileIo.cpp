@@ -62,11 +62,28 @@ bool DeleteOwnFile(const std::wstring& path) {
 
 std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L"\\/") + 1); }
 
-// A new, empty file beside `path` whose name no other file has; removed again
-// unless it was moved over the target.
+// A temporary file beside `beside`: under the `given` name (made when it is
+// first written), or else a new, empty file whose name no other file has.
+// Removed again unless it was moved over the target.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(const std::wstring& beside) {
+  TemporaryFile(const std::wstring& beside, const std::wstring& given) {
+    if (given.empty()) {
+      CreateFreeName(beside);
+    } else {
+      path_ = given;
+    }
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (!moved_) DeleteOwnFile(path_);
+  }
+  const std::wstring& Path() const { return path_; }
+  void MarkMoved() { moved_ = true; }
+
+ private:
+  void CreateFreeName(const std::wstring& beside) {
     // GetTempFileName refuses folders longer than MAX_PATH - 14: the name is
     // chosen here, tried until one is free.
     static unsigned counter = GetTickCount();
@@ -81,15 +98,7 @@ class TemporaryFile {
     }
     throw InOutError(ERROR_FILE_EXISTS);
   }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    if (!moved_) DeleteOwnFile(path_);
-  }
-  const std::wstring& Path() const { return path_; }
-  void MarkMoved() { moved_ = true; }
 
- private:
   std::wstring path_;
   bool moved_ = false;
 };
@@ -139,11 +148,14 @@ std::string InFile::ReadRest() {
   return bytes;
 }
 
-OutFile OutFile::Create(const std::wstring& path, Sharing sharing) {
+OutFile OutFile::Create(const std::wstring& path, Sharing sharing, bool hidden) {
   NoteFileOperation(FileOperation::Write, path);
   if (HasAttribute(Attributes(path), FILE_ATTRIBUTE_READONLY)) throw InOutError(ERROR_ACCESS_DENIED);
+  // CREATE_ALWAYS refuses an existing hidden file unless the new attributes
+  // say hidden too.
+  // https://learn.microsoft.com/windows/win32/api/fileapi/nf-fileapi-createfilew
   FileHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, ShareMode(sharing), nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+                              hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) ThrowLastError();
   return OutFile(std::move(file));
 }
@@ -196,11 +208,11 @@ void WriteWholeFile(const std::wstring& path, std::string_view bytes) {
   }
 }
 
-void ReplaceFileContents(const std::wstring& path, std::string_view bytes) {
+void ReplaceFileContents(const std::wstring& path, std::string_view bytes, const Replacement& how) {
   NoteFileOperation(FileOperation::Write, path);
   CheckReplaceable(path);
-  TemporaryFile temporary(path);
-  OutFile file = OutFile::Create(temporary.Path(), Sharing::Read);
+  TemporaryFile temporary(path, how.temporaryPath);
+  OutFile file = OutFile::Create(temporary.Path(), Sharing::Read, how.hidden);
   file.Write(bytes);
   file.Flush();
   file.Close();
@@ -233,6 +245,8 @@ void WritePrefixedCopy(const std::wstring& from, const std::wstring& to, std::st
   std::string buffer(64 * 1024, '\0');
   while (const std::size_t got = source.ReadSome(buffer.data(), buffer.size()))
     target.Write(std::string_view(buffer.data(), got));
+  // On the disk before anyone (the installation's journal) says it is there.
+  target.Flush();
   target.Close();
 }
 
@@ -240,6 +254,24 @@ bool CopyFileReplacing(const std::wstring& from, const std::wstring& to) {
   NoteFileOperation(FileOperation::Read, from);
   NoteFileOperation(FileOperation::CopyTo, to);
   return CopyFileW(SystemPath(from).c_str(), SystemPath(to).c_str(), FALSE) != FALSE;
+}
+
+void CopyFileChecked(const std::wstring& from, const std::wstring& to) {
+  if (!CopyFileReplacing(from, to)) ThrowLastError();
+}
+
+void RenameFile(const std::wstring& from, const std::wstring& to) {
+  NoteFileOperation(FileOperation::MoveTo, to);
+  const std::wstring target = SystemPath(to);
+  // A rename does not replace a read-only file; a copy of a read-only
+  // sample is read-only too.
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (HasAttribute(attributes, FILE_ATTRIBUTE_READONLY))
+    SetFileAttributesW(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  // Without MOVEFILE_COPY_ALLOWED a move to another drive fails instead of copying.
+  // https://learn.microsoft.com/windows/win32/api/winbase/nf-winbase-movefileexw
+  if (!MoveFileExW(SystemPath(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    ThrowLastError();
 }
 
 bool DeleteFileIfPresent(const std::wstring& path) {

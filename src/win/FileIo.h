@@ -39,7 +39,9 @@ class InFile {
 // as Wine run as root does.
 class OutFile {
  public:
-  static OutFile Create(const std::wstring& path, Sharing sharing);
+  // `hidden`: the file is made with the hidden attribute (and an existing
+  // hidden one can be emptied, which the system refuses otherwise).
+  static OutFile Create(const std::wstring& path, Sharing sharing, bool hidden = false);
   // An existing file, opened to be written over from its start; no sharing.
   static OutFile OpenExisting(const std::wstring& path);
   void Write(std::string_view bytes);
@@ -63,12 +65,22 @@ std::string ReadFileRange(const std::wstring& path, std::uint64_t offset, std::s
 // by a failure is removed again.
 void WriteWholeFile(const std::wstring& path, std::string_view bytes);
 
+// How ReplaceFileContents goes about it. By default the temporary file gets
+// a free name of the layer's choosing; `temporaryPath` gives it a fixed one
+// instead, which a caller can find again after the process was cut off.
+// `hidden` makes the temporary file, and so the target, hidden.
+struct Replacement {
+  std::wstring temporaryPath;
+  bool hidden = false;
+};
+
 // Writes the bytes to a temporary file beside the target, flushes it and
-// moves it over the target, so the target is never left half written. A
-// target that is read-only, a folder or held open by another program is
-// reported before anything is written; on failure the old target stays and
-// the temporary file is removed.
-void ReplaceFileContents(const std::wstring& path, std::string_view bytes);
+// moves it over the target with write-through, so the target is never left
+// half written and its new name is on the disk when this returns. A target
+// that is read-only, a folder or held open by another program is reported
+// before anything is written; on failure the old target stays and the
+// temporary file is removed.
+void ReplaceFileContents(const std::wstring& path, std::string_view bytes, const Replacement& how = {});
 
 // Writes the bytes over the file's own and cuts it to their length. Needs no
 // room on the drive beyond what the file already takes when the bytes are not
@@ -79,11 +91,17 @@ void RewriteFileInPlace(const std::wstring& path, std::string_view bytes);
 // Creates or empties `to` and writes `prefix`, then every byte of `from`,
 // through a small buffer. `from` is opened first (others may read it
 // meanwhile, not write it), so a source that cannot be opened leaves `to`
-// untouched.
+// untouched. `to` is flushed to the disk before it is closed.
 void WritePrefixedCopy(const std::wstring& from, const std::wstring& to, std::string_view prefix);
 
 // CopyFileW over an existing target; returns whether it succeeded.
 bool CopyFileReplacing(const std::wstring& from, const std::wstring& to);
+// The same, throwing InOutError when the copy did not come about.
+void CopyFileChecked(const std::wstring& from, const std::wstring& to);
+// Renames `from` to `to` on the same drive, replacing a file there (also a
+// read-only one: the program renames only over its own files and their
+// backups), and returns once the new name is on the disk. Throws InOutError.
+void RenameFile(const std::wstring& from, const std::wstring& to);
 // DeleteFileW; returns whether it succeeded.
 bool DeleteFileIfPresent(const std::wstring& path);
 // Deletes a file the program made itself, clearing a read-only attribute

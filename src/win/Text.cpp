@@ -1,6 +1,7 @@
 #include "win/Text.h"
 
 #include "base/Cp1252.h"
+#include "base/Utf8.h"
 
 namespace havenlicht::win {
 
@@ -27,6 +28,16 @@ std::string Narrow(const std::wstring& wide) {
 
 std::optional<std::string> NarrowExactly(const std::wstring& wide) {
   return Utf16ToCp1252(std::u16string(wide.begin(), wide.end()));
+}
+
+std::optional<std::string> PathToUtf8(const std::wstring& path) {
+  return Utf16ToUtf8(std::u16string(path.begin(), path.end()));
+}
+
+std::optional<std::wstring> PathFromUtf8(const std::string& utf8) {
+  const std::optional<std::u16string> units = Utf8ToUtf16(utf8);
+  if (!units) return std::nullopt;
+  return std::wstring(units->begin(), units->end());
 }
 
 }  // namespace havenlicht::win

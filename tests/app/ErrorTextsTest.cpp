@@ -46,6 +46,11 @@ TEST(ErrorMessageTest, KindsCarryTheirPathOrDataIntoTheText) {
   EXPECT_EQ(ErrorMessage(Error(ErrorKind::NotAnInteger, std::string("1,4"))),
             Cp1252("'1,4' ist kein g\xFCltiger Integerwert"));
   EXPECT_EQ(ErrorMessage(Error(ErrorKind::PictureMissing, 999)), L"Bild 999 fehlt im Programm");
+  EXPECT_EQ(ErrorMessage(Error(ErrorKind::PendingJournal, path)), Cp1252("Eine fr\xFC"
+                                                                         "here Installation ist noch nicht "
+                                                                         "abgeschlossen (") +
+                                                                      path +
+                                                                      L"). Bitte starten Sie das Programm erneut");
   EXPECT_EQ(ErrorMessage(Error(ErrorKind::StreamRead)), L"Stream-Lesefehler");
   EXPECT_EQ(ErrorMessage(Error(ErrorKind::StreamWrite)), L"Stream-Write-Fehler");
   EXPECT_EQ(ErrorMessage(Error(ErrorKind::RegistryValueType)), Cp1252("Ung\xFCltiger Datentyp f\xFCr 'Path'"));

@@ -5,6 +5,7 @@
 
 #include "app/ErrorTexts.h"
 #include "base/Error.h"
+#include "install/InstallJournal.h"
 #include "install/InstallRun.h"
 #include "support/Files.h"
 #include "texttable/core/TextTableCodec.h"
@@ -214,6 +215,25 @@ TEST_F(InstallRunTest, AReadOnlyTableStopsBeforeAnySceneWithTheAccessError) {
   EXPECT_EQ(ReadBytes(game / "text.cod"), tableBefore);
   EXPECT_FALSE(test::FileExists(GameScene(0)));
   EXPECT_EQ(test::SnapshotTree(package.Path()), packageBefore);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(InstallRunTest, AnEarlierRunsJournalIsNeverWrittenOver) {
+  MakePackage({"Eins", "", "", "", ""});
+  const std::wstring journalPath = plan.gameFolder + kJournalFileName;
+  WriteBytes(game / win::Narrow(kJournalFileName), "the journal of a run that was cut off");
+  const auto gameBefore = test::SnapshotTree(game.Path());
+  const auto packageBefore = test::SnapshotTree(package.Path());
+  try {
+    RunInstallation(plan, view);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Kind(), ErrorKind::PendingJournal);
+    EXPECT_EQ(e.Path(), journalPath);
+    EXPECT_NE(ErrorMessage(e).find(journalPath), std::wstring::npos);
+  }
+  EXPECT_EQ(test::DescribeDifference(gameBefore, test::SnapshotTree(game.Path())), "");
+  EXPECT_EQ(test::DescribeDifference(packageBefore, test::SnapshotTree(package.Path())), "");
   EXPECT_TRUE(messages.empty());
 }
 

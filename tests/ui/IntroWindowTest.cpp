@@ -9,8 +9,11 @@
 
 #include "app/ErrorTexts.h"
 #include "base/Error.h"
+#include "install/InstallJournal.h"
+#include "install/core/JournalFormat.h"
 #include "support/Files.h"
 #include "support/GameFixture.h"
+#include "support/PathText.h"
 #include "support/ProgramFilesGame.h"
 #include "ui/IntroWindow.h"
 #include "ui/WindowTexts.h"
@@ -20,6 +23,10 @@
 
 namespace havenlicht {
 namespace {
+
+// The folder the windows take for the program's own: a package there is the
+// one beside the program.
+const std::wstring kProgramFolder = L"C:\\Havenlicht \u2605\\";
 
 RECT ChildRect(HWND child) {
   RECT r;
@@ -70,7 +77,7 @@ class IntroWindowTest : public testing::Test {
   std::vector<win::Message> messages;
   std::vector<bool> visibleAtBox;
   test::TempFolder empty{"empty"};
-  IntroWindow intro;
+  IntroWindow intro{kProgramFolder};
 };
 
 TEST_F(IntroWindowTest, IsBuiltHiddenAsDesigned) {
@@ -158,7 +165,7 @@ TEST_F(IntroWindowTest, AnyOtherVersionIsWarnedAboutAndTheCheckPasses) {
     SCOPED_TRACE(variant);
     test::GameInstallation game(variant);
     test::AppPathsEntry entry(game.Path().substr(0, game.Path().size() - 1));
-    IntroWindow window;
+    IntroWindow window(kProgramFolder);
     messages.clear();
     visibleAtBox.clear();
     window.Create();
@@ -250,6 +257,108 @@ TEST_F(IntroWindowTest, ClosingDuringTheSearchOnlyHidesTheWindow) {
   ASSERT_EQ(messages.size(), 1u) << "the check went on to its end";
   EXPECT_EQ(win::Narrow(messages[0].text), kGameVersionWarning);
   EXPECT_EQ(intro.Merker.Caption(), "FALSE");
+}
+
+}  // namespace
+}  // namespace havenlicht
+
+namespace havenlicht {
+namespace {
+
+// A fixture path as the journal holds it.
+std::string Utf8(const std::string& fixturePath) { return *win::PathToUtf8(test::WidePath(fixturePath)); }
+
+// An installation cut off in the middle: the new table in place, the old one
+// kept, scene 0 half written; or cut off while the package was deleted.
+TEST_F(IntroWindowTest, AnInterruptedInstallationIsSettledBeforeTheTableIsBackedUp) {
+  struct Case {
+    const char* what;
+    JournalStage stage;
+    bool ownPackage;  // the package beside the program
+    const char* message;
+    const char* merker;
+  };
+  const Case cases[] = {
+      {"undone", JournalStage::Changing, false, kInstallationUndoneMessage, "FALSE"},
+      {"finished", JournalStage::InPlace, false, kInstallationFinishedMessage, "FALSE"},
+      {"finished, own package", JournalStage::InPlace, true, kInstallationFinishedMessage, "TRUE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    visibleAtBox.clear();
+    IntroWindow window(kProgramFolder);
+    test::GameInstallation game("v10005");
+    test::TempFolder package("pkg");
+    const std::string oldTable = test::ReadBytes(game / "text.cod");
+    test::WriteBytes(game / "textcod.bak", "alte Sicherung");
+    test::WriteBytes(game / "text.cod.havenlicht-alt", oldTable);
+    test::WriteBytes(game / "text.cod", "the new table");
+    test::WriteBytes(game / "Szenes\\Nordmeer0.szs", "half a scene");
+    test::WriteBytes(package / "Nordmeer0.szs", "scene");
+    Journal journal;
+    journal.stage = c.stage;
+    journal.packageFolder = c.ownPackage ? *win::PathToUtf8(kProgramFolder) : Utf8(package.Path());
+    journal.entries = {{JournalRole::Installed, Utf8(game / "text.cod"), Utf8(game / "text.cod.havenlicht-alt")},
+                       {JournalRole::Installed, Utf8(game / "Szenes\\Nordmeer0.szs"), ""},
+                       {JournalRole::Package, Utf8(package / "Nordmeer0.szs"), ""}};
+    test::WriteBytes(game / test::NarrowPath(kJournalFileName), EncodeJournal(journal));
+    test::AppPathsEntry entry(game.Path().substr(0, game.Path().size() - 1));
+    window.Create();
+    window.FileFind.SetSearchRoots({test::WidePath(empty.Path())});
+
+    window.ShowAndCheck();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, win::Widen(c.message));
+    EXPECT_EQ(messages[0].caption, L"Hinweis");
+    EXPECT_EQ(messages[0].icon, win::MessageIcon::Information);
+    EXPECT_EQ(window.Merker.Caption(), c.merker);
+    EXPECT_FALSE(test::FileExists(game / test::NarrowPath(kJournalFileName)));
+    EXPECT_FALSE(test::FileExists(game / "text.cod.havenlicht-alt"));
+    if (c.stage == JournalStage::Changing) {
+      EXPECT_EQ(test::ReadBytes(game / "text.cod"), oldTable);
+      EXPECT_EQ(test::ReadBytes(game / "textcod.bak"), oldTable) << "backed up after the undo";
+      EXPECT_FALSE(test::FileExists(game / "Szenes\\Nordmeer0.szs"));
+      EXPECT_TRUE(test::FileExists(package / "Nordmeer0.szs"));
+    } else {
+      EXPECT_EQ(test::ReadBytes(game / "text.cod"), "the new table");
+      EXPECT_TRUE(test::FileExists(game / "Szenes\\Nordmeer0.szs"));
+      EXPECT_FALSE(test::FileExists(package / "Nordmeer0.szs"));
+      EXPECT_EQ(test::ReadBytes(game / "textcod.bak"), c.ownPackage ? "alte Sicherung" : "the new table");
+    }
+  }
+}
+
+// A journal that cannot be read changes nothing, is named to the player, and
+// nothing is installed over it: the program ends.
+TEST_F(IntroWindowTest, AnUnreadableJournalIsNamedAndNothingIsChanged) {
+  Journal journal;
+  journal.packageFolder = "P\\";
+  std::string laterVersion = EncodeJournal(journal);
+  laterVersion[8] = 9;
+  for (const std::string& bytes : {std::string("not a journal"), laterVersion}) {
+    messages.clear();
+    visibleAtBox.clear();
+    IntroWindow window(kProgramFolder);
+    test::GameInstallation game("v10005");
+    test::WriteBytes(game / "textcod.bak", "alte Sicherung");
+    test::WriteBytes(game / test::NarrowPath(kJournalFileName), bytes);
+    const test::TreeSnapshot before = test::SnapshotTree(game.Path());
+    test::AppPathsEntry entry(game.Path().substr(0, game.Path().size() - 1));
+    window.Create();
+    window.FileFind.SetSearchRoots({test::WidePath(empty.Path())});
+
+    window.ShowAndCheck();
+    ASSERT_EQ(messages.size(), 1u);
+    const std::wstring journalPath = test::WidePath(game.Path()) + kJournalFileName;
+    EXPECT_EQ(messages[0].text,
+              win::Widen(kUnreadableJournalBefore) + journalPath + win::Widen(kUnreadableJournalAfter));
+    EXPECT_NE(messages[0].text.find(journalPath), std::wstring::npos);
+    EXPECT_EQ(messages[0].caption, L"Fehler");
+    EXPECT_EQ(messages[0].icon, win::MessageIcon::Error);
+    EXPECT_EQ(window.Merker.Caption(), "TRUE");
+    EXPECT_EQ(test::DescribeDifference(before, test::SnapshotTree(game.Path())), "");
+  }
 }
 
 }  // namespace
