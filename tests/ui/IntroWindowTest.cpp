@@ -329,6 +329,43 @@ TEST_F(IntroWindowTest, AnInterruptedInstallationIsSettledBeforeTheTableIsBacked
   }
 }
 
+// A run into the VirtualStore of a game under Program Files keeps its journal
+// there; the start undoes it, and backs up the table the game reads after
+// the undo: the game folder's own again.
+TEST_F(IntroWindowTest, AnInterruptedInstallationIntoTheVirtualStoreIsUndone) {
+  const std::string gameFolder = test::ProgramFilesGameFolder();
+  ASSERT_FALSE(test::FolderExists(gameFolder)) << gameFolder << " is there already";
+  test::FolderRemovedAtExit game(gameFolder);
+  test::FolderRemovedAtExit store(test::VirtualStoreFolderOf(gameFolder));
+  game.Make();
+  test::WriteGameFiles(game.Path());
+  const std::string realTable = test::ReadBytes(game / "text.cod");
+  store.Make();
+  test::MakeFolder(store / "Szenes");
+  test::TempFolder package("pkg");
+  test::WriteBytes(store / "text.cod", "the table the run made");
+  test::WriteBytes(store / "Szenes\\Nordmeer0.szs", "half a scene");
+  test::WriteBytes(package / "Nordmeer0.szs", "scene");
+  Journal journal;
+  journal.stage = JournalStage::Changing;
+  journal.packageFolder = Utf8(package.Path());
+  journal.entries = {{JournalRole::Installed, Utf8(store / "text.cod"), ""},
+                     {JournalRole::Installed, Utf8(store / "Szenes\\Nordmeer0.szs"), ""},
+                     {JournalRole::Package, Utf8(package / "Nordmeer0.szs"), ""}};
+  test::WriteBytes(store / test::NarrowPath(kJournalFileName), EncodeJournal(journal));
+  test::AppPathsEntry entry(gameFolder.substr(0, gameFolder.size() - 1));
+  CreateIntro({empty.Path()});
+
+  intro.ShowAndCheck();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, win::Widen(kInstallationUndoneMessage));
+  EXPECT_EQ(intro.Merker.Caption(), "FALSE");
+  EXPECT_EQ(test::SnapshotTree(store.Path()), test::TreeSnapshot{});
+  EXPECT_TRUE(test::FileExists(package / "Nordmeer0.szs"));
+  EXPECT_EQ(test::ReadBytes(game / "textcod.bak"), realTable);
+  EXPECT_EQ(test::ReadBytes(game / "text.cod"), realTable);
+}
+
 // A journal that cannot be read changes nothing, is named to the player, and
 // nothing is installed over it: the program ends.
 TEST_F(IntroWindowTest, AnUnreadableJournalIsNamedAndNothingIsChanged) {
