@@ -19,9 +19,7 @@
 namespace havenlicht {
 namespace {
 
-const char kDamaged[] =
-    "Das Package ist besch\xE4"
-    "digt ! Eine Installation ist nicht m\xF6glich !";
+const char kDamaged[] = "Das Package ist besch\xE4" "digt ! Eine Installation ist nicht m\xF6glich !";
 
 class MainWindowPackageTest : public testing::Test {
  protected:

@@ -120,14 +120,13 @@ int main() {
   try {
     int code = havenlicht::test::Run(command, args);
     if (code == 2)
-      fputs(
-          "usage: uidriver wait-window \"<caption>\" <seconds> [<width>x<height>]\n"
-          "       uidriver close-window \"<caption>\"\n"
-          "       uidriver press \"<window caption>\" \"<button caption>\"\n"
-          "       uidriver message\n"
-          "       uidriver list\n"
-          "       uidriver write-game \"<folder>\"\n",
-          stderr);
+      fputs("usage: uidriver wait-window \"<caption>\" <seconds> [<width>x<height>]\n"
+            "       uidriver close-window \"<caption>\"\n"
+            "       uidriver press \"<window caption>\" \"<button caption>\"\n"
+            "       uidriver message\n"
+            "       uidriver list\n"
+            "       uidriver write-game \"<folder>\"\n",
+            stderr);
     return code;
   } catch (const std::exception& e) {
     havenlicht::test::Print(stderr, L"uidriver: " + havenlicht::win::Widen(e.what()) + L"\n");
