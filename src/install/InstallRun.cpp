@@ -77,10 +77,14 @@ void KeepTable(const RunFiles& files) {
                            {files.tableBackupTemporary});
 }
 
-// Decode, registration, encode. Returns CampaignIndex.
+// Decode, registration, encode. Returns CampaignIndex. The table decoded is
+// the one the game reads; where that is not the one the run writes (a
+// protected game folder's table, changed in the user's VirtualStore), the
+// run's table is a new file, which an undo removes.
 std::int32_t EnterCampaignInTextTable(const InstallPlan& plan, const RunFiles& files) {
   MoveAside(files.workingTable, files.workingTableBackup);
-  TranscodeTextTable(files.table, files.workingTable, TargetKind::WorkingFile);
+  TranscodeTextTable(plan.tableSource.empty() ? files.table : plan.tableSource, files.workingTable,
+                     TargetKind::WorkingFile);
   const std::int32_t campaignIndex = RegisterCampaign(plan.gameFolder, plan.sceneNames);
   KeepTable(files);
   TranscodeTextTable(plan.gameFolder + L"Text.txt", files.table, TargetKind::GameFile, files.newTable);
@@ -114,6 +118,11 @@ InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view) {
   view.AdvanceProgressTo(kPreparedPosition);
   view.SetProgress(kPreparedPosition);
 
+  // A VirtualStore holds only the folders something was written into.
+  if (plan.createFolders) {
+    win::CreateFolders(plan.gameFolder);
+    win::CreateFolders(plan.scenesFolder);
+  }
   // Only the start-up's recovery may act on an earlier run's journal.
   if (win::IsFile(JournalPathIn(plan.gameFolder)))
     throw Error(ErrorKind::PendingJournal, JournalPathIn(plan.gameFolder));

@@ -44,11 +44,12 @@ LoadedPackage LoadPackage(const std::wstring& gameFolder, const std::wstring& pa
   return package;
 }
 
-bool CampaignAlreadyInstalled(const LoadedPackage& package) {
+bool CampaignAlreadyInstalled(const LoadedPackage& package, const GameFileLookup& gameReads) {
   const bool filesFound =
       package.state == PackageState::Ready || package.state == PackageState::PackageDamaged;
   if (!filesFound || !package.campaignNameSafe) return false;
-  return win::IsFile(ScenePath(package.scenesFolder, package.description.campaignName, 0));
+  if (!gameReads) return win::IsFile(ScenePath(package.scenesFolder, package.description.campaignName, 0));
+  return win::IsFile(gameReads(ScenePath(L"Szenes\\", package.description.campaignName, 0)));
 }
 
 }  // namespace havenlicht

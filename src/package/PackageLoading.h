@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 
 #include "package/core/PackageDescription.h"
@@ -35,8 +36,13 @@ struct LoadedPackage {
 // makes the package damaged. Throws only on unforeseen failures.
 LoadedPackage LoadPackage(const std::wstring& gameFolder, const std::wstring& packageFolder);
 
-// Whether the game's scene folder already holds the campaign's scene 0.
-// Only asked of a package whose files were found and whose name is safe.
-bool CampaignAlreadyInstalled(const LoadedPackage& package);
+// The file the game reads under a name relative to its folder
+// ("Szenes\Name0.szs"), which may lie elsewhere than in the game folder.
+using GameFileLookup = std::function<std::wstring(const std::wstring& relative)>;
+
+// Whether the game already has the campaign's scene 0 in its scene folder,
+// as the game sees it (by default the game folder's own). Only asked of a
+// package whose files were found and whose name is safe.
+bool CampaignAlreadyInstalled(const LoadedPackage& package, const GameFileLookup& gameReads = nullptr);
 
 }  // namespace havenlicht

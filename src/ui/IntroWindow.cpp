@@ -1,6 +1,8 @@
 #include "ui/IntroWindow.h"
 
+#include "game/GameFileView.h"
 #include "game/GameFolderLookup.h"
+#include "game/SystemVirtualization.h"
 #include "install/InstallJournal.h"
 #include "resource.h"
 #include "ui/Fonts.h"
@@ -19,6 +21,19 @@ constexpr int kAnimationSteps = 25000;
 constexpr char kOutcomeGameFound[] = "FALSE";
 constexpr char kOutcomeGameMissing[] = "TRUE";
 constexpr char kExpectedGameVersion[] = "1, 0, 0, 5";
+
+// Copies the table the game reads to "textcod.bak" where an installation
+// writes: in a protected folder that is the user's VirtualStore, made where
+// missing, as the copy of a virtualized program would land there. Failures
+// are silent.
+void BackUpTextTable(const GameFileView& files, VirtualizationProbe& probe) {
+  try {
+    if (files.writeFolder != files.gameFolder) win::CreateFolders(files.writeFolder);
+  } catch (const std::exception&) {
+    return;
+  }
+  win::CopyFileReplacing(files.GameReads(L"text.cod", probe), files.WritePath(L"textcod.bak"));
+}
 
 }  // namespace
 
@@ -87,9 +102,16 @@ void IntroWindow::FormActivate() {
     win::ShowMessage(kGameNotFoundMessage, kCaptionError, win::MessageIcon::Error);
     return;
   }
+  // An interrupted run left its journal where it wrote: in the game folder
+  // or, for a game under a protected folder, in the user's VirtualStore.
+  SystemVirtualization system;
   if (!SettleInterruptedInstallation(gameFolder)) return;
-  // Whether the backup came about is not looked at.
-  win::CopyFileReplacing(gameFolder + L"text.cod", gameFolder + L"textcod.bak");
+  const std::wstring storeFolder = ViewGameFolder(gameFolder, system).storeFolder;
+  if (!storeFolder.empty() && !SettleInterruptedInstallation(storeFolder)) return;
+  // The backup is of the table the game reads, kept where an installation
+  // would write it; decided after the recovery, which may have taken back a
+  // table. Whether the backup came about is not looked at.
+  BackUpTextTable(ViewGameFolder(gameFolder, system), system);
   Dateinfo.SetFileName(gameFolder + win::Widen(kGameExecutable));
   const std::string gameVersion = Dateinfo.ProductVersion();
   Merker.SetCaption(kOutcomeGameFound);

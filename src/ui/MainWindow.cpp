@@ -1,6 +1,8 @@
 #include "ui/MainWindow.h"
 
+#include "game/GameFileView.h"
 #include "game/GameFolderLookup.h"
+#include "game/SystemVirtualization.h"
 #include "install/InstallRun.h"
 #include "package/PackageFiles.h"
 #include "package/PackageLoading.h"
@@ -151,7 +153,10 @@ void MainWindow::DamagedPackageResponse() {
 void MainWindow::FormActivate() {
   // Only a package whose files were found is looked for in the game; with the
   // game or the package missing there is no campaign to look for.
-  if (CampaignAlreadyInstalled(package_)) {
+  SystemVirtualization system;
+  const GameFileView files = ViewGameFolder(package_.gameFolder, system);
+  if (CampaignAlreadyInstalled(package_,
+                               [&](const std::wstring& relative) { return files.GameReads(relative, system); })) {
     win::ShowMessage(kAlreadyInstalledMessage, kCaptionNotice, win::MessageIcon::Warning);
     Installieren.Enable(false);
   }
@@ -166,10 +171,18 @@ void MainWindow::AuftragstextClick(int scene) { viewer_.Toggle(scene); }
 void MainWindow::ScrollClick() { viewer_.PanelClick(); }
 
 void MainWindow::InstallierenClick() {
+  // Where the game reads and where the run writes is settled before
+  // anything changes, and the player learns first when the campaign can only
+  // go where this Windows user's game sees it.
+  SystemVirtualization system;
+  const GameFileView files = ViewGameFolder(package_.gameFolder, system);
+  if (files.forThisUserOnly) win::ShowMessage(kThisUserOnlyNotice, kCaptionNotice, win::MessageIcon::Information);
   InstallPlan plan;
-  plan.gameFolder = package_.gameFolder;
+  plan.gameFolder = files.writeFolder;
   plan.packageFolder = package_.packageFolder;
-  plan.scenesFolder = package_.scenesFolder;
+  plan.scenesFolder = files.WritePath(L"Szenes\\");
+  plan.tableSource = files.GameReads(L"text.cod", system);
+  plan.createFolders = files.writeFolder != files.gameFolder;
   plan.campaignName = Kampagnenname.Caption();
   for (int i = 0; i < kSceneSlots; ++i) plan.sceneNames[i] = Name[i].Caption();
   if (RunInstallation(plan, installView_) == InstallOutcome::Installed)

@@ -59,5 +59,14 @@ inline constexpr char kAlreadyInstalledMessage[] =
     "Sie k\xF6nnen mit der Installation nicht fortfahren !\r\n";
 inline constexpr char kFileSystemErrorMessage[] = "Es ist ein Fehler im Dateisystem aufgetreten\r\n\r\n";
 inline constexpr char kInstalledMessage[] = "Die Kampagne wurde erfolgreich installiert !\r\n\r\n";
+// Before an installation into the user's VirtualStore, where the game's
+// folder may not be written.
+inline constexpr char kThisUserOnlyNotice[] =
+    "Der Ordner des Spiels <Anno 1602> darf nur mit Administratorrechten\r\n"
+    "ge\xE4ndert werden. Die Kampagne wird deshalb nur f\xFCr diesen\r\n"
+    "Windows-Benutzer installiert.\r\n"
+    "\r\n"
+    "Wenn Sie das Programm als Administrator starten, wird die Kampagne\r\n"
+    "f\xFCr alle Benutzer installiert.";
 
 }  // namespace havenlicht

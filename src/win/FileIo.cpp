@@ -295,4 +295,19 @@ std::uint64_t FileSizeOrZero(const std::wstring& path) {
   return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
+void CreateFolders(const std::wstring& folder) {
+  // Each folder below the root (C:\ or \\server\share\) in turn; those that
+  // exist are passed by.
+  std::size_t start = 3;
+  if (folder.rfind(L"\\\\", 0) == 0) start = folder.find(L'\\', folder.find(L'\\', 2) + 1) + 1;
+  if (start == 0) return;
+  for (std::size_t end = folder.find(L'\\', start); end != std::wstring::npos; end = folder.find(L'\\', end + 1)) {
+    const std::wstring part = folder.substr(0, end);
+    if (HasAttribute(Attributes(part), FILE_ATTRIBUTE_DIRECTORY)) continue;
+    NoteFileOperation(FileOperation::Write, part);
+    if (!CreateDirectoryW(SystemPath(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+      ThrowLastError();
+  }
+}
+
 }  // namespace havenlicht::win

@@ -112,6 +112,10 @@ bool IsFile(const std::wstring& path);
 // The size of an existing file, 0 when it cannot be learned. Never fails.
 std::uint64_t FileSizeOrZero(const std::wstring& path);
 
+// Creates the folder and each missing folder above it (the path ends in a
+// backslash); an existing folder is fine.
+void CreateFolders(const std::wstring& folder);
+
 // The form of a path that the system's file calls take at any length.
 std::wstring SystemPath(const std::wstring& path);
 

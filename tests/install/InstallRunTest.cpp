@@ -144,6 +144,48 @@ TEST_F(InstallRunTest, AVanishedSceneLeavesTheGameAsItWasAndThePackageComplete) 
   EXPECT_TRUE(messages.empty()) << "the window that started the run reports its outcome";
 }
 
+// A protected game folder: the run reads the game's table and writes the
+// changed one, the scenes and its working files into folders it makes (the
+// user's VirtualStore); the game folder itself stays as it was.
+TEST_F(InstallRunTest, WritesIntoFoldersItMakesFromTheTableTheGameReads) {
+  MakePackage({"Ankunft", "Sturm", "", "", ""});
+  const std::string scene1 = ReadBytes(PackageScene(1));
+  const test::TempFolder stores{"store"};
+  const std::string store = stores.Path() + "Programme\\Anno 1602\\";
+  plan.tableSource = plan.gameFolder + L"text.cod";
+  plan.gameFolder = win::Widen(store);
+  plan.scenesFolder = win::Widen(store + "Szenes\\");
+  plan.createFolders = true;
+  const auto gameBefore = test::SnapshotTree(game.Path());
+
+  EXPECT_EQ(RunInstallation(plan, view), InstallOutcome::Installed);
+
+  std::vector<std::string> expectedLines = kTableLines;
+  expectedLines.insert(expectedLines.begin() + 13, {"Ankunft", "Sturm", "", "", ""});
+  EXPECT_EQ(ReadBytes(store + "text.cod"), Encode(Join(expectedLines)));
+  EXPECT_EQ(ReadBytes(store + "Szenes\\Nordmeer1.szs"), Installed(scene1, 2));
+  EXPECT_EQ(test::SnapshotTree(store).size(), 3u) << "the table and two scenes, no working file";
+  EXPECT_EQ(test::DescribeDifference(gameBefore, test::SnapshotTree(game.Path())), "");
+}
+
+// The table that such a run wrote where there was none is its own: a failed
+// run removes it, and the game reads its own table again.
+TEST_F(InstallRunTest, AFailedRunRemovesTheTableItWroteWhereThereWasNone) {
+  MakePackage({"Eins", "Zwei", "Drei", "", ""});
+  DeleteFileW(win::Widen(PackageScene(2)).c_str());
+  const test::TempFolder store{"store"};
+  plan.tableSource = plan.gameFolder + L"text.cod";
+  plan.gameFolder = win::Widen(store.Path());
+  plan.scenesFolder = win::Widen(store.Path() + "Szenes\\");
+  plan.createFolders = true;
+  const auto gameBefore = test::SnapshotTree(game.Path());
+
+  EXPECT_EQ(RunInstallation(plan, view), InstallOutcome::SceneCopyFailed);
+
+  EXPECT_EQ(test::SnapshotTree(store.Path()), test::TreeSnapshot{});
+  EXPECT_EQ(test::DescribeDifference(gameBefore, test::SnapshotTree(game.Path())), "");
+}
+
 TEST_F(InstallRunTest, ALockedPackageSceneIsAFailureNotAnOlderCopyInstalled) {
   MakePackage({"Eins", "Zwei", "", "", ""});
   WriteBytes(GameScene(1), "installed long ago");

@@ -79,9 +79,13 @@ std::string SampleTextTable() {
 GameInstallation::GameInstallation(const std::string& standinVariant, const std::string& plainTable,
                                    const std::string& parent)
     : folder_("game", parent) {
-  CopyInto(StandinPath(standinVariant), folder_ / "1602.exe");
-  WriteBytes(folder_ / "text.cod", EncodeTextTable(plainTable));
-  MakeFolder(folder_ / "Szenes");
+  WriteGameFiles(folder_.Path(), standinVariant, plainTable);
+}
+
+void WriteGameFiles(const std::string& folder, const std::string& standinVariant, const std::string& plainTable) {
+  CopyInto(StandinPath(standinVariant), folder + "1602.exe");
+  WriteBytes(folder + "text.cod", EncodeTextTable(plainTable));
+  MakeFolder(folder + "Szenes");
 }
 
 AppPathsEntry::AppPathsEntry(const std::string& folder) {

@@ -27,8 +27,12 @@ std::string EncodeTextTable(const std::string& plain);
 // closing lines, "[FIGKIND]", more sections. Lines end in CR LF.
 std::string SampleTextTable();
 
-// A game folder: "1602.exe" (a stand-in), "text.cod" encoded from the plain
-// table, an empty "Szenes" folder. Removed at scope exit.
+// Writes a game into an existing folder: "1602.exe" (a stand-in), "text.cod"
+// encoded from the plain table, an empty "Szenes" folder.
+void WriteGameFiles(const std::string& folder, const std::string& standinVariant = "v10005",
+                    const std::string& plainTable = SampleTextTable());
+
+// A game folder with the files WriteGameFiles writes. Removed at scope exit.
 class GameInstallation {
  public:
   // In the system's temporary folder, or below `parent` when one is given.

@@ -14,6 +14,7 @@
 #include "support/Files.h"
 #include "support/GameFixture.h"
 #include "support/PathText.h"
+#include "support/ProgramFilesGame.h"
 #include "ui/IntroWindow.h"
 #include "ui/WindowTexts.h"
 #include "win/Handles.h"
@@ -134,6 +135,29 @@ TEST_F(IntroWindowTest, TheRegisteredGameOfTheExpectedVersionPassesSilently) {
   EXPECT_TRUE(IsWindowVisible(intro.Handle()));
   EXPECT_EQ(intro.Progress.Max(), 25000);
   EXPECT_EQ(intro.Progress.Position(), 0);
+}
+
+// Under Program Files the game reads its table's VirtualStore copy, and
+// that is what the backup keeps, beside the copy; the game folder stays as
+// it was.
+TEST_F(IntroWindowTest, UnderProgramFilesTheBackupIsOfTheVirtualStoreTable) {
+  const std::string gameFolder = test::ProgramFilesGameFolder();
+  ASSERT_FALSE(test::FolderExists(gameFolder)) << gameFolder << " is there already";
+  test::FolderRemovedAtExit game(gameFolder);
+  test::FolderRemovedAtExit store(test::VirtualStoreFolderOf(gameFolder));
+  game.Make();
+  test::WriteGameFiles(game.Path());
+  store.Make();
+  test::WriteBytes(store / "text.cod", "the table an earlier installer changed");
+  const test::TreeSnapshot gameBefore = test::SnapshotTree(game.Path());
+  test::AppPathsEntry entry(game.Path().substr(0, game.Path().size() - 1));
+  CreateIntro({empty.Path()});
+
+  intro.ShowAndCheck();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(intro.Merker.Caption(), "FALSE");
+  EXPECT_EQ(test::ReadBytes(store / "textcod.bak"), "the table an earlier installer changed");
+  EXPECT_EQ(test::DescribeDifference(gameBefore, test::SnapshotTree(game.Path())), "");
 }
 
 TEST_F(IntroWindowTest, AnyOtherVersionIsWarnedAboutAndTheCheckPasses) {
@@ -363,6 +387,43 @@ TEST_F(IntroWindowTest, AnInterruptedInstallationIsSettledBeforeTheTableIsBacked
       EXPECT_EQ(test::ReadBytes(game / "textcod.bak"), c.ownPackage ? "alte Sicherung" : "the new table");
     }
   }
+}
+
+// A run into the VirtualStore of a game under Program Files keeps its journal
+// there; the start undoes it, and backs up the table the game reads after
+// the undo: the game folder's own again.
+TEST_F(IntroWindowTest, AnInterruptedInstallationIntoTheVirtualStoreIsUndone) {
+  const std::string gameFolder = test::ProgramFilesGameFolder();
+  ASSERT_FALSE(test::FolderExists(gameFolder)) << gameFolder << " is there already";
+  test::FolderRemovedAtExit game(gameFolder);
+  test::FolderRemovedAtExit store(test::VirtualStoreFolderOf(gameFolder));
+  game.Make();
+  test::WriteGameFiles(game.Path());
+  const std::string realTable = test::ReadBytes(game / "text.cod");
+  store.Make();
+  test::MakeFolder(store / "Szenes");
+  test::TempFolder package("pkg");
+  test::WriteBytes(store / "text.cod", "the table the run made");
+  test::WriteBytes(store / "Szenes\\Nordmeer0.szs", "half a scene");
+  test::WriteBytes(package / "Nordmeer0.szs", "scene");
+  Journal journal;
+  journal.stage = JournalStage::Changing;
+  journal.packageFolder = Utf8(package.Path());
+  journal.entries = {{JournalRole::Installed, Utf8(store / "text.cod"), ""},
+                     {JournalRole::Installed, Utf8(store / "Szenes\\Nordmeer0.szs"), ""},
+                     {JournalRole::Package, Utf8(package / "Nordmeer0.szs"), ""}};
+  test::WriteBytes(store / test::NarrowPath(kJournalFileName), EncodeJournal(journal));
+  test::AppPathsEntry entry(gameFolder.substr(0, gameFolder.size() - 1));
+  CreateIntro({empty.Path()});
+
+  intro.ShowAndCheck();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, win::Widen(kInstallationUndoneMessage));
+  EXPECT_EQ(intro.Merker.Caption(), "FALSE");
+  EXPECT_EQ(test::SnapshotTree(store.Path()), test::TreeSnapshot{});
+  EXPECT_TRUE(test::FileExists(package / "Nordmeer0.szs"));
+  EXPECT_EQ(test::ReadBytes(game / "textcod.bak"), realTable);
+  EXPECT_EQ(test::ReadBytes(game / "text.cod"), realTable);
 }
 
 // A journal that cannot be read changes nothing, is named to the player, and

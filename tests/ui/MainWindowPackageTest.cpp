@@ -7,6 +7,7 @@
 
 #include "app/ErrorTexts.h"
 #include "support/GameFixture.h"
+#include "support/ProgramFilesGame.h"
 #include "ui/AboutBox.h"
 #include "ui/MainWindow.h"
 #include "ui/UiTesting.h"
@@ -122,6 +123,28 @@ TEST_F(MainWindowPackageTest, AnInstalledCampaignIsRefusedOnceAtTheFirstActivati
   test::Click(main.Info.Handle(), 5, 5);
   test::PumpMessages();
   EXPECT_EQ(messages.size(), 1u);
+  EXPECT_FALSE(main.Installieren.Enabled());
+}
+
+// Under Program Files the game sees a scene of the user's VirtualStore as
+// its own: a campaign installed there counts as installed.
+TEST_F(MainWindowPackageTest, ACampaignInTheVirtualStoreOfAGameUnderProgramFilesIsInstalled) {
+  const std::string gameFolder = test::ProgramFilesGameFolder();
+  ASSERT_FALSE(test::FolderExists(gameFolder)) << gameFolder << " is there already";
+  test::FolderRemovedAtExit protectedGame(gameFolder);
+  test::FolderRemovedAtExit store(test::VirtualStoreFolderOf(gameFolder));
+  protectedGame.Make();
+  test::WriteGameFiles(protectedGame.Path());
+  store.Make();
+  test::MakeFolder(store / "Szenes");
+  test::WriteBytes(store / "Szenes\\Nordmeer0.szs", "installed for this user");
+  test::AppPathsEntry protectedEntry(gameFolder.substr(0, gameFolder.size() - 1));
+  test::CampaignPackage package;
+  Open(package);
+  main.ShowActive();
+  test::PumpMessages();
+
+  EXPECT_EQ(Texts(), std::vector<std::string>{kAlreadyInstalledMessage});
   EXPECT_FALSE(main.Installieren.Enabled());
 }
 

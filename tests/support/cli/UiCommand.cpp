@@ -9,6 +9,7 @@
 //   uidriver code-page                 (the ANSI code page this process runs with)
 //   uidriver window-rect "<caption>" [<width>x<height>]
 //                                      (left top width height, frame included)
+//   uidriver write-game "<folder>"     (the tests' game fixture, into a folder made where missing)
 #include <windows.h>
 // shellapi.h needs windows.h before it.
 #include <shellapi.h>
@@ -20,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "support/GameFixture.h"
+#include "support/ProgramFilesGame.h"
 #include "support/UiDriver.h"
 #include "win/Text.h"
 
@@ -107,6 +110,14 @@ int Run(const std::string& command, const std::vector<std::string>& args) {
   }
   if (command == "message" && args.empty()) return Message();
   if (command == "list" && args.empty()) return List();
+  if (command == "write-game" && args.size() == 1) {
+    // Left in place: the caller makes it read-only and removes it later.
+    std::string folder = args[0];
+    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    MakeFolders(folder);
+    WriteGameFiles(folder);
+    return 0;
+  }
   if (command == "code-page" && args.empty()) {
     PrintLine(std::to_string(GetACP()));
     return 0;
@@ -134,7 +145,9 @@ int main() {
           "       uidriver press \"<window caption>\" \"<button caption>\"\n"
           "       uidriver message\n"
           "       uidriver list\n"
-          "       uidriver window-rect \"<caption>\" [<width>x<height>]\n",
+          "       uidriver code-page\n"
+          "       uidriver window-rect \"<caption>\" [<width>x<height>]\n"
+          "       uidriver write-game \"<folder>\"\n",
           stderr);
     return code;
   } catch (const std::exception& e) {
