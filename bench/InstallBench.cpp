@@ -1,14 +1,15 @@
 // install: the installation run (RunInstallation) of a campaign of five
 // 2 MB scenes (and a 2 MB sample scene) into a game with a full-sized text
-// table, over plain CopyFile calls for the same bytes: the five scenes into
-// the scene folder and three copies the size of the text table (the decoded
-// table, the registered table and the encoded table that the run writes).
-// Package and game share a drive, as when a package is unpacked on the
-// game's drive. The view draws no bar steps and does not pause; the message
-// sink answers the closing message. Each side gets a fresh fixture, written
-// through to the disk, in each round. A detail line adds to the copies the
-// deletion of the package's files, which a run that copies the scenes has
-// to pay on top.
+// table, over plain CopyFile calls for the same bytes (the five scenes into
+// the scene folder and three copies the size of the text table: the decoded,
+// the registered and the encoded table) plus the deletions the run must make
+// (the package's files and the working file). The run's journal, its
+// flushes, the backup of the table and the copy of the sample into the game
+// folder are all part of the installation side. Package and game share a
+// drive, as when a package is unpacked on the game's drive. The view draws
+// no bar steps and does not pause; the message sink answers the closing
+// message. Each side gets a fresh fixture, written through to the disk, in
+// each round, and the sides take turns in going first.
 #include <windows.h>
 
 #include <optional>
@@ -78,7 +79,7 @@ struct Fixture {
     for (int n = 0; n < 5; ++n)
       WriteBytes(SceneFileName(package.Path(), kCampaign, n),
                  MakeScene("&bAuftrag " + std::to_string(n) + ":\r\nBesiedeln Sie die Insel.", kSceneSize));
-    plan = {game.Path(), package.Path(), game / "Szenes\\", kCampaign, {}};
+    plan = {win::Widen(game.Path()), win::Widen(package.Path()), win::Widen(game / "Szenes\\"), kCampaign, {}};
     for (int n = 0; n < 5; ++n) plan.sceneNames[n] = content.sceneNames[n];
     FlushTree(game.Path());
     FlushTree(package.Path());
@@ -92,15 +93,12 @@ struct Fixture {
 double TimeInstallation() {
   Fixture fixture;
   SilentInstallView view;
-  std::optional<win::Message> shown;
-  win::SetMessageSink([&](const win::Message& message) { shown = message; });
   const double seconds = TimeOf([&] {
     if (RunInstallation(fixture.plan, view) != InstallOutcome::Installed) Fail("the installation failed");
   });
-  win::SetMessageSink({});
-  if (!shown || shown->text != kInstalledMessage) Fail("the installation did not report success");
   for (int n = 0; n < 5; ++n)
-    if (!FileExists(SceneFileName(fixture.plan.scenesFolder, kCampaign, n))) Fail("a scene was not installed");
+    if (!FileExists(SceneFileName(win::Narrow(fixture.plan.scenesFolder), kCampaign, n)))
+      Fail("a scene was not installed");
   return seconds;
 }
 
@@ -117,7 +115,11 @@ struct CopyTimes {
 // the package's files and the working file.
 CopyTimes TimeCopies() {
   Fixture fixture;
-  const InstallPlan& plan = fixture.plan;
+  // The same folders as the run's, as the test fixtures name them.
+  struct {
+    std::string gameFolder, packageFolder, scenesFolder;
+  } plan{win::Narrow(fixture.plan.gameFolder), win::Narrow(fixture.plan.packageFolder),
+         win::Narrow(fixture.plan.scenesFolder)};
   CopyTimes times;
   times.copies = TimeOf([&] {
     Copy(plan.gameFolder + "text.cod", plan.gameFolder + "text.txt");
@@ -163,7 +165,7 @@ int main(int argc, char** argv) {
   }
   PrintDetail("install: installation %s ms; CopyFile %s ms; deleting the package and the working file %s ms",
               Listed(install, "%.1f").c_str(), Listed(copies, "%.1f").c_str(), Listed(deletions, "%.1f").c_str());
-  PrintDetail("install: ratio to CopyFile plus those deletions %.3f", Median(withDeletions));
-  PrintFigure("install", Median(ratios), Goal::AtMost, 1.5);
+  PrintDetail("install: ratio to CopyFile alone %.3f", Median(ratios));
+  PrintFigure("install", Median(withDeletions), Goal::AtMost, 1.25);
   return 0;
 }

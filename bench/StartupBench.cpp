@@ -10,8 +10,13 @@
 //
 // memory: the peak working set of Havenlicht.exe once its main window is
 // shown and the program waits for input, read from here with
-// GetProcessMemoryInfo, over 16 MiB; a detail line gives MinimalWindow.exe's.
+// GetProcessMemoryInfo, over the same of MinimalWindow.exe, round by round.
+//
+// With a second argument (a label such as "192 dpi") both ratios are printed
+// as detail lines under that label instead of as figures: scripts/bench runs
+// it so once more with the screen set to another resolution.
 #include <windows.h>
+// psapi.h needs windows.h first.
 #include <psapi.h>
 
 #include <string>
@@ -19,8 +24,8 @@
 
 #include "BenchSupport.h"
 #include "IntroAnimation.h"
-#include "app/core/AppTexts.h"
 #include "support/GameFixture.h"
+#include "ui/WindowTexts.h"
 #include "win/Text.h"
 
 using namespace havenlicht;
@@ -32,7 +37,7 @@ namespace {
 constexpr double kMiB = 1024.0 * 1024.0;
 
 struct Launch {
-  double seconds = 0;  // process start to window shown
+  double seconds = 0;         // process start to window shown
   double peakWorkingSet = 0;  // bytes, once the window is shown and idle
 };
 
@@ -86,6 +91,7 @@ Launch TimeLaunch(const std::string& program, const std::string& folder, const w
 
 int main(int argc, char** argv) {
   const int rounds = Rounds(argc, argv, 15);
+  const char* label = argc > 2 ? argv[2] : nullptr;
   GameInstallation game("v10005");
   AppPathsEntry registration(game.Path().substr(0, game.Path().size() - 1));
   CampaignPackage package;
@@ -100,7 +106,8 @@ int main(int argc, char** argv) {
   program();
   reference();
 
-  std::vector<double> programTimes, animationTimes, referenceTimes, ratios, programMemory, referenceMemory;
+  std::vector<double> programTimes, animationTimes, referenceTimes, ratios, programMemory, referenceMemory,
+      memoryRatios;
   for (int round = 0; round < rounds; ++round) {
     Launch p, r;
     double animation = 0;
@@ -120,14 +127,20 @@ int main(int argc, char** argv) {
     ratios.push_back((p.seconds - animation) / r.seconds);
     programMemory.push_back(p.peakWorkingSet / kMiB);
     referenceMemory.push_back(r.peakWorkingSet / kMiB);
+    memoryRatios.push_back(p.peakWorkingSet / r.peakWorkingSet);
   }
-  PrintDetail("startup: Havenlicht.exe to the main window %s ms; intro animation %s ms; MinimalWindow.exe %s ms",
-              Listed(programTimes, "%.0f").c_str(), Listed(animationTimes, "%.2f").c_str(),
+  const std::string at = label ? std::string(" at ") + label : std::string();
+  PrintDetail("startup%s: Havenlicht.exe to the main window %s ms; intro animation %s ms; MinimalWindow.exe %s ms",
+              at.c_str(), Listed(programTimes, "%.0f").c_str(), Listed(animationTimes, "%.2f").c_str(),
               Listed(referenceTimes, "%.0f").c_str());
-  PrintDetail("memory: peak working set Havenlicht.exe %s MiB; MinimalWindow.exe %s MiB",
+  PrintDetail("memory%s: peak working set Havenlicht.exe %s MiB; MinimalWindow.exe %s MiB", at.c_str(),
               Listed(programMemory, "%.1f").c_str(), Listed(referenceMemory, "%.1f").c_str());
-  PrintDetail("memory: MinimalWindow.exe over 16 MiB %.3f", Median(referenceMemory) / 16);
+  if (label) {
+    PrintDetail("startup at %s: ratio %.3f (the figure's goal, at 96 dpi: <=1.5)", label, Median(ratios));
+    PrintDetail("memory at %s: ratio %.3f (the figure's goal, at 96 dpi: <=1.25)", label, Median(memoryRatios));
+    return 0;
+  }
   PrintFigure("startup", Median(ratios), Goal::AtMost, 1.5);
-  PrintFigure("memory", Median(programMemory) / 16, Goal::AtMost, 1.0);
+  PrintFigure("memory", Median(memoryRatios), Goal::AtMost, 1.25);
   return 0;
 }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "texttable/core/CampaignRegistration.h"
 
 namespace {
@@ -49,10 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Registration result;
   try {
     result = RegisterCampaignInText(text, names, separator);
-  } catch (const AppError& e) {
-    const std::string message = e.what();
-    Check(message.find("ist kein g\xFCltiger Integerwert") != std::string::npos ||
-          message.find("Texttabelle des Spiels ist voll") != std::string::npos);
+  } catch (const Error& e) {
+    Check(e.Kind() == ErrorKind::NotAnInteger || e.Kind() == ErrorKind::TextTableFull);
     return 0;
   }
 

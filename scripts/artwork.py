@@ -4,6 +4,11 @@
 Every picture is built from ImageMagick drawing primitives and seeded noise, so
 the same tools give the same bytes on every run. Usage: artwork.py OUT_DIR
 (with ARTWORK_KEEP=DIR set, the intermediate layers and drawings stay in DIR).
+
+Each picture is drawn twice: at its size for 96 dpi ("intro.jpg") and again
+at twice that size ("intro-2x.jpg"), for display scales above 100 %. The
+twice-size drawing is drawn, not enlarged: every coordinate, line width, blur
+and font size is doubled, and its noise has twice the resolution.
 """
 
 import math
@@ -17,7 +22,45 @@ CONVERT = "/usr/bin/convert"
 FONTS = "/usr/share/fonts/opentype/urw-base35/"
 SCRIPT_FONT = FONTS + "Z003-MediumItalic.otf"
 SERIF_BOLD = FONTS + "C059-Bold.otf"
-JPEG = ["-strip", "-interlace", "none", "-sampling-factor", "1x1", "-quality", "90"]
+# The twice-size pictures take four times the pixels: at quality 90 without
+# chroma subsampling they would put the program file over 1 MiB. At that size
+# halved colour resolution and quality 80 are not to be seen.
+JPEG_1X = ["-strip", "-interlace", "none", "-sampling-factor", "1x1", "-quality", "90"]
+JPEG_2X = ["-strip", "-interlace", "none", "-sampling-factor", "2x2", "-quality", "80"]
+
+S = 1  # the drawing scale: 1 for 96 dpi, 2 for the twice-size pictures
+
+
+def px(v):
+    """A length given in 96-dpi pixels, at the drawing scale."""
+    return v * S if S != 1 else v
+
+
+def dim(w, h):
+    return f"{px(w)}x{px(h)}"
+
+
+def sigma(v, angle=None):
+    """A blur radius, for -blur and -motion-blur, at the drawing scale."""
+    return f"0x{px(v)}" + (f"+{angle}" if angle is not None else "")
+
+
+def at_scale(drawing):
+    """Drawing commands in 96-dpi coordinates, drawn at the drawing scale."""
+    return drawing if S == 1 else f"affine {S},0,0,{S},0,0\n" + drawing
+
+
+def fx_xy():
+    """The pixel column and row for -fx, in 96-dpi pixels."""
+    return ("i", "j") if S == 1 else (f"(i/{S})", f"(j/{S})")
+
+
+def jpeg():
+    return JPEG_1X if S == 1 else JPEG_2X
+
+
+def art_name(base, ext):
+    return base + ("" if S == 1 else f"-{S}x") + ext
 
 # Palette: iron-gall ink, walnut, sealing wax, brass, sea.
 INK = "#2b1b10"
@@ -47,6 +90,7 @@ def mvg(name, text):
 
     The system's ImageMagick policy forbids reading them back with -draw @file.
     """
+    text = at_scale(text)
     with open(tmp(name + ".mvg"), "w") as f:
         f.write(text)
     return text
@@ -65,16 +109,16 @@ def line_path(points):
 def parchment(name, w, h, seed, dark, light, edge, power=2.4):
     """Mottled paper with fibres, darkening towards its edges."""
     out = tmp(name + ".png")
-    im("-size", f"{w}x{h}", "-seed", seed, "plasma:fractal", "-colorspace", "Gray",
-       "-blur", "0x2", "-auto-level",
-       "(", "-size", f"{w}x{h}", "xc:gray50", "-seed", seed + 1, "-attenuate", "1.5",
-       "+noise", "Gaussian", "-colorspace", "Gray", "-motion-blur", "0x7+12", ")",
+    im("-size", dim(w, h), "-seed", seed, "plasma:fractal", "-colorspace", "Gray",
+       "-blur", sigma(2), "-auto-level",
+       "(", "-size", dim(w, h), "xc:gray50", "-seed", seed + 1, "-attenuate", "1.5",
+       "+noise", "Gaussian", "-colorspace", "Gray", "-motion-blur", sigma(7, 12), ")",
        "-compose", "SoftLight", "-composite",
-       "(", "-size", f"{w}x{h}", "xc:gray50", "-seed", seed + 2, "-attenuate", "0.6",
-       "+noise", "Gaussian", "-colorspace", "Gray", "-blur", "0x0.4", ")",
+       "(", "-size", dim(w, h), "xc:gray50", "-seed", seed + 2, "-attenuate", "0.6",
+       "+noise", "Gaussian", "-colorspace", "Gray", "-blur", sigma(0.4), ")",
        "-compose", "SoftLight", "-composite",
        "-auto-level", "+level-colors", f"{dark},{light}",
-       "(", "-size", f"{w}x{h}", "xc:", "-fx",
+       "(", "-size", dim(w, h), "xc:", "-fx",
        f"dx=2*i/w-1;dy=2*j/h-1;1-pow(hypot(dx,dy)/sqrt(2),{power})",
        "+level-colors", f"{edge},white", ")",
        "-compose", "Multiply", "-composite", out)
@@ -91,12 +135,12 @@ OPEN_L, OPEN_T, OPEN_R, OPEN_B = 15, 21, 272, 355
 def wood(name, w, h, seed, vertical):
     """Walnut with its grain running along the longer side of a frame bar."""
     out = tmp(name + ".png")
-    size = f"{h}x{w}" if vertical else f"{w}x{h}"
+    size = dim(h, w) if vertical else dim(w, h)
     args = ["-size", size, "xc:gray50", "-seed", seed, "-attenuate", "3",
-            "+noise", "Gaussian", "-colorspace", "Gray", "-motion-blur", "0x30+0",
-            "-motion-blur", "0x30+180", "-auto-level", "-sigmoidal-contrast", "4x50%",
+            "+noise", "Gaussian", "-colorspace", "Gray", "-motion-blur", sigma(30, 0),
+            "-motion-blur", sigma(30, 180), "-auto-level", "-sigmoidal-contrast", "4x50%",
             "(", "-size", size, "-seed", seed + 1, "plasma:fractal", "-colorspace", "Gray",
-            "-blur", "0x6", "-auto-level", ")",
+            "-blur", sigma(6), "-auto-level", ")",
             "-compose", "SoftLight", "-composite",
             "+level-colors", "#1c110a,#5c3b22"]
     if vertical:
@@ -145,11 +189,11 @@ rectangle {OPEN_L - 1},{OPEN_T - 1} {OPEN_R},{OPEN_B}
     rivets = mvg("frame_studs", "\n".join(studs))
     out = tmp("frame.png")
     im(down, across,
-       "(", "-size", f"{W}x{H}", "xc:black", "-draw", mitre, ")",
+       "(", "-size", dim(W, H), "xc:black", "-draw", mitre, ")",
        "-compose", "Over", "-composite",
        "-draw", detail, "-draw", rivets,
-       "(", "-size", f"{W}x{H}", "xc:white", "-fill", "black",
-       "-draw", f"rectangle {OPEN_L},{OPEN_T} {OPEN_R - 1},{OPEN_B - 1}", ")",
+       "(", "-size", dim(W, H), "xc:white", "-fill", "black",
+       "-draw", at_scale(f"rectangle {OPEN_L},{OPEN_T} {OPEN_R - 1 / S},{OPEN_B - 1 / S}"), ")",
        "-alpha", "off", "-compose", "CopyOpacity", "-composite", out)
     return out
 
@@ -232,12 +276,12 @@ def ink_wash(w, h, seed):
     """Mask of the dark wash under the white labels: a brushed, bleeding edge."""
     top = 120
     out = tmp("wash_mask.png")
-    im("-size", f"{w}x{h}", "xc:black", "-fill", "white",
-       "-draw", f"roundrectangle 3,{top} {w + 20},{h + 20} 10,10",
-       "(", "-size", f"{w}x{h}", "-seed", seed, "plasma:fractal", "-colorspace", "Gray",
-       "-blur", "0x3", "-auto-level", ")",
-       "-define", "compose:args=7x7", "-compose", "Displace", "-composite", "-alpha", "off",
-       "-blur", "0x1.1", "-level", "30%,70%", "-blur", "0x0.6", out)
+    im("-size", dim(w, h), "xc:black", "-fill", "white",
+       "-draw", at_scale(f"roundrectangle 3,{top} {w + 20},{h + 20} 10,10"),
+       "(", "-size", dim(w, h), "-seed", seed, "plasma:fractal", "-colorspace", "Gray",
+       "-blur", sigma(3), "-auto-level", ")",
+       "-define", f"compose:args={dim(7, 7)}", "-compose", "Displace", "-composite", "-alpha", "off",
+       "-blur", sigma(1.1), "-level", "30%,70%", "-blur", sigma(0.6), out)
     return out
 
 
@@ -246,7 +290,7 @@ def textured(layer, name, seed, dark, light):
     w, h = (int(v) for v in subprocess.run(
         [CONVERT, layer, "-format", "%w %h", "info:"], check=True,
         capture_output=True, text=True).stdout.split())
-    grain = parchment(name + "_grain", w, h, seed, dark, light, "white")
+    grain = parchment(name + "_grain", w // S, h // S, seed, dark, light, "white")
     out = tmp(name + ".png")
     im(layer, grain, "-compose", "Multiply", "-composite",
        "(", layer, "-alpha", "extract", ")", "-alpha", "off",
@@ -270,18 +314,18 @@ def main_background(out_dir, panel_art, frame_art):
     wash = ink_wash(ww, H, 5)
     density = tmp("wash_density.png")
     # Uneven, brushed ink: darkest where the white names and captions sit.
-    im("-size", f"{ww}x{H}", "-seed", 17, "plasma:fractal", "-colorspace", "Gray",
-       "-blur", "0x8", "-auto-level",
-       "(", "-size", f"{ww}x{H}", "xc:gray50", "-seed", 18, "-attenuate", "2",
-       "+noise", "Gaussian", "-colorspace", "Gray", "-motion-blur", "0x25+3", ")",
+    im("-size", dim(ww, H), "-seed", 17, "plasma:fractal", "-colorspace", "Gray",
+       "-blur", sigma(8), "-auto-level",
+       "(", "-size", dim(ww, H), "xc:gray50", "-seed", 18, "-attenuate", "2",
+       "+noise", "Gaussian", "-colorspace", "Gray", "-motion-blur", sigma(25, 3), ")",
        "-compose", "SoftLight", "-composite",
        "+level-colors", "#36230f,#553a22", density)
     rim = tmp("wash_rim.png")
     # Ink pools along the edge of a wash and dries darker there.
-    im(wash, "(", "+clone", "-blur", "0x3", ")", "-fx", "max(0,u-v)",
+    im(wash, "(", "+clone", "-blur", sigma(3), ")", "-fx", "max(0,u-v)",
        "-level", "0,35%", "-negate", "+level-colors", "#5a3c22,white", rim)
     ribbon = tmp("banner_plain.png")
-    im("-size", f"{FRAME_X}x100", "xc:none", "-draw", banner(), ribbon)
+    im("-size", dim(FRAME_X, 100), "xc:none", "-draw", banner(), ribbon)
     ribbon = textured(ribbon, "banner", 23, "#d8c7a2", "#ffffff")
     body = tmp("main_body.png")
     im(paper,
@@ -295,13 +339,13 @@ def main_background(out_dir, panel_art, frame_art):
        ribbon, "-compose", "Over", "-composite",
        body)
     shadow = tmp("frame_shadow.png")
-    im("-size", f"{W}x{H}", "xc:white",
-       "-fill", "#5a4028", "-draw", f"rectangle {FRAME_X - 2},0 {W},{H}",
-       "-blur", "0x4", shadow)
+    im("-size", dim(W, H), "xc:white",
+       "-fill", "#5a4028", "-draw", at_scale(f"rectangle {FRAME_X - 2},0 {W},{H}"),
+       "-blur", sigma(4), shadow)
     im(body, shadow, "-compose", "Multiply", "-composite",
-       panel_art, "-geometry", f"+{FRAME_X + OPEN_L}+{OPEN_T}", "-compose", "Over", "-composite",
-       frame_art, "-geometry", f"+{FRAME_X}+0", "-compose", "Over", "-composite",
-       *JPEG, os.path.join(out_dir, "parchment.jpg"))
+       panel_art, "-geometry", f"+{px(FRAME_X + OPEN_L)}+{px(OPEN_T)}", "-compose", "Over", "-composite",
+       frame_art, "-geometry", f"+{px(FRAME_X)}+0", "-compose", "Over", "-composite",
+       *jpeg(), os.path.join(out_dir, art_name("parchment", ".jpg")))
 
 
 # ------------------------------------------------------------------ the panel
@@ -312,8 +356,8 @@ PANEL_W, PANEL_H = 259, 334
 def panel(out_dir):
     """Calm, warm leather-toned parchment under the white briefing text."""
     art = parchment("panel_paper", PANEL_W, PANEL_H, 31, "#7d5634", "#9a7048", "#5c3c20", 2.0)
-    out = os.path.join(out_dir, "panel.jpg")
-    im(art, *JPEG, out)
+    out = os.path.join(out_dir, art_name("panel", ".jpg"))
+    im(art, *jpeg(), out)
     return art
 
 
@@ -574,20 +618,20 @@ def ship_picture(out_dir, frame_art):
     paper = parchment("ship_paper", W, H, 51, "#c6a268", "#f6ebcf", "#9a7446", 2.0)
     scale = 2
     drawing = tmp("ship_drawing.png")
-    im("-size", f"{W * scale}x{H * scale}", "xc:none",
+    im("-size", f"{px(W) * scale}x{px(H) * scale}", "xc:none",
        "-draw", mvg("ship", f"affine {scale},0,0,{scale},0,0\n" + ship_drawing()),
        "-draw", mvg("ship_seal", f"affine {scale},0,0,{scale},0,0\n"
                     + wax_seal(238, 60, 22, 13, seal_letter(238, 59, 28, "H"))),
        "-resize", "50%", drawing)
     # Watercolour washes: a cool sky warming towards the horizon, then the sea.
     im(paper,
-       "(", "-size", f"{W}x{HORIZON}", "gradient:#c2cccb-#f8e0b0", ")",
+       "(", "-size", dim(W, HORIZON), "gradient:#c2cccb-#f8e0b0", ")",
        "-compose", "Multiply", "-composite",
-       "(", "-size", f"{W}x{H - HORIZON}", "gradient:#86a4a4-#4a6f74", ")",
-       "-geometry", f"+0+{HORIZON}", "-compose", "Multiply", "-composite",
+       "(", "-size", dim(W, H - HORIZON), "gradient:#86a4a4-#4a6f74", ")",
+       "-geometry", f"+0+{px(HORIZON)}", "-compose", "Multiply", "-composite",
        drawing, "-compose", "Over", "-composite",
        frame_art, "-compose", "Over", "-composite",
-       *JPEG, os.path.join(out_dir, "ship.jpg"))
+       *jpeg(), os.path.join(out_dir, art_name("ship", ".jpg")))
 
 
 # ------------------------------------------------------------- intro picture
@@ -600,14 +644,15 @@ def intro_sky_and_sea():
     """Dusk: deep blue overhead, an ember glow on the horizon, a dark sea."""
     W, H = INTRO_W, INTRO_H
     out = tmp("intro_base.png")
-    im("(", "-size", f"{W}x70", "gradient:#070d22-#1c2a52", ")",
-       "(", "-size", f"{W}x{SEA_LINE - 70 - 30}", "gradient:#1c2a52-#5a4660", ")",
-       "(", "-size", f"{W}x30", "gradient:#5a4660-#e0975a", ")",
-       "(", "-size", f"{W}x{H - SEA_LINE}", "gradient:#2c2638-#060a14", ")",
+    x, y = fx_xy()
+    im("(", "-size", dim(W, 70), "gradient:#070d22-#1c2a52", ")",
+       "(", "-size", dim(W, SEA_LINE - 70 - 30), "gradient:#1c2a52-#5a4660", ")",
+       "(", "-size", dim(W, 30), "gradient:#5a4660-#e0975a", ")",
+       "(", "-size", dim(W, H - SEA_LINE), "gradient:#2c2638-#060a14", ")",
        "-append",
        # The afterglow is brightest where the sun went down.
-       "(", "-size", f"{W}x{H}", "xc:", "-fx",
-       f"dx=(i-150)/170;dy=(j-{SEA_LINE})/(j<{SEA_LINE}?38:12);0.55*exp(-(dx*dx+dy*dy))",
+       "(", "-size", dim(W, H), "xc:", "-fx",
+       f"dx=({x}-150)/170;dy=({y}-{SEA_LINE})/({y}<{SEA_LINE}?38:12);0.55*exp(-(dx*dx+dy*dy))",
        "+level-colors", "black,#ffb060", ")",
        "-compose", "Screen", "-composite", out)
     return out
@@ -703,13 +748,14 @@ def beams():
     lx, ly = LAMP
     W, H = INTRO_W, INTRO_H
     out = tmp("intro_beams.png")
-    im("-size", f"{W}x{H}", "xc:black", "-fill", "white",
-       "-draw", f"polygon {lx},{ly} 0,{ly - 40} 0,{ly + 6}",
-       "-draw", f"polygon {lx},{ly} {W},{ly - 14} {W},{ly + 12}",
-       "-blur", "0x3",
-       "(", "-size", f"{W}x{H}", "xc:", "-fx", f"0.42*exp(-hypot(i-{lx},j-{ly})/170)", ")",
+    x, y = fx_xy()
+    im("-size", dim(W, H), "xc:black", "-fill", "white",
+       "-draw", at_scale(f"polygon {lx},{ly} 0,{ly - 40} 0,{ly + 6}"),
+       "-draw", at_scale(f"polygon {lx},{ly} {W},{ly - 14} {W},{ly + 12}"),
+       "-blur", sigma(3),
+       "(", "-size", dim(W, H), "xc:", "-fx", f"0.42*exp(-hypot({x}-{lx},{y}-{ly})/170)", ")",
        "-compose", "Multiply", "-composite",
-       "(", "-size", f"{W}x{H}", "xc:", "-fx", f"exp(-pow(hypot(i-{lx},j-{ly})/11,2))", ")",
+       "(", "-size", dim(W, H), "xc:", "-fx", f"exp(-pow(hypot({x}-{lx},{y}-{ly})/11,2))", ")",
        "-compose", "Lighten", "-composite",
        "+level-colors", "black,#ffe2a0", out)
     return out
@@ -718,21 +764,21 @@ def beams():
 def title_text(text, size, x, y):
     """A gilded title with a dark edge and a soft shadow."""
     W, H = INTRO_W, INTRO_H
-    letters = ["-font", SCRIPT_FONT, "-pointsize", size, "-gravity", "North"]
+    letters = ["-font", SCRIPT_FONT, "-pointsize", px(size), "-gravity", "North"]
     mask = tmp("title_mask.png")
-    im("-size", f"{W}x{H}", "xc:black", *letters, "-fill", "white",
-       "-annotate", f"+{x}+{y}", text, mask)
+    im("-size", dim(W, H), "xc:black", *letters, "-fill", "white",
+       "-annotate", f"+{px(x)}+{px(y)}", text, mask)
     edge = tmp("title_edge.png")
-    im("-size", f"{W}x{H}", "xc:black", *letters, "-fill", "white", "-stroke", "white",
-       "-strokewidth", "2.4", "-annotate", f"+{x}+{y}", text, edge)
+    im("-size", dim(W, H), "xc:black", *letters, "-fill", "white", "-stroke", "white",
+       "-strokewidth", px(2.4), "-annotate", f"+{px(x)}+{px(y)}", text, edge)
 
     def coloured(colour, alpha):
-        return ["(", "-size", f"{W}x{H}", colour, *alpha, "-alpha", "off",
+        return ["(", "-size", dim(W, H), colour, *alpha, "-alpha", "off",
                 "-compose", "CopyOpacity", "-composite", ")"]
     out = tmp("title.png")
-    im("-size", f"{W}x{H}", "xc:none",
-       *coloured("xc:black", ["(", mask, "-blur", "0x2.5", ")"]),
-       "-geometry", "+2+3", "-compose", "Over", "-composite",
+    im("-size", dim(W, H), "xc:none",
+       *coloured("xc:black", ["(", mask, "-blur", sigma(2.5), ")"]),
+       "-geometry", f"+{px(2)}+{px(3)}", "-compose", "Over", "-composite",
        *coloured("xc:#2a1606", [edge]), "-geometry", "+0+0", "-compose", "Over", "-composite",
        *coloured("gradient:#fff1c0-#c98a34", [mask]), "-compose", "Over", "-composite", out)
     return out
@@ -755,7 +801,7 @@ rectangle 6.5,6.5 {W - 8.5},{H - 7.5}
        "-draw", mvg("intro_lighthouse", lighthouse()),
        title_text("Havenlicht", 50, 0, 12), "-compose", "Over", "-composite",
        "-draw", border,
-       *JPEG, os.path.join(out_dir, "intro.jpg"))
+       *jpeg(), os.path.join(out_dir, art_name("intro", ".jpg")))
 
 
 # ------------------------------------------------------- tick, scroll and icon
@@ -779,7 +825,7 @@ path '{tick_shape}'
 fill none stroke #8fd07a stroke-width 0.8
 path 'M 11,17.5 Q 14.5,10 20.5,5'
 """)
-    im(art, "-draw", drawing, "-resize", "25x25", *JPEG, os.path.join(out_dir, "tick.jpg"))
+    im(art, "-draw", drawing, "-resize", dim(25, 25), *jpeg(), os.path.join(out_dir, art_name("tick", ".jpg")))
 
 
 def scroll_drawing():
@@ -817,13 +863,13 @@ def scroll(out_dir):
     """The briefing buttons' picture: magenta marks the see-through background."""
     k = 4
     big = tmp("scroll_big.png")
-    im("-size", f"{55 * k}x{20 * k}", "xc:none",
+    im("-size", dim(55 * k, 20 * k), "xc:none",
        "-draw", mvg("scroll", f"affine {k},0,0,{k},0,0\n" + scroll_drawing()), big)
     # Pixels are either fully scroll or fully background, so no edge pixel
     # blends into the magenta that the button leaves out.
-    im(big, "-resize", "55x20", "-channel", "A", "-threshold", "50%", "+channel",
+    im(big, "-resize", dim(55, 20), "-channel", "A", "-threshold", "50%", "+channel",
        "-background", "#ff00ff", "-alpha", "remove", "-alpha", "off",
-       "-type", "TrueColor", "-strip", f"BMP3:{os.path.join(out_dir, 'scroll.bmp')}")
+       "-type", "TrueColor", "-strip", f"BMP3:{os.path.join(out_dir, art_name('scroll', '.bmp'))}")
 
 
 def icon_drawing(size):
@@ -887,20 +933,22 @@ def icon(out_dir):
 
 
 def main():
-    global work
+    global work, S
     out_dir = sys.argv[1]
     os.makedirs(out_dir, exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="havenlicht-art-") as w:
-        work = os.environ.get("ARTWORK_KEEP") or w
-        os.makedirs(work, exist_ok=True)
-        panel_art = panel(out_dir)
-        frame_art = frame()
-        main_background(out_dir, panel_art, frame_art)
-        ship_picture(out_dir, frame_art)
-        intro(out_dir)
-        tick(out_dir)
-        scroll(out_dir)
-        icon(out_dir)
+        for S in (1, 2):
+            work = os.path.join(os.environ.get("ARTWORK_KEEP") or w, f"{S}x")
+            os.makedirs(work, exist_ok=True)
+            panel_art = panel(out_dir)
+            frame_art = frame()
+            main_background(out_dir, panel_art, frame_art)
+            ship_picture(out_dir, frame_art)
+            intro(out_dir)
+            tick(out_dir)
+            scroll(out_dir)
+            if S == 1:
+                icon(out_dir)
 
 
 if __name__ == "__main__":

@@ -2,14 +2,36 @@
 
 #include <windows.h>
 
-#include "app/IntroWindow.h"
-#include "package/PackageLoading.h"
+#include <string>
+
+#include "app/ErrorTexts.h"
 #include "ui/AboutBox.h"
+#include "ui/IntroWindow.h"
 #include "ui/MainWindow.h"
+#include "win/ErrorReport.h"
 
 namespace havenlicht {
 
-Application::Application() = default;
+namespace {
+
+// The folder of the running program file, with its trailing backslash, as
+// the system names it.
+std::wstring ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return path.substr(0, path.find_last_of(L"\\/") + 1);
+}
+
+}  // namespace
+
+Application::Application() { win::SetErrorReporter(&ShowErrorReport); }
 
 Application::~Application() = default;
 
@@ -26,7 +48,7 @@ int Application::Run() {
 }
 
 void Application::CreateWindows() {
-  introwin_ = std::make_unique<IntroWindow>();
+  introwin_ = std::make_unique<IntroWindow>(ProgramFolder());
   introwin_->Create();
   introwin_->ShowAndCheck();
   introwin_->Repaint();

@@ -11,7 +11,7 @@ class MainWindow;
 // windows, which it destroys when it goes.
 class Application {
  public:
-  // Prepares the common controls.
+  // Makes the standard error report speak the program's texts.
   Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "app/Application.h"
-#include "win/ErrorReport.h"
+#include "app/ErrorTexts.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   try {
@@ -13,9 +13,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   } catch (const std::exception& error) {
     // An error that escaped the start-up: reported with the application
     // title as caption, and the program ends.
-    havenlicht::win::ReportException(error);
+    havenlicht::ShowErrorReport(error);
   } catch (...) {
-    havenlicht::win::ReportException(std::exception());
+    havenlicht::ShowErrorReport(std::exception());
   }
   return 1;
 }

@@ -1,84 +1,148 @@
 #include "install/InstallJournal.h"
 
-#include <algorithm>
+#include <windows.h>
 
+#include <optional>
+
+#include "base/Error.h"
 #include "win/FileIo.h"
+#include "win/Text.h"
 
 namespace havenlicht {
 
-void InstallJournal::KeepTextTable(const std::string& path, std::optional<std::string> bytes) {
-  if (bytes) textTable_ = Kept{path, std::move(bytes)};
-}
-
-void InstallJournal::KeepBeforeWriting(const std::string& path) {
-  bool known = std::any_of(files_.begin(), files_.end(), [&](const Kept& k) { return k.path == path; });
-  if (known) return;
-  if (win::IsFile(path)) {
-    files_.push_back({path, win::ReadWholeFile(path, win::Sharing::Read)});
-  } else {
-    files_.push_back({path, std::nullopt});
-  }
-}
-
-void InstallJournal::KeepTemporary(const std::string& path) { temporaries_.push_back(path); }
-
-std::span<char> InstallJournal::PieceBuffer() {
-  constexpr std::size_t kPieceSize = 256 * 1024;
-  if (pieceBuffer_.empty()) pieceBuffer_.resize(kPieceSize);
-  return pieceBuffer_;
-}
-
-SceneTakeOver& InstallJournal::KeepTakenOver(std::unique_ptr<SceneTakeOver> takeOver) {
-  takenOver_.push_back(std::move(takeOver));
-  return *takenOver_.back();
-}
-
-void InstallJournal::Settle() {
-  takenOver_.clear();
-  files_.clear();
-  temporaries_.clear();
-  textTable_.reset();
-}
-
 namespace {
 
-// Puts a file's earlier bytes back: whole through a temporary file where the
-// drive has room for it, else over the file's own bytes, which on a full
-// drive still fit where the new ones stood (the text table is 34001 bytes
-// before and after). What cannot be put back stays as it is; for the text
-// table the start-up's backup copy "textcod.bak" remains.
-void PutBack(const std::string& path, const std::string& bytes) noexcept {
+constexpr wchar_t kTemporarySuffix[] = L".neu";
+constexpr wchar_t kBackupSuffix[] = L".havenlicht-alt";
+
+// The journal holds paths as UTF-8; a path that is no well-formed UTF-16
+// (an unpaired surrogate, which Windows allows in names) could not come
+// back the same, so the run refuses it before it changes anything.
+std::string Utf8Path(const std::wstring& path) {
+  std::optional<std::string> utf8 = win::PathToUtf8(path);
+  if (!utf8) throw InOutError(ERROR_NO_UNICODE_TRANSLATION);
+  return std::move(*utf8);
+}
+
+// Removes a file when it is there; true when it is gone afterwards.
+bool Remove(const std::wstring& path, bool packageFile) {
+  if (!win::IsFile(path)) return true;
+  // A read-only package file stays, as at the end of a run; the run's own
+  // files are removed whatever their attribute (a copy of a read-only sample
+  // is read-only too).
+  const bool removed = packageFile ? win::DeleteFileIfPresent(path) : win::DeleteWorkingFile(path);
+  return removed || !win::IsFile(path);
+}
+
+// Each step is done, or found already done; false when the system refused it.
+bool Carry(const RecoveryStep& step) {
+  const std::optional<std::wstring> path = win::PathFromUtf8(step.path);
+  if (!path) return false;
+  if (step.kind == RecoveryStep::Kind::Remove) return Remove(*path, step.packageFile);
+  const std::optional<std::wstring> from = win::PathFromUtf8(step.from);
+  if (!from) return false;
+  // No backup: it was never made, or it is back in place already.
+  if (!win::IsFile(*from)) return true;
   try {
-    win::ReplaceFileContents(path, bytes);
-    return;
-  } catch (...) {
+    win::RenameFile(*from, *path);
+    return true;
+  } catch (const InOutError&) {
+    return false;
   }
-  try {
-    win::RewriteFileInPlace(path, bytes);
-  } catch (...) {
-  }
+}
+
+bool CarryAll(const std::vector<RecoveryStep>& steps) {
+  bool all = true;
+  for (const auto& step : steps) all = Carry(step) && all;
+  return all;
+}
+
+// The journal last: while it is there, the next start finds the work
+// unfinished and does it again.
+bool RemoveJournal(const std::wstring& journalPath) {
+  const bool temporary = Remove(journalPath + kTemporarySuffix, false);
+  return Remove(journalPath, false) && temporary;
 }
 
 }  // namespace
 
-void InstallJournal::Rollback() noexcept {
-  // Taken-over scenes go back first, before the names it took are cleared
-  // below; none of it needs room on the drive.
-  for (auto it = takenOver_.rbegin(); it != takenOver_.rend(); ++it) {
-    try {
-      (*it)->PutBack();
-    } catch (...) {
+std::wstring JournalPathIn(const std::wstring& gameFolder) { return gameFolder + kJournalFileName; }
+
+std::wstring BackupPathFor(const std::wstring& path) { return path + kBackupSuffix; }
+
+InstallJournal::InstallJournal(std::wstring gameFolder, const std::wstring& packageFolder)
+    : gameFolder_(std::move(gameFolder)) {
+  Utf8Path(gameFolder_);
+  journal_.packageFolder = Utf8Path(packageFolder);
+}
+
+std::wstring InstallJournal::Expect(JournalRole role, const std::wstring& path) {
+  const std::wstring backup = win::IsFile(path) ? BackupPathFor(path) : std::wstring();
+  journal_.entries.push_back({role, Utf8Path(path), Utf8Path(backup)});
+  return backup;
+}
+
+void InstallJournal::ExpectTemporary(const std::wstring& path) {
+  journal_.entries.push_back({JournalRole::Working, Utf8Path(path), {}});
+}
+
+void InstallJournal::ExpectPackageFile(const std::wstring& path) {
+  journal_.entries.push_back({JournalRole::Package, Utf8Path(path), {}});
+}
+
+void InstallJournal::Write(JournalStage stage) {
+  journal_.stage = stage;
+  const std::wstring target = JournalPathIn(gameFolder_);
+  // A rename with write-through after the flush: the journal on disk is the
+  // previous whole one until the new one is whole.
+  win::ReplaceFileContents(target, EncodeJournal(journal_), {target + kTemporarySuffix, true});
+}
+
+bool InstallJournal::Undo() noexcept {
+  Journal undo = journal_;
+  undo.stage = JournalStage::Changing;
+  if (!CarryAll(PlanRecovery(undo))) return false;
+  return RemoveJournal(JournalPathIn(gameFolder_));
+}
+
+void InstallJournal::Finish() noexcept {
+  Journal finish = journal_;
+  finish.stage = JournalStage::InPlace;
+  CarryAll(PlanRecovery(finish));
+  RemoveJournal(JournalPathIn(gameFolder_));
+}
+
+RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder) noexcept {
+  RecoveryReport report;
+  report.journalPath = JournalPathIn(gameFolder);
+  try {
+    if (!win::IsFile(report.journalPath)) {
+      // A first journal that was cut off before it was moved into place:
+      // the run had not changed anything yet.
+      Remove(report.journalPath + kTemporarySuffix, false);
+      return report;
     }
+    const DecodedJournal decoded = DecodeJournal(win::ReadWholeFile(report.journalPath, win::Sharing::Read));
+    const std::optional<std::wstring> packageFolder =
+        decoded.reading == JournalReading::Read ? win::PathFromUtf8(decoded.journal.packageFolder) : std::nullopt;
+    if (!packageFolder) {
+      report.outcome = RecoveryReport::Outcome::Unreadable;
+      return report;
+    }
+    report.packageFolder = *packageFolder;
+    const bool allDone = CarryAll(PlanRecovery(decoded.journal));
+    if (decoded.journal.stage == JournalStage::InPlace) {
+      // As at the end of a run: a package file that cannot be deleted stays.
+      RemoveJournal(report.journalPath);
+      report.outcome = RecoveryReport::Outcome::Finished;
+      return report;
+    }
+    report.outcome =
+        allDone && RemoveJournal(report.journalPath) ? RecoveryReport::Outcome::Undone : RecoveryReport::Outcome::Stuck;
+  } catch (...) {
+    report.outcome = RecoveryReport::Outcome::Unreadable;
   }
-  takenOver_.clear();
-  // The files the run made go next: on a full drive that gives back the
-  // room the others need.
-  for (auto it = files_.rbegin(); it != files_.rend(); ++it)
-    if (!it->bytes) win::DeleteWorkingFile(it->path);
-  for (const auto& path : temporaries_) win::DeleteWorkingFile(path);
-  for (auto it = files_.rbegin(); it != files_.rend(); ++it)
-    if (it->bytes) PutBack(it->path, *it->bytes);
-  if (textTable_) PutBack(textTable_->path, *textTable_->bytes);
+  return report;
 }
 
 }  // namespace havenlicht

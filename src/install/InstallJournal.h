@@ -1,56 +1,75 @@
 #pragma once
-#include <memory>
-#include <optional>
-#include <span>
 #include <string>
-#include <vector>
 
-#include "install/SceneTakeOver.h"
+#include "install/core/JournalFormat.h"
 
 namespace havenlicht {
 
-// Remembers what an installation changed in the game folder so that a failed
-// run can put the game back as it was before the run.
+// The journal file of an installation in the game folder: hidden, named
+// kJournalFileName. Paths given and taken here are UTF-16, as the system
+// names the files; the file holds them as UTF-8, converted exactly.
+inline constexpr wchar_t kJournalFileName[] = L"Havenlicht-Installation.journal";
+
+std::wstring JournalPathIn(const std::wstring& gameFolder);
+
+// Where a file's earlier content is kept while a run lasts, beside it.
+std::wstring BackupPathFor(const std::wstring& path);
+
+// The journal of one run: the run names every file it will create or replace
+// before it changes anything, then writes the journal to disk.
 class InstallJournal {
  public:
-  // The game's text table before the run. nullopt when it could not be read
-  // (then the run cannot have changed it either: its decode fails first).
-  void KeepTextTable(const std::string& path, std::optional<std::string> bytes);
+  // Throws InOutError (ERROR_NO_UNICODE_TRANSLATION) for a folder whose
+  // name is no well-formed UTF-16, which the journal could not hold; so
+  // does each Expect call for such a file.
+  InstallJournal(std::wstring gameFolder, const std::wstring& packageFolder);
 
-  // Call before a file in the game is written for the first time in this run:
-  // remembers whether it existed and its bytes. Throws when it exists but
-  // cannot be read, since it could not be restored then.
-  void KeepBeforeWriting(const std::string& path);
+  // Names a file the run will write. When it exists now, its content is to
+  // be kept under the returned backup path until the run completes (the run
+  // makes that backup); else the result is empty.
+  std::wstring Expect(JournalRole role, const std::wstring& path);
+  // Names a file the run creates itself whether or not one is there (a
+  // temporary file): an undo removes it.
+  void ExpectTemporary(const std::wstring& path);
+  // A file of the package, removed when everything is in place.
+  void ExpectPackageFile(const std::wstring& path);
 
-  // Files the run creates that never belong to the game (working files).
-  void KeepTemporary(const std::string& path);
+  // Puts the journal on disk at this stage: written to a temporary file,
+  // flushed, then moved over the journal with write-through, so that the
+  // journal on disk is always either the previous whole one or this one.
+  // Throws InOutError.
+  void Write(JournalStage stage);
 
-  // The buffer through which taken-over scenes move their bytes, now and
-  // when they are put back: it lives as long as the journal. One for the
-  // whole run, since under Wine every fresh page of memory costs a fault.
-  std::span<char> PieceBuffer();
-
-  // A package scene being taken over as an installed scene (through
-  // PieceBuffer); the journal holds it and its file until the run is settled.
-  SceneTakeOver& KeepTakenOver(std::unique_ptr<SceneTakeOver> takeOver);
-
-  // The run went through: lets go of the files it holds. Nothing is put
-  // back any more.
-  void Settle();
-
-  // Puts everything back, as far as the system allows; never throws.
-  void Rollback() noexcept;
+  // Puts the game back as before the run and removes the journal; never
+  // throws. What cannot be put back leaves the journal in place, so that
+  // the next start tries again. Returns whether everything was put back.
+  bool Undo() noexcept;
+  // Removes the run's own files, the kept earlier contents and the package,
+  // then the journal. Failed deletions go unnoticed.
+  void Finish() noexcept;
 
  private:
-  struct Kept {
-    std::string path;
-    std::optional<std::string> bytes;  // nullopt: the file did not exist
-  };
-  std::optional<Kept> textTable_;
-  std::vector<Kept> files_;
-  std::vector<std::string> temporaries_;
-  std::vector<char> pieceBuffer_;
-  std::vector<std::unique_ptr<SceneTakeOver>> takenOver_;
+  std::wstring gameFolder_;
+  Journal journal_;
 };
+
+// What the start-up found and did about an earlier run.
+struct RecoveryReport {
+  enum class Outcome {
+    NoJournal,   // no run was interrupted
+    Undone,      // a run cut off before its scenes were in place was undone
+    Finished,    // a run cut off while it removed the package was finished
+    Unreadable,  // the journal cannot be read: nothing was changed
+    Stuck,       // the undo could not put everything back: the journal stays
+  };
+  Outcome outcome = Outcome::NoJournal;
+  std::wstring journalPath;
+  std::wstring packageFolder;  // the interrupted run's package (Undone, Finished)
+};
+
+// Looks for the journal of an interrupted run in the game folder and undoes
+// or finishes that run. Every step can be repeated, so a recovery that is cut
+// off itself is completed by the next one. Never throws.
+RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder) noexcept;
 
 }  // namespace havenlicht

@@ -3,15 +3,14 @@
 #include <optional>
 #include <string_view>
 
-#include "app/core/AppError.h"
-#include "app/core/AppTexts.h"
+#include "base/Error.h"
 #include "install/InstallJournal.h"
-#include "install/SceneTakeOver.h"
+#include "package/PackageFiles.h"
 #include "package/core/SceneLayout.h"
 #include "texttable/RegisterCampaign.h"
 #include "texttable/TextTableFile.h"
 #include "win/FileIo.h"
-#include "win/MessageBox.h"
+#include "win/Text.h"
 
 namespace havenlicht {
 
@@ -23,100 +22,134 @@ constexpr int kFirstScenePosition = 3000;
 constexpr int kPositionPerScene = 1000;
 constexpr unsigned kPauseBeforeSuccess = 2000;
 
-std::optional<std::string> TryRead(const std::string& path) {
-  try {
-    return win::ReadWholeFile(path, win::Sharing::Read);
-  } catch (const AppError&) {
-    return std::nullopt;
-  }
-}
+// The temporary files of the run's replacements, under names of their own
+// so that the journal can name them before they exist.
+constexpr wchar_t kBackupTemporarySuffix[] = L".hl-neu";
+constexpr wchar_t kNewTableSuffix[] = L".havenlicht-neu";
 
-// Decode, registration, encode. Returns CampaignIndex. A stop after the
-// decode removes the working file again, so that a stopped run leaves the
-// game folder as it was (the table itself is replaced whole or not at all).
-std::int32_t EnterCampaignInTextTable(const InstallPlan& plan, InstallJournal& journal) {
-  const std::string table = plan.gameFolder + "text.cod";
-  journal.KeepTextTable(table, TryRead(table));
-  TranscodeTextTable(table, plan.gameFolder + "text.txt", TargetKind::WorkingFile);
-  try {
-    const std::int32_t campaignIndex = RegisterCampaign(plan.gameFolder, plan.sceneNames);
-    TranscodeTextTable(plan.gameFolder + "Text.txt", table);
-    return campaignIndex;
-  } catch (...) {
-    win::DeleteWorkingFile(plan.gameFolder + "text.txt");
-    throw;
-  }
-}
+// Every file the run will write, with the backups of those that are there
+// now, and the package that goes at the end: named in the journal before the
+// run changes anything.
+struct RunFiles {
+  std::wstring workingTable, workingTableBackup;
+  std::wstring table, tableBackup, tableBackupTemporary;
+  std::wstring newTable;  // the encoded table before it replaces the old one
+  std::wstring sampleCopy, sampleCopyBackup;
+  std::array<std::wstring, 5> scenes, sceneBackups;  // empty where not installed
+};
 
-// Puts the installed form of a package scene in place: taken over within the
-// drive where it can be, else copied with the header in front (the same
-// bytes, written once, without a buffer of the whole scene).
-void InstallScene(const std::string& packageScene, const std::string& installed, std::string_view header,
-                  InstallJournal& journal) {
-  auto takeOver = SceneTakeOver::Begin(packageScene, journal.PieceBuffer());
-  if (takeOver && takeOver->MoveTo(installed)) {
-    journal.KeepTakenOver(std::move(takeOver)).PutHeaderInFront(header);
-    return;
-  }
-  takeOver.reset();  // lets go of the package scene before it is copied
-  win::WritePrefixedCopy(packageScene, installed, header);
-}
-
-void InstallScenes(const InstallPlan& plan, std::int32_t campaignIndex, InstallJournal& journal, InstallView& view) {
-  // The installed scenes' common start: the package sample's header with the
-  // campaign's index, read once, at the first scene. The sample is read
-  // where it lies; a copy of it in the game folder would only have to be
-  // deleted again. A sample that cannot be read is a failure of this stage.
-  const std::string packageSample = plan.packageFolder + kSampleSceneName;
-  std::optional<std::string> installedHeader;
+RunFiles NameRunFiles(const InstallPlan& plan, InstallJournal& journal) {
+  RunFiles files;
+  files.workingTable = plan.gameFolder + L"text.txt";
+  files.workingTableBackup = journal.Expect(JournalRole::Working, files.workingTable);
+  files.table = plan.gameFolder + L"text.cod";
+  files.tableBackup = journal.Expect(JournalRole::Installed, files.table);
+  // The backup is written under this name and renamed once it is flushed.
+  files.tableBackupTemporary = BackupPathFor(files.table) + kBackupTemporarySuffix;
+  journal.ExpectTemporary(files.tableBackupTemporary);
+  files.newTable = files.table + kNewTableSuffix;
+  journal.ExpectTemporary(files.newTable);
+  files.sampleCopy = plan.gameFolder + win::Widen(kSampleSceneName);
+  files.sampleCopyBackup = journal.Expect(JournalRole::Working, files.sampleCopy);
   for (int n = 0; n < 5; ++n) {
     if (!IsNamedScene(plan.sceneNames[n])) continue;
+    files.scenes[n] = ScenePath(plan.scenesFolder, plan.campaignName, n);
+    files.sceneBackups[n] = journal.Expect(JournalRole::Installed, files.scenes[n]);
+  }
+  for (int n = 0; n < 5; ++n) journal.ExpectPackageFile(ScenePath(plan.packageFolder, plan.campaignName, n));
+  journal.ExpectPackageFile(plan.packageFolder + win::Widen(kSampleSceneName));
+  journal.ExpectPackageFile(plan.packageFolder + win::Widen(kDescriptionFileName));
+  return files;
+}
+
+// A file of the game that the run is about to replace moves aside to its
+// backup name; renamed within its folder it needs no room on the drive.
+void MoveAside(const std::wstring& path, const std::wstring& backup) {
+  if (!backup.empty()) win::RenameFile(path, backup);
+}
+
+// Keeps the table's bytes in its backup: written beside it, flushed and only
+// then given the name the journal names, so a backup under that name is
+// always whole.
+void KeepTable(const RunFiles& files) {
+  if (files.tableBackup.empty()) return;
+  win::ReplaceFileContents(files.tableBackup, win::ReadWholeFile(files.table, win::Sharing::Read),
+                           {files.tableBackupTemporary});
+}
+
+// Decode, registration, encode. Returns CampaignIndex. The table decoded is
+// the one the game reads; where that is not the one the run writes (a
+// protected game folder's table, changed in the user's VirtualStore), the
+// run's table is a new file, which an undo removes.
+std::int32_t EnterCampaignInTextTable(const InstallPlan& plan, const RunFiles& files) {
+  MoveAside(files.workingTable, files.workingTableBackup);
+  TranscodeTextTable(plan.tableSource.empty() ? files.table : plan.tableSource, files.workingTable,
+                     TargetKind::WorkingFile);
+  const std::int32_t campaignIndex = RegisterCampaign(plan.gameFolder, plan.sceneNames);
+  KeepTable(files);
+  TranscodeTextTable(plan.gameFolder + L"Text.txt", files.table, TargetKind::GameFile, files.newTable);
+  return campaignIndex;
+}
+
+// Each scene in one pass: the header, then the package scene, streamed and
+// flushed; the package is only read. The header comes from the sample's copy
+// in the game folder.
+void InstallScenes(const InstallPlan& plan, const RunFiles& files, std::int32_t campaignIndex, InstallView& view) {
+  MoveAside(files.sampleCopy, files.sampleCopyBackup);
+  win::CopyFileChecked(plan.packageFolder + win::Widen(kSampleSceneName), files.sampleCopy);
+  std::optional<std::string> installedHeader;
+  for (int n = 0; n < 5; ++n) {
+    if (files.scenes[n].empty()) continue;
     if (!installedHeader)
       installedHeader = ComposeInstalledScene(
-          win::ReadFileStart(packageSample, kCampaignHeaderSize, win::Sharing::Read), {}, campaignIndex);
-    const std::string installed = SceneFileName(plan.scenesFolder, plan.campaignName, n);
-    journal.KeepBeforeWriting(installed);
-    InstallScene(SceneFileName(plan.packageFolder, plan.campaignName, n), installed, *installedHeader, journal);
+          win::ReadFileRange(files.sampleCopy, 0, kCampaignHeaderSize, win::Sharing::Read), {}, campaignIndex);
+    MoveAside(files.scenes[n], files.sceneBackups[n]);
+    win::WritePrefixedCopy(ScenePath(plan.packageFolder, plan.campaignName, n), files.scenes[n], *installedHeader);
     view.SetProgress(kFirstScenePosition + kPositionPerScene * n);
     view.ShowSceneInstalled(n);
   }
 }
 
-void RemoveWorkingFilesAndPackage(const InstallPlan& plan) {
-  win::DeleteWorkingFile(plan.gameFolder + kSampleSceneName);
-  win::DeleteWorkingFile(plan.gameFolder + "Text.txt");
-  for (int n = 0; n < 5; ++n) win::DeleteFileIfPresent(SceneFileName(plan.packageFolder, plan.campaignName, n));
-  win::DeleteFileIfPresent(plan.packageFolder + kSampleSceneName);
-  win::DeleteFileIfPresent(plan.packageFolder + kDescriptionFileName);
-}
-
 }  // namespace
 
 InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view) {
-  InstallJournal journal;
-
   view.HideBriefing();
   view.ShowProgress();
   view.AdvanceProgressTo(kPreparedPosition);
   view.SetProgress(kPreparedPosition);
 
-  const std::int32_t campaignIndex = EnterCampaignInTextTable(plan, journal);
+  // A VirtualStore holds only the folders something was written into.
+  if (plan.createFolders) {
+    win::CreateFolders(plan.gameFolder);
+    win::CreateFolders(plan.scenesFolder);
+  }
+  // Only the start-up's recovery may act on an earlier run's journal.
+  if (win::IsFile(JournalPathIn(plan.gameFolder)))
+    throw Error(ErrorKind::PendingJournal, JournalPathIn(plan.gameFolder));
+  InstallJournal journal(plan.gameFolder, plan.packageFolder);
+  const RunFiles files = NameRunFiles(plan, journal);
+  journal.Write(JournalStage::Changing);
+
+  std::int32_t campaignIndex = 0;
+  try {
+    campaignIndex = EnterCampaignInTextTable(plan, files);
+  } catch (...) {
+    journal.Undo();
+    throw;
+  }
   view.AdvanceProgressTo(kTableWrittenPosition);
   view.SetProgress(kTableWrittenPosition);
 
-  journal.KeepTemporary(plan.gameFolder + "Text.txt");
   try {
-    InstallScenes(plan, campaignIndex, journal, view);
+    InstallScenes(plan, files, campaignIndex, view);
+    journal.Write(JournalStage::InPlace);
   } catch (const std::exception&) {
-    journal.Rollback();
-    win::ShowMessage(kFileSystemErrorMessage, kCaptionError, win::MessageIcon::Error);
+    journal.Undo();
     return InstallOutcome::SceneCopyFailed;
   }
-  journal.Settle();
 
-  RemoveWorkingFilesAndPackage(plan);
+  journal.Finish();
   view.Pause(kPauseBeforeSuccess);
-  win::ShowMessage(kInstalledMessage, kCaptionNotice, win::MessageIcon::Warning);
   return InstallOutcome::Installed;
 }
 

@@ -5,13 +5,24 @@
 namespace havenlicht {
 
 // What an installation installs, as the main window holds it: the folders
-// and the captions of the campaign-name and scene-name labels.
+// (UTF-16) and the captions of the campaign-name and scene-name labels
+// (Windows-1252).
 struct InstallPlan {
-  std::string gameFolder;
-  std::string packageFolder;
-  std::string scenesFolder;
+  // Where the run writes the game's table, its working files and the sample
+  // copy: the game folder, or where the game sees its files instead (the
+  // user's VirtualStore).
+  std::wstring gameFolder;
+  std::wstring packageFolder;
+  std::wstring scenesFolder;
   std::string campaignName;
   std::array<std::string, 5> sceneNames;
+  // The table the game reads, when not gameFolder + "text.cod": the real
+  // table of a protected game folder whose changed copy goes to the
+  // VirtualStore.
+  std::wstring tableSource;
+  // Whether gameFolder and scenesFolder are to be made where missing (a
+  // VirtualStore has only the folders that something was written into).
+  bool createFolders = false;
 };
 
 // What the run does to the main window while it works.
@@ -37,15 +48,18 @@ enum class InstallOutcome {
   SceneCopyFailed,  // the game was put back, the failure reported; the main window is to close
 };
 
-inline constexpr char kFileSystemErrorMessage[] = "Es ist ein Fehler im Dateisystem aufgetreten\r\n\r\n";
-inline constexpr char kInstalledMessage[] = "Die Kampagne wurde erfolgreich installiert !\r\n\r\n";
-
 // The installation run. A failure while the text table is decoded, edited
-// or encoded is thrown after the working file is removed again (the window
-// stays open; a new run starts afresh).
+// or encoded is thrown after the game is put back (the window stays open; a
+// new run starts afresh).
 // A failure while the scenes are copied puts the game back as it was before
-// the run, reports "Es ist ein Fehler im Dateisystem aufgetreten" and
-// returns SceneCopyFailed.
+// the run and returns SceneCopyFailed; the caller reports it. After success
+// the run waits two seconds before it returns Installed.
+// Before it changes anything the run puts a journal on disk in the game
+// folder (InstallJournal.h), from which the next start undoes a run that was
+// cut off, or finishes one that had every scene in place. The package is
+// only read until every scene is in place. A journal left by an earlier run
+// is never written over: the run then throws an Error of kind
+// PendingJournal before it changes anything.
 InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view);
 
 }  // namespace havenlicht

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 
 #include "package/core/PackageDescription.h"
@@ -14,19 +15,13 @@ enum class PackageState {
   Ready,           // names shown, briefing buttons for named scenes
 };
 
-inline constexpr char kGameMissingMessage[] = "Es konnte keine Anno 1602 Installation gefunden werden !\r\n\r\n";
-inline constexpr char kPackageDamagedMessage[] =
-    "Das Package ist besch\xE4" "digt ! Eine Installation ist nicht m\xF6glich !";
-inline constexpr char kAlreadyInstalledMessage[] =
-    "Eine Kampagne mit diesem Namen existiert bereits.\r\n"
-    "Sie k\xF6nnen mit der Installation nicht fortfahren !\r\n";
 inline constexpr int kDefaultProgressMax = 7000;
 
 struct LoadedPackage {
   PackageState state = PackageState::GameMissing;
-  std::string gameFolder;
-  std::string packageFolder;
-  std::string scenesFolder;         // empty until the package's files were found
+  std::wstring gameFolder;
+  std::wstring packageFolder;
+  std::wstring scenesFolder;        // empty until the package's files were found
   PackageDescription description;   // names beyond SceneCount stay empty
   int rowsShown = 0;                // scene rows whose names are shown
   std::array<bool, kMaxScenes> briefingButtons{};
@@ -37,15 +32,17 @@ struct LoadedPackage {
 // Finds the package in packageFolder (ending in a backslash), checks that it
 // is complete and reads its description. A campaign name that could reach
 // outside the package or scene folder, or a sample scene too short to give
-// the campaign header, makes the package damaged. Throws only on unforeseen
-// failures.
-LoadedPackage LoadPackage(const std::string& gameFolder, const std::string& packageFolder);
+// the campaign header, or a name with a character that Windows-1252 lacks,
+// makes the package damaged. Throws only on unforeseen failures.
+LoadedPackage LoadPackage(const std::wstring& gameFolder, const std::wstring& packageFolder);
 
-// Whether the game's scene folder already holds the campaign's scene 0.
-// Only asked of a package whose files were found and whose name is safe.
-bool CampaignAlreadyInstalled(const LoadedPackage& package);
+// The file the game reads under a name relative to its folder
+// ("Szenes\Name0.szs"), which may lie elsewhere than in the game folder.
+using GameFileLookup = std::function<std::wstring(const std::wstring& relative)>;
 
-// The folder of the running program file, with its trailing backslash.
-std::string ProgramFolder();
+// Whether the game already has the campaign's scene 0 in its scene folder,
+// as the game sees it (by default the game folder's own). Only asked of a
+// package whose files were found and whose name is safe.
+bool CampaignAlreadyInstalled(const LoadedPackage& package, const GameFileLookup& gameReads = nullptr);
 
 }  // namespace havenlicht

@@ -8,10 +8,10 @@ namespace havenlicht {
 // Loads gameFolder + "text.txt", enters the campaign's five scene names as
 // RegisterCampaignInText does, with the user's decimal separator
 // (LOCALE_SDECIMAL), and saves the result to gameFolder + "Text.txt".
-// Returns CampaignIndex. Throws AppError: "Datei %s kann nicht geöffnet
-// werden", "Stream-Lesefehler", "Datei %s kann nicht erstellt werden",
-// "Stream-Write-Fehler", the integer error, or the refusal of a table too
+// Returns CampaignIndex. Throws Error FileNotOpened, StreamRead,
+// FileNotCreated, StreamWrite,
+// NotAnInteger, or TextTableFull for a table too
 // full to take the campaign.
-std::int32_t RegisterCampaign(const std::string& gameFolder, const std::array<std::string, 5>& sceneNames);
+std::int32_t RegisterCampaign(const std::wstring& gameFolder, const std::array<std::string, 5>& sceneNames);
 
 }  // namespace havenlicht

@@ -17,8 +17,10 @@ enum class TargetKind {
 // characters are written. The source is opened for reading (others may read,
 // not write). A target that is read-only or held open by another program is
 // reported before anything is written. Throws InOutError with the system's
-// error code.
-void TranscodeTextTable(const std::string& sourcePath, const std::string& targetPath,
-                        TargetKind kind = TargetKind::GameFile);
+// error code. Paths are UTF-16. A game file's temporary file gets
+// `temporaryPath` when one is given (a name the caller can find again after a
+// crash), else a name of the file layer's choosing.
+void TranscodeTextTable(const std::wstring& sourcePath, const std::wstring& targetPath,
+                        TargetKind kind = TargetKind::GameFile, const std::wstring& temporaryPath = {});
 
 }  // namespace havenlicht

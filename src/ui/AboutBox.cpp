@@ -53,10 +53,8 @@ void AboutBox::Create() {
   RegisterWindowClass(kClassName, 0);
   DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_CLIPCHILDREN;
   DWORD exStyle = WS_EX_DLGMODALFRAME;
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-  CreateWindowHandle(exStyle, kClassName, "Info", style, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                     nullptr);
+  // Placed when first shown.
+  CreateForm(exStyle, kClassName, "Info", style, {kClientWidth, kClientHeight}, POINT{0, 0});
 
   ScrollingCredits1.Create(*this, 8, 8, 281, 361);
   ScrollingCredits1.SetCreditsFont({kTrebuchet, 13}, kBlack);

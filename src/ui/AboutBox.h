@@ -23,7 +23,7 @@ class AboutBox : public Form {
 
   AboutBox();
 
-  // Creates the box hidden and starts its text scrolling. Throws AppError.
+  // Creates the box hidden and starts its text scrolling. Throws Error.
   void Create();
 
   // Shows the box over `owner` (centred on the screen the first time, later

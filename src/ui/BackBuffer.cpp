@@ -2,41 +2,32 @@
 
 #include <algorithm>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 
 namespace havenlicht {
 
 BackBuffer::~BackBuffer() {
-  if (dc_) {
-    SelectObject(dc_, oldBitmap_);
-    DeleteDC(dc_);
-  }
+  if (oldBitmap_) SelectObject(dc_.Get(), oldBitmap_);
 }
 
 HDC BackBuffer::Prepare(HDC reference, int width, int height) {
   if (!dc_) {
-    dc_ = CreateCompatibleDC(reference);
-    if (!dc_)
-      throw AppError(
-          "Zeichenfl\xE4"
-          "che kann nicht erzeugt werden");
+    dc_ = win::MemoryDC(reference);
+    if (!dc_) throw Error(ErrorKind::DrawingSurface);
   }
-  if (bitmap_ && width <= width_ && height <= height_) return dc_;
+  if (bitmap_ && width <= width_ && height <= height_) return dc_.Get();
   // Grows to hold the largest size asked for so far, so that one buffer can
   // serve controls of different sizes without being rebuilt.
   width = std::max({width, width_, 1});
   height = std::max({height, height_, 1});
   win::GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(reference, width, height));
-  if (!bitmap)
-    throw AppError(
-        "Zeichenfl\xE4"
-        "che kann nicht erzeugt werden");
-  HGDIOBJ previous = SelectObject(dc_, bitmap.Get());
+  if (!bitmap) throw Error(ErrorKind::DrawingSurface);
+  HGDIOBJ previous = SelectObject(dc_.Get(), bitmap.Get());
   if (!oldBitmap_) oldBitmap_ = previous;
   bitmap_ = std::move(bitmap);  // the former bitmap is no longer selected here
   width_ = width;
   height_ = height;
-  return dc_;
+  return dc_.Get();
 }
 
 }  // namespace havenlicht

@@ -17,13 +17,14 @@ class BackBuffer {
 
   // The memory DC, holding a bitmap of at least width x height (the largest
   // size asked for so far) that is compatible with `reference`; what the
-  // bitmap held before is kept while it is large enough. Throws AppError
+  // bitmap held before is kept while it is large enough. Throws Error
   // when GDI has no room left.
   HDC Prepare(HDC reference, int width, int height);
-  HDC Dc() const { return dc_; }
+  HDC Dc() const { return dc_.Get(); }
 
  private:
-  HDC dc_ = nullptr;
+  // Declared first, deleted last: the bitmap is selected out before either goes.
+  win::MemoryDC dc_;
   win::GdiObject<HBITMAP> bitmap_;
   HGDIOBJ oldBitmap_ = nullptr;
   int width_ = 0;

@@ -9,10 +9,31 @@ void Control::CreateControl(Form& form, const wchar_t* className, int x, int y, 
                             const std::string& text, bool visible) {
   RegisterWindowClass(className, 0);
   form_ = &form;
-  bounds_ = {x, y, x + width, y + height};
+  design_ = {x, y, width, height};
+  PlaceBounds();
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (visible ? WS_VISIBLE : 0);
-  CreateWindowHandle(0, className, text, style, x, y, width, height, form.Handle());
+  CreateWindowHandle(0, className, text, style, bounds_.left, bounds_.top, Width(), Height(), form.Handle());
   form.AddControl(*this);
+}
+
+void Control::PlaceBounds() {
+  DesignRect r = Scaled(design_, Scale());
+  bounds_ = {r.left, r.top, r.left + r.width, r.top + r.height};
+}
+
+const DpiScale& Control::Scale() const {
+  static const DpiScale kDesign;
+  return form_ ? form_->Scale() : kDesign;
+}
+
+HFONT Control::ScaledFont(const FontSpec& font) const { return SharedFont(AtScale(font, Scale())); }
+
+void Control::ApplyScale() {
+  PlaceBounds();
+  SetWindowPos(Handle(), nullptr, bounds_.left, bounds_.top, Width(), Height(),
+               SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+  ScaleChanged();
+  InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void Control::Show(bool visible) {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "ui/Fonts.h"
+#include "ui/core/DpiScale.h"
 #include "win/Window.h"
 
 namespace havenlicht {
@@ -15,8 +17,10 @@ class Form;
 // with one BitBlt.
 class Control : public win::Window {
  public:
-  // Place and size in the form's client coordinates.
+  // Place and size in the form's client coordinates, at the form's scale.
   const RECT& Bounds() const { return bounds_; }
+  // Place and size as the layout gives them, at 96 dpi.
+  const DesignRect& Design() const { return design_; }
   int Width() const { return bounds_.right - bounds_.left; }
   int Height() const { return bounds_.bottom - bounds_.top; }
 
@@ -28,13 +32,24 @@ class Control : public win::Window {
   // Shows or hides the control and repaints the controls above it.
   void Show(bool visible);
 
+  // Takes the form's new scale: moves and sizes the window, then lets the
+  // control rebuild what depends on the scale (fonts, pictures).
+  void ApplyScale();
+
  protected:
   Control() = default;
-  // Creates the child window at x, y (client coordinates of `form`) on top of
-  // the form's stack; the window text is `text`. Throws AppError.
+  // Creates the child window at x, y (client coordinates of `form` at 96
+  // dpi, scaled by the form's scale) on top of the form's stack; the window
+  // text is `text`. Throws Error.
   void CreateControl(Form& form, const wchar_t* className, int x, int y, int width, int height,
                      const std::string& text = {}, bool visible = true);
   Form& Owner() const { return *form_; }
+  // The form's scale; 96 dpi before the control has a form.
+  const DpiScale& Scale() const;
+  // The font at the form's scale; its height is given at 96 dpi.
+  HFONT ScaledFont(const FontSpec& font) const;
+  // Called by ApplyScale once the window has its new place and size.
+  virtual void ScaleChanged() {}
 
   // An opaque control covers its whole rectangle, so nothing beneath it is
   // painted first.
@@ -54,7 +69,10 @@ class Control : public win::Window {
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  void PlaceBounds();
+
   Form* form_ = nullptr;
+  DesignRect design_;
   RECT bounds_{};
 };
 

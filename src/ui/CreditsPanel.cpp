@@ -4,6 +4,7 @@
 
 #include "ui/JpegImage.h"
 #include "ui/Paint.h"
+#include "ui/ScaledPicture.h"
 #include "ui/core/CreditsMarkup.h"
 #include "ui/core/CreditsScroll.h"
 #include "win/Handles.h"
@@ -17,6 +18,7 @@ constexpr UINT_PTR kStepTimer = 1;
 
 void CreditsPanel::Create(Form& form, int left, int top, int width, int height, bool visible) {
   CreateControl(form, L"TScrollingCredits", left, top, width, height, {}, visible);
+  scaleDpi_ = Scale().Dpi();
   SetCreditsFont(font_, fontColor_);
   y_ = CreditsShownTop(height);
 }
@@ -36,16 +38,29 @@ void CreditsPanel::ClearCredits() { SetCredits({}); }
 void CreditsPanel::SetCreditsFont(const FontSpec& font, COLORREF color) {
   font_ = font;
   fontColor_ = color;
-  win::ClientDC screen(nullptr);
-  win::SelectGuard select(screen.Get(), SharedFont(font_));
-  SIZE size{};
-  GetTextExtentPoint32W(screen.Get(), L"A", 1, &size);
-  lineHeight_ = size.cy;
+  MeasureLineHeight();
   Refresh();
 }
 
+void CreditsPanel::MeasureLineHeight() {
+  win::ClientDC screen(nullptr);
+  win::SelectGuard select(screen.Get(), ScaledFont(font_));
+  SIZE size{};
+  GetTextExtentPoint32W(screen.Get(), L"A", 1, &size);
+  lineHeight_ = size.cy;
+}
+
+void CreditsPanel::ScaleChanged() {
+  // The text keeps its place in proportion to the panel.
+  y_ = MulDiv(y_, Scale().Dpi(), scaleDpi_);
+  scaleDpi_ = Scale().Dpi();
+  MeasureLineHeight();
+  if (backgroundId_) background_ = &PictureAtScale(backgroundId_, Scale());
+}
+
 void CreditsPanel::SetBackgroundImage(int resourceId) {
-  background_ = resourceId ? &JpegImage::FromResource(resourceId) : nullptr;
+  backgroundId_ = resourceId;
+  background_ = resourceId ? &PictureAtScale(resourceId, Scale()) : nullptr;
   Refresh();
 }
 
@@ -80,7 +95,9 @@ void CreditsPanel::SetVisible(bool visible) {
 }
 
 void CreditsPanel::Step() {
-  y_ = NextCreditsTop(y_, credits_.size(), lineHeight_, Height());
+  // One pixel at 96 dpi, scaled, so that the text moves about as fast at
+  // every scale.
+  y_ = NextCreditsTop(y_, credits_.size(), lineHeight_, Height(), Scale()(1));
   Refresh();
 }
 
@@ -128,7 +145,7 @@ void CreditsPanel::PaintLine(HDC dc, const std::string& line, int left, int top)
   font.underline = font.underline || parsed.underline;
   COLORREF color = parsed.color ? RGB(parsed.color->red, parsed.color->green, parsed.color->blue) : fontColor_;
   std::wstring text = win::Widen(parsed.text);
-  win::SelectGuard select(dc, SharedFont(font));
+  win::SelectGuard select(dc, ScaledFont(font));
   SIZE size{};
   GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
   SetTextColor(dc, color);

@@ -28,7 +28,7 @@ class CreditsPanel : public Control {
   void Show(bool) = delete;
 
   // A new panel: no lines, not animated, Interval 0, black text on white,
-  // the top of the text at the bottom edge. Throws AppError.
+  // the top of the text at the bottom edge. Throws Error.
   void Create(Form& form, int left, int top, int width, int height, bool visible = true);
 
   const std::vector<std::string>& Credits() const { return credits_; }
@@ -38,7 +38,7 @@ class CreditsPanel : public Control {
 
   // Base font and colour of every line.
   void SetCreditsFont(const FontSpec& font, COLORREF color);
-  // A JPEG RCDATA picture stretched over the panel; 0 removes it. Throws AppError.
+  // A JPEG RCDATA picture stretched over the panel; 0 removes it. Throws Error.
   void SetBackgroundImage(int resourceId);
   void SetBackgroundColor(COLORREF color);
   void SetBorder(bool show, COLORREF color);
@@ -65,7 +65,8 @@ class CreditsPanel : public Control {
   int TextTop() const { return y_; }
   // The height of "A" in the credits font.
   int LineHeight() const { return lineHeight_; }
-  // One scroll step, as the timer takes it: moves the text and repaints.
+  // One scroll step, as the timer takes it: moves the text up one pixel at
+  // 96 dpi (scaled: two at 144 dpi) and repaints.
   void Step();
 
   void PaintLayer(HDC dc, POINT origin) const override;
@@ -73,15 +74,19 @@ class CreditsPanel : public Control {
  protected:
   bool Opaque() const override { return true; }
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // Line height, background picture and text position for the new scale.
+  void ScaleChanged() override;
 
  private:
   // Starts, restarts or stops the timer as visibility, Animate and Interval say.
   void UpdateTimer();
+  void MeasureLineHeight();
   void PaintLine(HDC dc, const std::string& line, int left, int top) const;
 
   std::vector<std::string> credits_;
   FontSpec font_{kTrebuchet, 13};
   COLORREF fontColor_ = RGB(0, 0, 0);
+  int backgroundId_ = 0;
   const JpegImage* background_ = nullptr;
   COLORREF backgroundColor_ = RGB(255, 255, 255);
   bool showBorder_ = false;
@@ -90,6 +95,7 @@ class CreditsPanel : public Control {
   unsigned interval_ = 0;
   unsigned timerInterval_ = 0;  // of the running timer; 0: no timer
   int lineHeight_ = 0;
+  int scaleDpi_ = DpiScale::kDesignDpi;  // of the text position y_
   int y_ = 0;
   bool pressed_ = false;
   std::function<void()> onClick_;

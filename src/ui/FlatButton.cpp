@@ -2,9 +2,10 @@
 
 #include <windowsx.h>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "ui/Form.h"
 #include "ui/Paint.h"
+#include "ui/ScaledPicture.h"
 #include "win/Handles.h"
 #include "win/Text.h"
 
@@ -13,24 +14,25 @@ namespace havenlicht {
 void FlatButton::Create(Form& form, int left, int top, int width, int height, const std::string& caption,
                         const Style& style, bool visible) {
   style_ = style;
-  SharedFont(style_.font);
+  SharedFont(AtScale(style_.font, form.Scale()));
   CreateControl(form, L"TFlatButton", left, top, width, height, caption, visible);
 }
 
 void FlatButton::SetGlyph(int bitmapResourceId) {
-  glyph_.Reset(static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(bitmapResourceId),
-                                               IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-  if (!glyph_) throw AppError("Bild " + std::to_string(bitmapResourceId) + " fehlt im Programm");
-  BITMAP info{};
-  GetObjectW(glyph_.Get(), sizeof(info), &info);
-  glyphSize_ = {info.bmWidth, info.bmHeight};
-  HDC memory = CreateCompatibleDC(nullptr);
-  {
-    win::SelectGuard select(memory, glyph_.Get());
-    glyphTransparent_ = GetPixel(memory, 0, glyphSize_.cy - 1);
-  }
-  DeleteDC(memory);
+  glyphResource_ = bitmapResourceId;
+  LoadGlyph();
   Refresh();
+}
+
+void FlatButton::LoadGlyph() {
+  Glyph glyph = GlyphAtScale(glyphResource_, Scale());
+  glyph_ = std::move(glyph.bitmap);
+  glyphSize_ = glyph.size;
+  glyphTransparent_ = glyph.seeThrough;
+}
+
+void FlatButton::ScaleChanged() {
+  if (glyphResource_) LoadGlyph();
 }
 
 void FlatButton::SetHot(bool hovered, bool pressed) {
@@ -103,19 +105,19 @@ void FlatButton::PaintFrame(HDC dc, const RECT& r) const {
 void FlatButton::PaintCaption(HDC dc, const RECT& r) const {
   std::wstring text = win::Widen(Caption());
   if (text.empty()) return;
-  win::SelectGuard font(dc, SharedFont(style_.font));
+  win::SelectGuard font(dc, ScaledFont(style_.font));
   int oldMode = SetBkMode(dc, TRANSPARENT);
   UINT format = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
   RECT place = r;
   if (!Enabled()) {
     // Engraved: a highlight one pixel right and down, the shadow in place.
     RECT light = r;
-    OffsetRect(&light, 1, 1);
+    OffsetRect(&light, Scale()(1), Scale()(1));
     SetTextColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &light, format);
     SetTextColor(dc, GetSysColor(COLOR_BTNSHADOW));
   } else {
-    if (Pressed()) OffsetRect(&place, 1, 1);
+    if (Pressed()) OffsetRect(&place, Scale()(1), Scale()(1));
     SetTextColor(dc, style_.textColor);
   }
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place, format);
@@ -124,16 +126,16 @@ void FlatButton::PaintCaption(HDC dc, const RECT& r) const {
 
 void FlatButton::PaintGlyph(HDC dc, const RECT& r) const {
   if (!glyph_) return;
-  int shift = Enabled() && Pressed() ? 1 : 0;
+  int shift = Enabled() && Pressed() ? Scale()(1) : 0;
   int x = r.left + (r.right - r.left - glyphSize_.cx) / 2 + shift;
   int y = r.top + (r.bottom - r.top - glyphSize_.cy) / 2 + shift;
-  HDC memory = CreateCompatibleDC(dc);
-  {
-    win::SelectGuard select(memory, glyph_.Get());
-    TransparentBlt(dc, x, y, glyphSize_.cx, glyphSize_.cy, memory, 0, 0, glyphSize_.cx, glyphSize_.cy,
-                   glyphTransparent_);
-  }
-  DeleteDC(memory);
+  win::MemoryDC memory(dc);
+  if (!memory) return;
+  win::SelectGuard select(memory.Get(), glyph_.Get());
+  // gdi32's own entry point: msimg32's TransparentBlt only forwards to it,
+  // and the program need not load msimg32 at its start for that.
+  GdiTransparentBlt(dc, x, y, glyphSize_.cx, glyphSize_.cy, memory.Get(), 0, 0, glyphSize_.cx, glyphSize_.cy,
+                    glyphTransparent_);
 }
 
 void FlatButton::PaintLayer(HDC dc, POINT origin) const {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "ui/Control.h"
-#include "win/Handles.h"
 #include "ui/Fonts.h"
+#include "win/Handles.h"
 
 namespace havenlicht {
 
@@ -21,7 +21,8 @@ class Form;
 //    colour at rest, kFaceHot hovered, kFaceDown held down; frame kFaceFrame
 //    at rest, raised (white top-left, black bottom-right) hovered, sunken
 //    while held down.
-// While held down, caption and glyph move one pixel right and down. A
+// While held down, caption and glyph move one pixel right and down (at 96
+// dpi; scaled like the layout, while the frames stay one pixel wide). A
 // disabled caption is drawn engraved.
 class FlatButton : public Control {
  public:
@@ -39,12 +40,13 @@ class FlatButton : public Control {
     COLORREF textColor = RGB(255, 255, 255);
   };
 
-  // Throws AppError when the window cannot be made.
+  // Throws Error when the window cannot be made.
   void Create(Form& form, int left, int top, int width, int height, const std::string& caption, const Style& style,
               bool visible = true);
 
-  // A BITMAP resource drawn centred, its bottom-left pixel's colour
-  // transparent. Throws AppError when the resource is missing.
+  // A BITMAP resource drawn centred at the form's display scale, its
+  // bottom-left pixel's colour transparent. Throws Error when the
+  // resource is missing.
   void SetGlyph(int bitmapResourceId);
   void SetOnClick(std::function<void()> onClick) { onClick_ = std::move(onClick); }
 
@@ -59,8 +61,10 @@ class FlatButton : public Control {
  protected:
   bool Opaque() const override { return style_.look == Look::Face; }
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void ScaleChanged() override;
 
  private:
+  void LoadGlyph();
   void PaintFrame(HDC dc, const RECT& r) const;
   void PaintCaption(HDC dc, const RECT& r) const;
   void PaintGlyph(HDC dc, const RECT& r) const;
@@ -68,6 +72,7 @@ class FlatButton : public Control {
 
   Style style_;
   std::function<void()> onClick_;
+  int glyphResource_ = 0;
   win::GdiObject<HBITMAP> glyph_;
   SIZE glyphSize_{};
   COLORREF glyphTransparent_ = 0;

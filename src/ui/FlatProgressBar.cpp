@@ -9,11 +9,11 @@
 namespace havenlicht {
 
 namespace {
-// The bar area lies two pixels inside the outer edge: the frame, then a gap.
+// At 96 dpi: the bar area lies two pixels inside the outer edge (the frame,
+// then a gap); blocks of 8 pixels with gaps of 2.
 constexpr int kInset = 2;
 constexpr int kBlockWidth = 8;
 constexpr int kBlockGap = 2;
-constexpr int kBlockStep = kBlockWidth + kBlockGap;
 }  // namespace
 
 void FlatProgressBar::Create(Form& form, int left, int top, int width, int height, const Style& style, bool visible) {
@@ -38,7 +38,18 @@ void FlatProgressBar::SetPosition(int position) {
   Sync(dc.Get());
 }
 
-RECT FlatProgressBar::BarArea() const { return {kInset, kInset, Width() - kInset, Height() - kInset}; }
+RECT FlatProgressBar::BarArea() const {
+  int inset = Scale()(kInset);
+  return {inset, inset, Width() - inset, Height() - inset};
+}
+
+int FlatProgressBar::BlockWidth() const { return Scale()(kBlockWidth); }
+int FlatProgressBar::BlockStep() const { return Scale()(kBlockWidth) + Scale()(kBlockGap); }
+
+void FlatProgressBar::ScaleChanged() {
+  backgroundValid_ = false;
+  drawnWidth_ = -1;
+}
 
 int FlatProgressBar::FilledWidth() const {
   RECT area = BarArea();
@@ -47,9 +58,11 @@ int FlatProgressBar::FilledWidth() const {
   if (range <= 0) return 0;
   long long done = static_cast<long long>(position_) - min_;
   if (style_.smooth) return static_cast<int>(full * done / range);
-  long long blocks = (full + kBlockGap) / kBlockStep;
+  int step = BlockStep();
+  int gap = step - BlockWidth();
+  long long blocks = (full + gap) / step;
   long long shown = blocks * done / range;
-  return shown == 0 ? 0 : static_cast<int>(shown * kBlockStep - kBlockGap);
+  return shown == 0 ? 0 : static_cast<int>(shown * step - gap);
 }
 
 void FlatProgressBar::PaintBar(HDC dc, POINT origin, int from, int to) const {
@@ -59,9 +72,11 @@ void FlatProgressBar::PaintBar(HDC dc, POINT origin, int from, int to) const {
     FillSolid(dc, {area.left + from, area.top, area.left + to, area.bottom}, style_.barColor);
     return;
   }
-  for (int left = from - from % kBlockStep; left < to; left += kBlockStep) {
+  int step = BlockStep();
+  int width = BlockWidth();
+  for (int left = from - from % step; left < to; left += step) {
     if (left < from) continue;
-    FillSolid(dc, {area.left + left, area.top, area.left + left + kBlockWidth, area.bottom}, style_.barColor);
+    FillSolid(dc, {area.left + left, area.top, area.left + left + width, area.bottom}, style_.barColor);
   }
 }
 

@@ -18,7 +18,7 @@ class FlatProgressBar : public Control {
     COLORREF frameColor = RGB(160, 150, 131);
   };
 
-  // Minimum 0, maximum 100, position 0. Throws AppError.
+  // Minimum 0, maximum 100, position 0. Throws Error.
   void Create(Form& form, int left, int top, int width, int height, const Style& style, bool visible = true);
 
   int Min() const { return min_; }
@@ -40,9 +40,13 @@ class FlatProgressBar : public Control {
  protected:
   // A full repaint: the background is composed afresh.
   void Paint(HDC dc) override;
+  void ScaleChanged() override;
 
  private:
   RECT BarArea() const;
+  // A block and a block with its gap, at the form's scale.
+  int BlockWidth() const;
+  int BlockStep() const;
   // Draws, in area coordinates, the bar between the widths `from` and `to`.
   void PaintBar(HDC dc, POINT origin, int from, int to) const;
   // Brings `screen` in line with the position: only the strip between the

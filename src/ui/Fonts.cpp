@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "win/Handles.h"
 #include "win/Text.h"
 
@@ -70,7 +70,7 @@ HFONT SharedFont(const FontSpec& wanted) {
   lf.lfQuality = DEFAULT_QUALITY;
   lstrcpynW(lf.lfFaceName, win::Widen(ResolveFontFace(wanted.face)).c_str(), LF_FACESIZE);
   win::GdiObject<HFONT> font(CreateFontIndirectW(&lf));
-  if (!font) throw AppError("Schriftart kann nicht erzeugt werden");
+  if (!font) throw Error(ErrorKind::FontNotCreated);
   HFONT handle = font.Get();
   fonts.emplace_back(wanted, std::move(font));
   return handle;

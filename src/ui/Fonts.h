@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include "ui/core/DpiScale.h"
+
 namespace havenlicht {
 
 // A font as the windows ask for it: face name (Windows-1252), character
@@ -17,6 +19,12 @@ struct FontSpec {
 
   bool operator==(const FontSpec&) const = default;
 };
+
+// The font at a display scale: its height, given at 96 dpi, scaled.
+inline FontSpec AtScale(FontSpec font, const DpiScale& scale) {
+  font.pixelHeight = scale(font.pixelHeight);
+  return font;
+}
 
 // The program's fonts. "Comic Sans MS" and "Trebuchet MS" are missing on
 // some systems (Wine among them); those get a substitute that is there.
@@ -34,7 +42,7 @@ std::string ResolveFontFace(const std::string& face);
 // A font shared for the lifetime of the process: created once per distinct
 // font description and never deleted, so callers select it freely and never
 // free it.
-// Throws AppError when the system cannot create it.
+// Throws Error when the system cannot create it.
 HFONT SharedFont(const FontSpec& wanted);
 
 }  // namespace havenlicht

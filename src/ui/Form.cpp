@@ -1,12 +1,52 @@
 #include "ui/Form.h"
 
 #include "ui/Control.h"
+#include "ui/Dpi.h"
 #include "ui/Paint.h"
 #include "win/Handles.h"
 
 namespace havenlicht {
 
 COLORREF SystemColor(int index) { return GetSysColor(index); }
+
+void Form::CreateForm(DWORD exStyle, const wchar_t* className, const std::string& caption, DWORD style, SIZE client,
+                      std::optional<POINT> place) {
+  designClient_ = client;
+  style_ = style;
+  exStyle_ = exStyle;
+  scale_ = DpiScale(SystemDpi());
+  CreateWindowHandle(exStyle, className, caption, style, 0, 0, 0, 0, nullptr);
+  // Only the window knows its monitor: with another scale there than the
+  // system's, it takes that one before anything is drawn.
+  scale_ = DpiScale(WindowDpi(Handle()));
+  FitToClient(place);
+}
+
+void Form::FitToClient(std::optional<POINT> place) {
+  SIZE client{scale_(designClient_.cx), scale_(designClient_.cy)};
+  SIZE size = WindowSizeForClient(client, style_, exStyle_, scale_.Dpi());
+  POINT at = place
+                 ? POINT{scale_(place->x), scale_(place->y)}
+                 : POINT{(GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2, (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2};
+  SetWindowPos(Handle(), nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  // Should the frame come out other than the system said, the client area
+  // still gets its size.
+  RECT actual;
+  GetClientRect(Handle(), &actual);
+  if (actual.right != client.cx || actual.bottom != client.cy) {
+    SetWindowPos(Handle(), nullptr, 0, 0, size.cx + client.cx - actual.right, size.cy + client.cy - actual.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void Form::DpiChanged(int dpi, const RECT& suggested) {
+  scale_ = DpiScale(dpi);
+  SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  for (Control* control : controls_) control->ApplyScale();
+  ScaleChanged();
+  RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
 
 void Form::PaintLayersBelow(const Control& control, HDC dc, const RECT& area) const {
   FillSolid(dc, {0, 0, area.right - area.left, area.bottom - area.top}, color_);
@@ -52,6 +92,9 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       FillSolid(paint.Get(), paint.Area(), color_);
       return 0;
     }
+    case WM_DPICHANGED:
+      DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     default:
       return DefaultHandling(msg, wParam, lParam);
   }

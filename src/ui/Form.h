@@ -1,9 +1,12 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "ui/BackBuffer.h"
+#include "ui/core/DpiScale.h"
 #include "win/Window.h"
 
 namespace havenlicht {
@@ -19,6 +22,10 @@ class Form : public win::Window {
  public:
   // The colour under all controls (a system colour index or an RGB value).
   COLORREF Color() const { return color_; }
+
+  // The display scale of the monitor the form stands on; its controls are
+  // laid out at 96 dpi and scaled by it.
+  const DpiScale& Scale() const { return scale_; }
 
   // Paints into `dc` what lies beneath `control` within `area` (client
   // coordinates of the form): the window colour, then every shown control
@@ -47,12 +54,31 @@ class Form : public win::Window {
  protected:
   // color: the window colour behind the controls.
   explicit Form(COLORREF color) : color_(color) {}
+
+  // Creates the top-level window with a client area of `client` (96 dpi)
+  // scaled to the display, at `place` (96 dpi, scaled too), or centred on the
+  // screen without one. Throws Error.
+  void CreateForm(DWORD exStyle, const wchar_t* className, const std::string& caption, DWORD style, SIZE client,
+                  std::optional<POINT> place);
+  // After a move to a monitor of another scale, when the controls have
+  // their new places: for what a form holds besides its controls.
+  virtual void ScaleChanged() {}
   // WM_ERASEBKGND does nothing (the controls cover the form); WM_PAINT fills
-  // what no control covers with the window colour.
+  // what no control covers with the window colour; WM_DPICHANGED takes the
+  // rectangle the system suggests and lays out, draws and measures every
+  // control anew at the new scale.
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // Sizes the window to its client area at the current scale.
+  void FitToClient(std::optional<POINT> place);
+  void DpiChanged(int dpi, const RECT& suggested);
+
   COLORREF color_;
+  DpiScale scale_;
+  SIZE designClient_{};
+  DWORD style_ = 0;
+  DWORD exStyle_ = 0;
   std::vector<Control*> controls_;
   mutable BackBuffer paintBuffer_;
 };

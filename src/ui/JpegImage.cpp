@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jerror.h>
@@ -38,7 +38,10 @@ JpegImage::JpegImage(const std::uint8_t* data, std::size_t size) {
   // the jump skips no destructor.
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&info);
-    throw AppError("Bild kann nicht gelesen werden");
+    // The destructor does not run for an object whose constructor throws;
+    // the members (the DC and the bitmap) are deleted as it is left.
+    if (oldBitmap_) SelectObject(dc_.Get(), oldBitmap_);
+    throw Error(ErrorKind::PictureUnreadable);
   }
   jpeg_create_decompress(&info);
   jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
@@ -46,8 +49,29 @@ JpegImage::JpegImage(const std::uint8_t* data, std::size_t size) {
   info.out_color_space = JCS_EXT_BGR;  // the byte order of a 24-bit DIB
   jpeg_start_decompress(&info);
 
-  width_ = static_cast<int>(info.output_width);
-  height_ = static_cast<int>(info.output_height);
+  try {
+    CreateBitmap(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
+  } catch (...) {
+    jpeg_destroy_decompress(&info);
+    throw;
+  }
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = bits_ + static_cast<std::size_t>(info.output_scanline) * static_cast<std::size_t>(stride_);
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+}
+
+JpegImage::JpegImage(int width, int height, SIZE design) {
+  CreateBitmap(width, height);
+  design_ = design;
+}
+
+void JpegImage::CreateBitmap(int width, int height) {
+  width_ = width;
+  height_ = height;
+  design_ = {width, height};
   stride_ = (width_ * 3 + 3) & ~3;
   BITMAPINFO format{};
   format.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -58,37 +82,29 @@ JpegImage::JpegImage(const std::uint8_t* data, std::size_t size) {
   format.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   bitmap_.Reset(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
-  dc_ = CreateCompatibleDC(nullptr);
-  if (!bitmap_ || !dc_) {
-    if (dc_) DeleteDC(dc_);
-    jpeg_destroy_decompress(&info);
-    throw AppError("Bild kann nicht gelesen werden");
-  }
+  dc_ = win::MemoryDC(nullptr);
+  if (!bitmap_ || !dc_) throw Error(ErrorKind::PictureUnreadable);
   bits_ = static_cast<std::uint8_t*>(bits);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = bits_ + static_cast<std::size_t>(info.output_scanline) * static_cast<std::size_t>(stride_);
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  oldBitmap_ = SelectObject(dc_, bitmap_.Get());
+  oldBitmap_ = SelectObject(dc_.Get(), bitmap_.Get());
 }
 
 JpegImage::~JpegImage() {
-  SelectObject(dc_, oldBitmap_);
-  DeleteDC(dc_);
+  if (oldBitmap_) SelectObject(dc_.Get(), oldBitmap_);
 }
 
 const JpegImage& JpegImage::FromResource(int resourceId) {
   static std::map<int, std::unique_ptr<JpegImage>> cache;
   if (auto it = cache.find(resourceId); it != cache.end()) return *it->second;
+  return *cache.emplace(resourceId, DecodeResource(resourceId)).first->second;
+}
+
+std::unique_ptr<JpegImage> JpegImage::DecodeResource(int resourceId) {
   HMODULE module = GetModuleHandleW(nullptr);
   HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(resourceId), MAKEINTRESOURCEW(10));  // RT_RCDATA
   HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
   const void* bytes = loaded ? LockResource(loaded) : nullptr;
-  if (!bytes) throw AppError("Bild " + std::to_string(resourceId) + " fehlt im Programm");
-  auto image = std::make_unique<JpegImage>(static_cast<const std::uint8_t*>(bytes), SizeofResource(module, found));
-  return *cache.emplace(resourceId, std::move(image)).first->second;
+  if (!bytes) throw Error(ErrorKind::PictureMissing, static_cast<unsigned long>(resourceId));
+  return std::make_unique<JpegImage>(static_cast<const std::uint8_t*>(bytes), SizeofResource(module, found));
 }
 
 COLORREF JpegImage::Pixel(int x, int y) const {
@@ -96,11 +112,11 @@ COLORREF JpegImage::Pixel(int x, int y) const {
   return RGB(p[2], p[1], p[0]);
 }
 
-void JpegImage::Draw(HDC dc, int x, int y) const { BitBlt(dc, x, y, width_, height_, dc_, 0, 0, SRCCOPY); }
+void JpegImage::Draw(HDC dc, int x, int y) const { BitBlt(dc, x, y, width_, height_, dc_.Get(), 0, 0, SRCCOPY); }
 
 void JpegImage::DrawStretched(HDC dc, const RECT& target) const {
   int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
-  StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, dc_, 0, 0, width_,
+  StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, dc_.Get(), 0, 0, width_,
              height_, SRCCOPY);
   SetStretchBltMode(dc, oldMode);
 }

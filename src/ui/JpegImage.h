@@ -3,8 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "ui/core/Resample.h"
 #include "win/Handles.h"
 
 namespace havenlicht {
@@ -13,20 +15,32 @@ namespace havenlicht {
 // section, which stays selected in a memory DC of its own for drawing.
 class JpegImage {
  public:
-  // Decodes `size` bytes of a JPEG file. Throws AppError when they are not
+  // Decodes `size` bytes of a JPEG file. Throws Error when they are not
   // a JPEG picture libjpeg can read, or when GDI has no room for the bitmap.
   JpegImage(const std::uint8_t* data, std::size_t size);
+  // A blank picture of width x height that stands for a picture of `design`
+  // size at 96 dpi, to be filled through Rows(). Throws Error.
+  JpegImage(int width, int height, SIZE design);
   JpegImage(const JpegImage&) = delete;
   JpegImage& operator=(const JpegImage&) = delete;
   ~JpegImage();
 
   // The picture of an RCDATA resource of the program file, decoded once per
-  // process and kept until the process ends. Throws AppError when the
+  // process and kept until the process ends. Throws Error when the
   // resource is missing or not a JPEG picture.
   static const JpegImage& FromResource(int resourceId);
+  // The picture of an RCDATA resource, decoded anew and not kept. Throws
+  // Error as FromResource.
+  static std::unique_ptr<JpegImage> DecodeResource(int resourceId);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
+  // The size the picture stands for at 96 dpi: its own size, unless it was
+  // made for another display scale.
+  SIZE DesignSize() const { return design_; }
+  void SetDesignSize(SIZE design) { design_ = design; }
+  // The pixels, for reading and for filling a blank picture.
+  PixelRows Rows() const { return {bits_, width_, height_, stride_}; }
   // Colour of pixel x, y (0, 0 the top-left); x, y must lie in the picture.
   COLORREF Pixel(int x, int y) const;
 
@@ -37,12 +51,16 @@ class JpegImage {
   void DrawStretched(HDC dc, const RECT& target) const;
 
  private:
+  // Makes the DIB section and its DC; throws Error when GDI cannot.
+  void CreateBitmap(int width, int height);
+
   int width_ = 0;
   int height_ = 0;
+  SIZE design_{};
   int stride_ = 0;
   win::GdiObject<HBITMAP> bitmap_;
   std::uint8_t* bits_ = nullptr;  // owned by bitmap_
-  HDC dc_ = nullptr;              // holds bitmap_ selected
+  win::MemoryDC dc_;              // holds bitmap_ selected once decoded
   HGDIOBJ oldBitmap_ = nullptr;
 };
 

@@ -1,12 +1,15 @@
 #include "ui/MainWindow.h"
 
-#include "app/GameFolderLookup.h"
-#include "app/core/AppTexts.h"
+#include "game/GameFileView.h"
+#include "game/GameFolderLookup.h"
+#include "game/SystemVirtualization.h"
 #include "install/InstallRun.h"
 #include "package/PackageFiles.h"
+#include "package/PackageLoading.h"
 #include "package/core/SceneLayout.h"
 #include "resource.h"
 #include "ui/AboutBox.h"
+#include "ui/WindowTexts.h"
 #include "win/MessageBox.h"
 
 namespace havenlicht {
@@ -26,15 +29,12 @@ FlatButton::Style CaptionButton() { return {FlatButton::Look::Transparent, {kCom
 
 MainWindow::MainWindow() : Form(SystemColor(COLOR_MENU)) {}
 
-void MainWindow::Create(const std::string& packageFolder) {
+void MainWindow::Create(const std::wstring& packageFolder) {
   packageFolder_ = packageFolder;
   HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HAVENLICHT));
   RegisterWindowClass(kClassName, 0, nullptr, icon);
   DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-  RECT frame{0, 0, kClientWidth, kClientHeight};
-  AdjustWindowRectEx(&frame, style, FALSE, 0);
-  CreateWindowHandle(0, kClassName, kWindowCaption, style, kLeft, kTop, frame.right - frame.left,
-                     frame.bottom - frame.top, nullptr);
+  CreateForm(0, kClassName, kWindowCaption, style, {kClientWidth, kClientHeight}, POINT{kLeft, kTop});
   CreateControls();
   FormCreate();
 }
@@ -97,6 +97,8 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+void MainWindow::ScaleChanged() { Memo10.ApplyScale(); }
+
 void MainWindow::FirstActivation() {
   if (activated_) return;
   activated_ = true;
@@ -111,7 +113,7 @@ void MainWindow::InfoClick() {
 
 void MainWindow::FormCreate() {
   viewer_.Reset();
-  const std::string gameFolder = LocateGameFolder();
+  const std::wstring gameFolder = LocateGameFolder();
   if (gameFolder.empty()) {
     package_.state = PackageState::GameMissing;
     win::ShowMessage(kGameMissingMessage, kCaptionError, win::MessageIcon::Error);
@@ -151,14 +153,17 @@ void MainWindow::DamagedPackageResponse() {
 void MainWindow::FormActivate() {
   // Only a package whose files were found is looked for in the game; with the
   // game or the package missing there is no campaign to look for.
-  if (CampaignAlreadyInstalled(package_)) {
+  SystemVirtualization system;
+  const GameFileView files = ViewGameFolder(package_.gameFolder, system);
+  if (CampaignAlreadyInstalled(package_,
+                               [&](const std::wstring& relative) { return files.GameReads(relative, system); })) {
     win::ShowMessage(kAlreadyInstalledMessage, kCaptionNotice, win::MessageIcon::Warning);
     Installieren.Enable(false);
   }
 }
 
 std::string MainWindow::ReadBriefing(int scene) const {
-  return ReadBriefingText(SceneFileName(package_.packageFolder, Kampagnenname.Caption(), scene));
+  return ReadBriefingText(ScenePath(package_.packageFolder, Kampagnenname.Caption(), scene));
 }
 
 void MainWindow::AuftragstextClick(int scene) { viewer_.Toggle(scene); }
@@ -166,13 +171,24 @@ void MainWindow::AuftragstextClick(int scene) { viewer_.Toggle(scene); }
 void MainWindow::ScrollClick() { viewer_.PanelClick(); }
 
 void MainWindow::InstallierenClick() {
+  // Where the game reads and where the run writes is settled before
+  // anything changes, and the player learns first when the campaign can only
+  // go where this Windows user's game sees it.
+  SystemVirtualization system;
+  const GameFileView files = ViewGameFolder(package_.gameFolder, system);
+  if (files.forThisUserOnly) win::ShowMessage(kThisUserOnlyNotice, kCaptionNotice, win::MessageIcon::Information);
   InstallPlan plan;
-  plan.gameFolder = package_.gameFolder;
+  plan.gameFolder = files.writeFolder;
   plan.packageFolder = package_.packageFolder;
-  plan.scenesFolder = package_.scenesFolder;
+  plan.scenesFolder = files.WritePath(L"Szenes\\");
+  plan.tableSource = files.GameReads(L"text.cod", system);
+  plan.createFolders = files.writeFolder != files.gameFolder;
   plan.campaignName = Kampagnenname.Caption();
   for (int i = 0; i < kSceneSlots; ++i) plan.sceneNames[i] = Name[i].Caption();
-  RunInstallation(plan, installView_);
+  if (RunInstallation(plan, installView_) == InstallOutcome::Installed)
+    win::ShowMessage(kInstalledMessage, kCaptionNotice, win::MessageIcon::Warning);
+  else
+    win::ShowMessage(kFileSystemErrorMessage, kCaptionError, win::MessageIcon::Error);
   // Installed, or the game put back after a failed copy: either way the run
   // has ended and so has the program.
   DestroyWindow(Handle());

@@ -11,9 +11,9 @@
 #include "ui/FlatButton.h"
 #include "ui/FlatProgressBar.h"
 #include "ui/Form.h"
+#include "ui/InstallProgressView.h"
 #include "ui/MemoBox.h"
 #include "ui/PictureControl.h"
-#include "ui/InstallProgressView.h"
 #include "ui/TransparentLabel.h"
 #include "ui/core/BriefingViewer.h"
 
@@ -29,6 +29,7 @@ class AboutBox;
 class MainWindow : public Form {
  public:
   static constexpr wchar_t kClassName[] = L"TMainform";
+  // Client area and place at 96 dpi; the window scales them to the display.
   static constexpr int kClientWidth = 673;
   static constexpr int kClientHeight = 373;
   static constexpr int kLeft = 204;
@@ -39,8 +40,8 @@ class MainWindow : public Form {
 
   // Creates the window, hidden, with all its controls, and runs FormCreate
   // on the package in packageFolder (the program file's folder, ending in a
-  // backslash). Throws AppError when a window or a picture cannot be made.
-  void Create(const std::string& packageFolder);
+  // backslash). Throws Error when a window or a picture cannot be made.
+  void Create(const std::wstring& packageFolder);
   // The box that "Info" shows (created after this window); it must outlive
   // the window. Without one, "Info" does nothing.
   void SetAboutBox(AboutBox* about) { about_ = about; }
@@ -58,17 +59,15 @@ class MainWindow : public Form {
   FlatButton Beenden;
   MemoBox Memo10;
   std::array<FlatButton, kSceneSlots> Auftragstext;  // Auftragstext0 .. Auftragstext4
-  std::vector<std::string> Memo1;                    // the text table's lines during an installation
   FlatButton Info;
 
   // Whether the first activation after showing has happened.
   bool Activated() const { return activated_; }
-  // The package as the window's creation found it.
-  const LoadedPackage& Package() const { return package_; }
-  const BriefingViewer& Briefings() const { return viewer_; }
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // The line splitter, which is no control of the form's stack.
+  void ScaleChanged() override;
 
  private:
   void CreateControls();
@@ -85,7 +84,7 @@ class MainWindow : public Form {
   void ScrollClick();
 
   void DamagedPackageResponse();
-  std::string packageFolder_;
+  std::wstring packageFolder_;
   std::string ReadBriefing(int scene) const;
 
   AboutBox* about_ = nullptr;

@@ -1,6 +1,6 @@
 #include "ui/MemoBox.h"
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "ui/Form.h"
 #include "win/Text.h"
 
@@ -14,11 +14,22 @@ void MemoBox::Create(Form& form, int left, int top, int width, int height, const
   // No ES_AUTOHSCROLL: the box wraps words at its width.
   DWORD style =
       WS_CHILD | WS_CLIPSIBLINGS | WS_VSCROLL | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | (visible ? WS_VISIBLE : 0);
-  hwnd_ = CreateWindowExW(0, L"EDIT", L"", style, left, top, width, height, form.Handle(), nullptr,
+  form_ = &form;
+  design_ = {left, top, width, height};
+  font_ = font;
+  DesignRect r = Scaled(design_, form.Scale());
+  hwnd_ = CreateWindowExW(0, L"EDIT", L"", style, r.left, r.top, r.width, r.height, form.Handle(), nullptr,
                           GetModuleHandleW(nullptr), nullptr);
-  if (!hwnd_) throw AppError("Fenster kann nicht erzeugt werden");
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(SharedFont(font)), FALSE);
+  if (!hwnd_) throw Error(ErrorKind::WindowNotCreated);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(SharedFont(AtScale(font_, form.Scale()))), FALSE);
   form.StackOnTop(hwnd_);
+}
+
+void MemoBox::ApplyScale() {
+  DesignRect r = Scaled(design_, form_->Scale());
+  SetWindowPos(hwnd_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  // The box wraps its text anew for the new width and font.
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(SharedFont(AtScale(font_, form_->Scale()))), FALSE);
 }
 
 std::string MemoBox::Text() const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/Fonts.h"
+#include "ui/core/DpiScale.h"
 
 namespace havenlicht {
 
@@ -20,8 +21,11 @@ class MemoBox {
   MemoBox& operator=(const MemoBox&) = delete;
   ~MemoBox();
 
-  // Throws AppError when the window cannot be made.
+  // Place, size and font at 96 dpi, scaled by the form's scale (the width
+  // is the wrap width). Throws Error when the window cannot be made.
   void Create(Form& form, int left, int top, int width, int height, const FontSpec& font, bool visible = false);
+  // Place, size and font at the form's new scale.
+  void ApplyScale();
   HWND Handle() const { return hwnd_; }
 
   // The whole text (Windows-1252, lines joined by CR LF).
@@ -38,6 +42,9 @@ class MemoBox {
 
  private:
   HWND hwnd_ = nullptr;
+  const Form* form_ = nullptr;
+  DesignRect design_;
+  FontSpec font_;
 };
 
 }  // namespace havenlicht

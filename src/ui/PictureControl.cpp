@@ -1,13 +1,19 @@
 #include "ui/PictureControl.h"
 
+#include "ui/Form.h"
 #include "ui/JpegImage.h"
+#include "ui/ScaledPicture.h"
 
 namespace havenlicht {
 
 void PictureControl::Create(Form& form, int left, int top, int resourceId, bool visible) {
-  picture_ = &JpegImage::FromResource(resourceId);
-  CreateControl(form, L"TEnImage", left, top, picture_->Width(), picture_->Height(), {}, visible);
+  resourceId_ = resourceId;
+  picture_ = &PictureAtScale(resourceId, form.Scale());
+  SIZE design = picture_->DesignSize();
+  CreateControl(form, L"TEnImage", left, top, design.cx, design.cy, {}, visible);
 }
+
+void PictureControl::ScaleChanged() { picture_ = &PictureAtScale(resourceId_, Scale()); }
 
 void PictureControl::PaintLayer(HDC dc, POINT origin) const { picture_->Draw(dc, origin.x, origin.y); }
 

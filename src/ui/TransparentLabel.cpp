@@ -1,5 +1,6 @@
 #include "ui/TransparentLabel.h"
 
+#include "ui/Form.h"
 #include "win/Handles.h"
 #include "win/Text.h"
 
@@ -8,14 +9,14 @@ namespace havenlicht {
 void TransparentLabel::Create(Form& form, int left, int top, int width, int height, const std::string& caption,
                               const Style& style, bool visible) {
   style_ = style;
-  SharedFont(style_.font);  // fails here rather than while painting
+  SharedFont(AtScale(style_.font, form.Scale()));  // fails here rather than while painting
   CreateControl(form, L"TLabel", left, top, width, height, caption, visible);
 }
 
 void TransparentLabel::PaintLayer(HDC dc, POINT origin) const {
   std::wstring text = win::Widen(Caption());
   if (text.empty()) return;
-  win::SelectGuard font(dc, SharedFont(style_.font));
+  win::SelectGuard font(dc, ScaledFont(style_.font));
   int oldMode = SetBkMode(dc, TRANSPARENT);
   COLORREF oldColor = SetTextColor(dc, style_.color);
   RECT r{origin.x, origin.y, origin.x + Width(), origin.y + Height()};

@@ -23,7 +23,7 @@ class TransparentLabel : public Control {
     bool centerVertically = false;
   };
 
-  // Throws AppError when the window cannot be made.
+  // Throws Error when the window cannot be made.
   void Create(Form& form, int left, int top, int width, int height, const std::string& caption, const Style& style,
               bool visible = true);
 

@@ -1,13 +1,21 @@
 #include "win/ErrorReport.h"
 
-#include "app/core/AppError.h"
-#include "app/core/AppTexts.h"
 #include "win/MessageBox.h"
 
 namespace havenlicht::win {
 
+namespace {
+ErrorReporter reporter = nullptr;
+}
+
+void SetErrorReporter(ErrorReporter newReporter) { reporter = newReporter; }
+
 void ReportException(const std::exception& error) {
-  ShowMessage(ErrorReportText(error.what()), kApplicationTitle, MessageIcon::Error);
+  if (reporter) {
+    reporter(error);
+    return;
+  }
+  ShowMessage(std::string(error.what()), std::string(), MessageIcon::Error);
 }
 
 }  // namespace havenlicht::win

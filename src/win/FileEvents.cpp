@@ -10,7 +10,7 @@ FileOperationObserver fileOperationObserver;
 
 }  // namespace
 
-void NoteFileOperation(FileOperation kind, const std::string& path) {
+void NoteFileOperation(FileOperation kind, const std::wstring& path) {
   if (fileOperationObserver) fileOperationObserver(kind, path);
 }
 

@@ -9,18 +9,17 @@ enum class FileOperation {
   Read,    // opens an existing file for reading
   Write,   // creates the file, or opens it to write it
   CopyTo,  // a copy is about to replace or create the file
-  MoveFrom,  // the file is about to be moved away from this name
   MoveTo,  // a file is about to be moved over (or to) this name
   Delete,  // the file is about to be deleted
 };
 
-// Called at the start of every file operation of the program's file layers.
+// Called by the file layer (win/FileIo) at the start of every file operation.
 // Does nothing unless an observer is set.
-void NoteFileOperation(FileOperation kind, const std::string& path);
+void NoteFileOperation(FileOperation kind, const std::wstring& path);
 
 // Sets the one observer, or clears it with nullptr. For tests, which use it
 // to change a file just before the program touches it (fault injection).
-using FileOperationObserver = std::function<void(FileOperation kind, const std::string& path)>;
+using FileOperationObserver = std::function<void(FileOperation kind, const std::wstring& path)>;
 void SetFileOperationObserver(FileOperationObserver observer);
 
 }  // namespace havenlicht::win

@@ -4,163 +4,310 @@
 
 #include <algorithm>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "win/FileEvents.h"
-#include "win/Handles.h"
-#include "win/Text.h"
 
 namespace havenlicht::win {
 
 namespace {
 
-constexpr DWORD kDiskFull = 101;
+// One call reads or writes at most this much.
+constexpr std::size_t kLargestPiece = 1u << 20;
+// Paths from this length on go to the system in their \\?\ form: below it,
+// a folder path still leaves room for an 8.3 name (CreateDirectory's limit).
+// https://learn.microsoft.com/windows/win32/fileio/maximum-file-path-limitation
+constexpr std::size_t kLongPath = 248;
 
 [[noreturn]] void ThrowLastError() { throw InOutError(GetLastError()); }
 
 DWORD ShareMode(Sharing sharing) {
-  return sharing == Sharing::None   ? 0
-         : sharing == Sharing::Read ? FILE_SHARE_READ
-                                    : FILE_SHARE_READ | FILE_SHARE_WRITE;
+  return sharing == Sharing::None ? 0 : sharing == Sharing::Read ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
 }
 
-void WriteAll(HANDLE file, std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 20));
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr)) ThrowLastError();
-    if (written == 0) throw InOutError(kDiskFull);
-    done += written;
-  }
+DWORD Attributes(const std::wstring& path) { return GetFileAttributesW(SystemPath(path).c_str()); }
+
+bool HasAttribute(DWORD attributes, DWORD wanted) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & wanted) != 0;
 }
+
+void Seek(HANDLE file, std::uint64_t offset) {
+  LARGE_INTEGER position;
+  position.QuadPart = static_cast<LONGLONG>(offset);
+  if (!SetFilePointerEx(file, position, nullptr, FILE_BEGIN)) ThrowLastError();
+}
+
+// Reports a target that cannot be replaced before anything is written: a
+// read-only file or a folder (code 5), a file another program holds open
+// (code 32). A missing target is fine: it is created.
+// https://learn.microsoft.com/windows/win32/fileio/creating-and-opening-files
+void CheckReplaceable(const std::wstring& path) {
+  if (HasAttribute(Attributes(path), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
+    throw InOutError(ERROR_ACCESS_DENIED);
+  FileHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.Valid()) return;
+  const DWORD error = GetLastError();
+  if (error != ERROR_FILE_NOT_FOUND) throw InOutError(error);
+}
+
+// Deletes a file the program made itself, clearing a read-only attribute
+// first (a copy takes over its source's attribute; another program may set it).
+bool DeleteOwnFile(const std::wstring& path) {
+  const std::wstring systemPath = SystemPath(path);
+  const DWORD attributes = GetFileAttributesW(systemPath.c_str());
+  if (HasAttribute(attributes, FILE_ATTRIBUTE_READONLY))
+    SetFileAttributesW(systemPath.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  return DeleteFileW(systemPath.c_str()) != FALSE;
+}
+
+std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L"\\/") + 1); }
+
+// A temporary file beside `beside`: under the `given` name (made when it is
+// first written), or else a new, empty file whose name no other file has.
+// Removed again unless it was moved over the target.
+class TemporaryFile {
+ public:
+  TemporaryFile(const std::wstring& beside, const std::wstring& given) {
+    if (given.empty()) {
+      CreateFreeName(beside);
+    } else {
+      path_ = given;
+    }
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (!moved_) DeleteOwnFile(path_);
+  }
+  const std::wstring& Path() const { return path_; }
+  void MarkMoved() { moved_ = true; }
+
+ private:
+  void CreateFreeName(const std::wstring& beside) {
+    // GetTempFileName refuses folders longer than MAX_PATH - 14: the name is
+    // chosen here, tried until one is free.
+    static unsigned counter = GetTickCount();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      wchar_t name[32];
+      swprintf(name, 32, L"hl%04X.tmp", ++counter & 0xFFFF);
+      path_ = FolderOf(beside) + name;
+      FileHandle created(CreateFileW(SystemPath(path_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (created.Valid()) return;
+      if (GetLastError() != ERROR_FILE_EXISTS) ThrowLastError();
+    }
+    throw InOutError(ERROR_FILE_EXISTS);
+  }
+
+  std::wstring path_;
+  bool moved_ = false;
+};
 
 }  // namespace
 
-std::string ReadWholeFile(const std::string& path, Sharing sharing) {
-  NoteFileOperation(FileOperation::Read, path);
-  FileHandle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, ShareMode(sharing), nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) ThrowLastError();
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.Get(), &size)) ThrowLastError();
-  std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
-  size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 20));
-    DWORD got = 0;
-    if (!ReadFile(file.Get(), bytes.data() + done, chunk, &got, nullptr)) ThrowLastError();
-    if (got == 0) break;  // the file shrank meanwhile
-    done += got;
-  }
-  bytes.resize(done);
-  return bytes;
+std::wstring SystemPath(const std::wstring& path) {
+  if (path.size() < kLongPath || path.rfind(L"\\\\?\\", 0) == 0) return path;
+  if (path.size() > 2 && path[1] == L':' && path[2] == L'\\') return L"\\\\?\\" + path;
+  if (path.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + path.substr(2);
+  return path;
 }
 
-std::string ReadFileStart(const std::string& path, std::size_t count, Sharing sharing) {
+InFile InFile::Open(const std::wstring& path, Sharing sharing) {
   NoteFileOperation(FileOperation::Read, path);
-  FileHandle file(CreateFileW(Widen(path).c_str(), GENERIC_READ, ShareMode(sharing), nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  FileHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, ShareMode(sharing), nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file.Valid()) ThrowLastError();
+  return InFile(std::move(file));
+}
+
+std::size_t InFile::ReadSome(char* into, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    DWORD got = 0;
+    const auto piece = static_cast<DWORD>(std::min(size - done, kLargestPiece));
+    if (!ReadFile(file_.Get(), into + done, piece, &got, nullptr)) ThrowLastError();
+    if (got == 0) break;
+    done += got;
+  }
+  return done;
+}
+
+std::string InFile::ReadRange(std::uint64_t offset, std::size_t count) {
+  Seek(file_.Get(), offset);
   std::string bytes(count, '\0');
-  size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD got = 0;
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1 << 20));
-    if (!ReadFile(file.Get(), bytes.data() + done, chunk, &got, nullptr)) ThrowLastError();
-    if (got == 0) break;
-    done += got;
-  }
-  bytes.resize(done);
+  bytes.resize(ReadSome(bytes.data(), bytes.size()));
   return bytes;
 }
 
-void WritePrefixedCopy(const std::string& from, const std::string& to, std::string_view prefix) {
-  NoteFileOperation(FileOperation::Read, from);
-  FileHandle source(CreateFileW(Widen(from).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!source.Valid()) ThrowLastError();
-  NoteFileOperation(FileOperation::Write, to);
-  FileHandle target(CreateFileW(Widen(to).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!target.Valid()) ThrowLastError();
-  WriteAll(target.Get(), prefix);
-  // The size CopyFile itself uses: small enough to stay in the heap's reused blocks.
-  std::string buffer(64 * 1024, '\0');
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(source.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) ThrowLastError();
-    if (got == 0) break;
-    WriteAll(target.Get(), std::string_view(buffer.data(), got));
-  }
-  if (!target.Close()) ThrowLastError();
+std::string InFile::ReadRest() {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file_.Get(), &size)) ThrowLastError();
+  // A file that grows meanwhile is read to the size it had; one that shrinks, to its end.
+  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+  bytes.resize(ReadSome(bytes.data(), bytes.size()));
+  return bytes;
 }
 
-void WriteWholeFile(const std::string& path, const std::string& bytes) {
+OutFile OutFile::Create(const std::wstring& path, Sharing sharing, bool hidden) {
   NoteFileOperation(FileOperation::Write, path);
-  FileHandle file(CreateFileW(Widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (HasAttribute(Attributes(path), FILE_ATTRIBUTE_READONLY)) throw InOutError(ERROR_ACCESS_DENIED);
+  // CREATE_ALWAYS refuses an existing hidden file unless the new attributes
+  // say hidden too.
+  // https://learn.microsoft.com/windows/win32/api/fileapi/nf-fileapi-createfilew
+  FileHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, ShareMode(sharing), nullptr, CREATE_ALWAYS,
+                              hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) ThrowLastError();
-  WriteAll(file.Get(), bytes);
-  if (!file.Close()) ThrowLastError();
+  return OutFile(std::move(file));
 }
 
-void ReplaceFileContents(const std::string& path, const std::string& bytes) {
-  const std::string temp = path + ".hl-neu";
+void OutFile::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const auto piece = static_cast<DWORD>(std::min(bytes.size(), kLargestPiece));
+    if (!WriteFile(file_.Get(), bytes.data(), piece, &written, nullptr)) ThrowLastError();
+    if (written == 0) throw InOutError(kDiskFullCode);
+    bytes.remove_prefix(written);
+  }
+}
+
+OutFile OutFile::OpenExisting(const std::wstring& path) {
+  NoteFileOperation(FileOperation::Write, path);
+  FileHandle file(
+      CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) ThrowLastError();
+  return OutFile(std::move(file));
+}
+
+void OutFile::CutHere() {
+  if (!SetEndOfFile(file_.Get())) ThrowLastError();
+}
+
+void OutFile::Flush() {
+  if (!FlushFileBuffers(file_.Get())) ThrowLastError();
+}
+
+void OutFile::Close() {
+  if (!file_.Close()) ThrowLastError();
+}
+
+std::string ReadWholeFile(const std::wstring& path, Sharing sharing) { return InFile::Open(path, sharing).ReadRest(); }
+
+std::string ReadFileRange(const std::wstring& path, std::uint64_t offset, std::size_t count, Sharing sharing) {
+  return InFile::Open(path, sharing).ReadRange(offset, count);
+}
+
+void WriteWholeFile(const std::wstring& path, std::string_view bytes) {
+  OutFile file = OutFile::Create(path, Sharing::Read);
   try {
-    NoteFileOperation(FileOperation::Write, temp);
-    FileHandle file(CreateFileW(Widen(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) ThrowLastError();
-    WriteAll(file.Get(), bytes);
-    if (!FlushFileBuffers(file.Get())) ThrowLastError();
-    if (!file.Close()) ThrowLastError();
-    NoteFileOperation(FileOperation::MoveTo, path);
-    // https://learn.microsoft.com/windows/win32/api/winbase/nf-winbase-movefileexw
-    if (!MoveFileExW(Widen(temp).c_str(), Widen(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      ThrowLastError();
+    file.Write(bytes);
+    file.Close();
   } catch (...) {
-    DeleteFileW(Widen(temp).c_str());
+    file.Abandon();
+    DeleteOwnFile(path);
     throw;
   }
 }
 
-void RewriteFileInPlace(const std::string& path, const std::string& bytes) {
+void ReplaceFileContents(const std::wstring& path, std::string_view bytes, const Replacement& how) {
   NoteFileOperation(FileOperation::Write, path);
-  FileHandle file(CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                              nullptr));
-  if (!file.Valid()) ThrowLastError();
-  WriteAll(file.Get(), bytes);
-  if (!SetEndOfFile(file.Get()) || !FlushFileBuffers(file.Get())) ThrowLastError();
-  if (!file.Close()) ThrowLastError();
+  CheckReplaceable(path);
+  TemporaryFile temporary(path, how.temporaryPath);
+  OutFile file = OutFile::Create(temporary.Path(), Sharing::Read, how.hidden);
+  file.Write(bytes);
+  file.Flush();
+  file.Close();
+  // Fails while another program holds the target without FILE_SHARE_DELETE.
+  // Wine leaves the error code at 0 then; the target could not be replaced,
+  // which is an access denied.
+  // https://learn.microsoft.com/windows/win32/api/winbase/nf-winbase-movefileexw
+  NoteFileOperation(FileOperation::MoveTo, path);
+  if (!MoveFileExW(SystemPath(temporary.Path()).c_str(), SystemPath(path).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    const DWORD error = GetLastError();
+    throw InOutError(error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED);
+  }
+  temporary.MarkMoved();
 }
 
-bool CopyFileReplacing(const std::string& from, const std::string& to) {
+void RewriteFileInPlace(const std::wstring& path, std::string_view bytes) {
+  OutFile file = OutFile::OpenExisting(path);
+  file.Write(bytes);
+  file.CutHere();
+  file.Flush();
+  file.Close();
+}
+
+void WritePrefixedCopy(const std::wstring& from, const std::wstring& to, std::string_view prefix) {
+  InFile source = InFile::Open(from, Sharing::Read);
+  OutFile target = OutFile::Create(to, Sharing::Read);
+  target.Write(prefix);
+  // The size CopyFile itself uses: small enough to stay in the heap's reused blocks.
+  std::string buffer(64 * 1024, '\0');
+  while (const std::size_t got = source.ReadSome(buffer.data(), buffer.size()))
+    target.Write(std::string_view(buffer.data(), got));
+  // On the disk before anyone (the installation's journal) says it is there.
+  target.Flush();
+  target.Close();
+}
+
+bool CopyFileReplacing(const std::wstring& from, const std::wstring& to) {
   NoteFileOperation(FileOperation::Read, from);
   NoteFileOperation(FileOperation::CopyTo, to);
-  return CopyFileW(Widen(from).c_str(), Widen(to).c_str(), FALSE) != FALSE;
+  return CopyFileW(SystemPath(from).c_str(), SystemPath(to).c_str(), FALSE) != FALSE;
 }
 
-void CopyFileChecked(const std::string& from, const std::string& to) {
+void CopyFileChecked(const std::wstring& from, const std::wstring& to) {
   if (!CopyFileReplacing(from, to)) ThrowLastError();
 }
 
-bool DeleteFileIfPresent(const std::string& path) {
-  NoteFileOperation(FileOperation::Delete, path);
-  return DeleteFileW(Widen(path).c_str()) != FALSE;
+void RenameFile(const std::wstring& from, const std::wstring& to) {
+  NoteFileOperation(FileOperation::MoveTo, to);
+  const std::wstring target = SystemPath(to);
+  // A rename does not replace a read-only file; a copy of a read-only
+  // sample is read-only too.
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (HasAttribute(attributes, FILE_ATTRIBUTE_READONLY))
+    SetFileAttributesW(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  // Without MOVEFILE_COPY_ALLOWED a move to another drive fails instead of copying.
+  // https://learn.microsoft.com/windows/win32/api/winbase/nf-winbase-movefileexw
+  if (!MoveFileExW(SystemPath(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    ThrowLastError();
 }
 
-bool DeleteWorkingFile(const std::string& path) {
+bool DeleteFileIfPresent(const std::wstring& path) {
   NoteFileOperation(FileOperation::Delete, path);
-  const std::wstring widePath = Widen(path);
-  const DWORD attributes = GetFileAttributesW(widePath.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-    SetFileAttributesW(widePath.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-  return DeleteFileW(widePath.c_str()) != FALSE;
+  return DeleteFileW(SystemPath(path).c_str()) != FALSE;
 }
 
-bool IsFile(const std::string& path) {
-  DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+bool DeleteWorkingFile(const std::wstring& path) {
+  NoteFileOperation(FileOperation::Delete, path);
+  return DeleteOwnFile(path);
+}
+
+bool IsFile(const std::wstring& path) {
+  const DWORD attributes = Attributes(path);
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::uint64_t FileSizeOrZero(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(SystemPath(path).c_str(), GetFileExInfoStandard, &data)) return 0;
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+void CreateFolders(const std::wstring& folder) {
+  // Each folder below the root (C:\ or \\server\share\) in turn; those that
+  // exist are passed by.
+  std::size_t start = 3;
+  if (folder.rfind(L"\\\\", 0) == 0) start = folder.find(L'\\', folder.find(L'\\', 2) + 1) + 1;
+  if (start == 0) return;
+  for (std::size_t end = folder.find(L'\\', start); end != std::wstring::npos; end = folder.find(L'\\', end + 1)) {
+    const std::wstring part = folder.substr(0, end);
+    if (HasAttribute(Attributes(part), FILE_ATTRIBUTE_DIRECTORY)) continue;
+    NoteFileOperation(FileOperation::Write, part);
+    if (!CreateDirectoryW(SystemPath(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+      ThrowLastError();
+  }
 }
 
 }  // namespace havenlicht::win

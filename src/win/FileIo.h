@@ -1,56 +1,122 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "win/Handles.h"
+
 namespace havenlicht::win {
 
-// Whole-file helpers over CreateFileW; paths are Windows-1252 bytes.
-// Each opens, works and closes within the call.
+// The program's one file layer. Paths are UTF-16 as the system gives them;
+// a path too long for the system's old limit is passed in its \\?\ form.
+// Each call announces what it is about to do (win/FileEvents), and every
+// failure throws InOutError with the system's error code; a write that
+// falls short without one carries kDiskFullCode. Every file is opened,
+// used and closed within one operation.
 
 // What other programs may do with a file while it is open here.
 enum class Sharing { None, Read, ReadWrite };
 
-// Reads a whole file. Throws InOutError with the system's error code.
-std::string ReadWholeFile(const std::string& path, Sharing sharing);
+// A file open for reading.
+class InFile {
+ public:
+  static InFile Open(const std::wstring& path, Sharing sharing);
+  // Up to `count` bytes from `offset`, fewer when the file ends first.
+  std::string ReadRange(std::uint64_t offset, std::size_t count);
+  // Every byte from the current position to the end.
+  std::string ReadRest();
+  // Fills `into` from the current position; returns how many bytes came (0 at the end).
+  std::size_t ReadSome(char* into, std::size_t size);
 
-// The first `count` bytes of a file, fewer when it is shorter. Throws
-// InOutError with the system's error code.
-std::string ReadFileStart(const std::string& path, std::size_t count, Sharing sharing);
+ private:
+  explicit InFile(FileHandle file) : file_(std::move(file)) {}
+  FileHandle file_;
+};
 
-// Creates or truncates `to` and writes `prefix`, then every byte of `from`,
-// passed through a small buffer: a large file is never held whole, which
-// under Wine would cost a fresh mapping and a page fault per 4 KB. `from` is
-// opened first (others may read it meanwhile, not write it), so a source
-// that cannot be opened leaves `to` untouched. Throws InOutError.
-void WritePrefixedCopy(const std::string& from, const std::string& to, std::string_view prefix);
+// A file created anew (or emptied) for writing. A file with the read-only
+// attribute is refused (access denied) also where the system would open it,
+// as Wine run as root does.
+class OutFile {
+ public:
+  // `hidden`: the file is made with the hidden attribute (and an existing
+  // hidden one can be emptied, which the system refuses otherwise).
+  static OutFile Create(const std::wstring& path, Sharing sharing, bool hidden = false);
+  // An existing file, opened to be written over from its start; no sharing.
+  static OutFile OpenExisting(const std::wstring& path);
+  void Write(std::string_view bytes);
+  // Makes the current position the end of the file.
+  void CutHere();
+  void Flush();
+  void Close();
+  // Closes without a word, on the way out of a failure.
+  void Abandon() noexcept { file_.Close(); }
 
-// Creates or truncates the file and writes all bytes. A write that falls
-// short (a full disk) throws InOutError(101) unless the system gave a code.
-void WriteWholeFile(const std::string& path, const std::string& bytes);
+ private:
+  explicit OutFile(FileHandle file) : file_(std::move(file)) {}
+  FileHandle file_;
+};
+
+std::string ReadWholeFile(const std::wstring& path, Sharing sharing);
+// Up to `count` bytes from `offset`; fewer when the file is shorter.
+std::string ReadFileRange(const std::wstring& path, std::uint64_t offset, std::size_t count, Sharing sharing);
+
+// Creates or empties the file and writes the bytes; a file left half written
+// by a failure is removed again.
+void WriteWholeFile(const std::wstring& path, std::string_view bytes);
+
+// How ReplaceFileContents goes about it. By default the temporary file gets
+// a free name of the layer's choosing; `temporaryPath` gives it a fixed one
+// instead, which a caller can find again after the process was cut off.
+// `hidden` makes the temporary file, and so the target, hidden.
+struct Replacement {
+  std::wstring temporaryPath;
+  bool hidden = false;
+};
 
 // Writes the bytes to a temporary file beside the target, flushes it and
-// moves it over the target, so the target is never left half written.
-// On failure the old target stays and the temporary file is removed.
-void ReplaceFileContents(const std::string& path, const std::string& bytes);
+// moves it over the target with write-through, so the target is never left
+// half written and its new name is on the disk when this returns. A target
+// that is read-only, a folder or held open by another program is reported
+// before anything is written; on failure the old target stays and the
+// temporary file is removed.
+void ReplaceFileContents(const std::wstring& path, std::string_view bytes, const Replacement& how = {});
 
 // Writes the bytes over the file's own and cuts it to their length. Needs no
 // room on the drive beyond what the file already takes when the bytes are not
 // longer, so it can put a file back on a full drive where
 // ReplaceFileContents cannot; a failure midway leaves it half written.
-// The file must exist. Throws InOutError.
-void RewriteFileInPlace(const std::string& path, const std::string& bytes);
+void RewriteFileInPlace(const std::wstring& path, std::string_view bytes);
+
+// Creates or empties `to` and writes `prefix`, then every byte of `from`,
+// through a small buffer. `from` is opened first (others may read it
+// meanwhile, not write it), so a source that cannot be opened leaves `to`
+// untouched. `to` is flushed to the disk before it is closed.
+void WritePrefixedCopy(const std::wstring& from, const std::wstring& to, std::string_view prefix);
 
 // CopyFileW over an existing target; returns whether it succeeded.
-bool CopyFileReplacing(const std::string& from, const std::string& to);
+bool CopyFileReplacing(const std::wstring& from, const std::wstring& to);
 // The same, throwing InOutError when the copy did not come about.
-void CopyFileChecked(const std::string& from, const std::string& to);
+void CopyFileChecked(const std::wstring& from, const std::wstring& to);
+// Renames `from` to `to` on the same drive, replacing a file there (also a
+// read-only one: the program renames only over its own files and their
+// backups), and returns once the new name is on the disk. Throws InOutError.
+void RenameFile(const std::wstring& from, const std::wstring& to);
 // DeleteFileW; returns whether it succeeded.
-bool DeleteFileIfPresent(const std::string& path);
+bool DeleteFileIfPresent(const std::wstring& path);
 // Deletes a file the program made itself, clearing a read-only attribute
 // first (a copy takes over its source's attribute). Returns whether it succeeded.
-bool DeleteWorkingFile(const std::string& path);
+bool DeleteWorkingFile(const std::wstring& path);
 // True for an existing file; a folder does not count. Never fails.
-bool IsFile(const std::string& path);
+bool IsFile(const std::wstring& path);
+// The size of an existing file, 0 when it cannot be learned. Never fails.
+std::uint64_t FileSizeOrZero(const std::wstring& path);
+
+// Creates the folder and each missing folder above it (the path ends in a
+// backslash); an existing folder is fine.
+void CreateFolders(const std::wstring& folder);
+
+// The form of a path that the system's file calls take at any length.
+std::wstring SystemPath(const std::wstring& path);
 
 }  // namespace havenlicht::win

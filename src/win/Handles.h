@@ -105,6 +105,34 @@ class SelectGuard {
   HGDIOBJ old_;
 };
 
+// A memory DC from CreateCompatibleDC, deleted with DeleteDC. Select objects
+// into it through SelectGuard, so that each is selected out before it goes.
+class MemoryDC {
+ public:
+  MemoryDC() = default;
+  explicit MemoryDC(HDC reference) : dc_(CreateCompatibleDC(reference)) {}
+  MemoryDC(MemoryDC&& o) noexcept : dc_(std::exchange(o.dc_, nullptr)) {}
+  MemoryDC& operator=(MemoryDC&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      dc_ = std::exchange(o.dc_, nullptr);
+    }
+    return *this;
+  }
+  MemoryDC(const MemoryDC&) = delete;
+  MemoryDC& operator=(const MemoryDC&) = delete;
+  ~MemoryDC() { Reset(); }
+  HDC Get() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
+
+ private:
+  void Reset() {
+    if (dc_) DeleteDC(dc_);
+    dc_ = nullptr;
+  }
+  HDC dc_ = nullptr;
+};
+
 // A window's client DC from GetDC, released on scope exit.
 class ClientDC {
  public:

@@ -15,7 +15,7 @@ MessageSink& Sink() {
 
 void SetMessageSink(MessageSink sink) { Sink() = std::move(sink); }
 
-void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
+void ShowMessage(const std::wstring& text, const std::wstring& caption, MessageIcon icon) {
   if (Sink()) {
     Sink()(Message{text, caption, icon});
     return;
@@ -23,8 +23,15 @@ void ShowMessage(const std::string& text, const std::string& caption, MessageIco
   // Without an owner, MB_TASKMODAL disables every top-level window of the
   // thread while the box is open: modal to the whole application, like a box
   // of the application itself, whichever window was active.
-  const UINT style = MB_OK | MB_TASKMODAL | (icon == MessageIcon::Error ? MB_ICONERROR : MB_ICONWARNING);
-  MessageBoxW(nullptr, Widen(text).c_str(), Widen(caption).c_str(), style);
+  const UINT style = MB_OK | MB_TASKMODAL |
+                     (icon == MessageIcon::Error         ? MB_ICONERROR
+                      : icon == MessageIcon::Information ? MB_ICONINFORMATION
+                                                         : MB_ICONWARNING);
+  MessageBoxW(nullptr, text.c_str(), caption.c_str(), style);
+}
+
+void ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon) {
+  ShowMessage(Widen(text), Widen(caption), icon);
 }
 
 }  // namespace havenlicht::win

@@ -1,27 +1,43 @@
 #include "win/Text.h"
 
-#include <windows.h>
+#include "base/Cp1252.h"
+#include "base/Utf8.h"
 
 namespace havenlicht::win {
 
-namespace {
-constexpr UINT kCodePage = 1252;
-}
-
+// wchar_t is a UTF-16 unit on Windows: the conversions copy units.
 std::wstring Widen(const std::string& cp1252) {
-  if (cp1252.empty()) return {};
-  int n = MultiByteToWideChar(kCodePage, 0, cp1252.data(), static_cast<int>(cp1252.size()), nullptr, 0);
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(kCodePage, 0, cp1252.data(), static_cast<int>(cp1252.size()), wide.data(), n);
-  return wide;
+  const std::u16string units = Cp1252ToUtf16(cp1252);
+  return std::wstring(units.begin(), units.end());
 }
 
 std::string Narrow(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  int n = WideCharToMultiByte(kCodePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(kCodePage, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(), n, nullptr, nullptr);
+  std::string bytes;
+  bytes.reserve(wide.size());
+  for (std::size_t i = 0; i < wide.size(); ++i) {
+    const wchar_t unit = wide[i];
+    const bool pair =
+        unit >= 0xD800 && unit <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF;
+    const std::optional<unsigned char> byte =
+        unit >= 0xD800 && unit <= 0xDFFF ? std::nullopt : ToCp1252(static_cast<char32_t>(unit));
+    bytes.push_back(byte ? static_cast<char>(*byte) : '?');
+    if (pair) ++i;  // a character outside the plane is one '?'
+  }
   return bytes;
+}
+
+std::optional<std::string> NarrowExactly(const std::wstring& wide) {
+  return Utf16ToCp1252(std::u16string(wide.begin(), wide.end()));
+}
+
+std::optional<std::string> PathToUtf8(const std::wstring& path) {
+  return Utf16ToUtf8(std::u16string(path.begin(), path.end()));
+}
+
+std::optional<std::wstring> PathFromUtf8(const std::string& utf8) {
+  const std::optional<std::u16string> units = Utf8ToUtf16(utf8);
+  if (!units) return std::nullopt;
+  return std::wstring(units->begin(), units->end());
 }
 
 }  // namespace havenlicht::win

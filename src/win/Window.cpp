@@ -1,6 +1,6 @@
 #include "win/Window.h"
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "win/ErrorReport.h"
 #include "win/Text.h"
 
@@ -45,14 +45,14 @@ void Window::RegisterWindowClass(const wchar_t* className, UINT style, HBRUSH ba
   wc.hbrBackground = background;
   wc.hIcon = icon;
   wc.lpszClassName = className;
-  if (!RegisterClassExW(&wc)) throw AppError("Fensterklasse kann nicht registriert werden");
+  if (!RegisterClassExW(&wc)) throw Error(ErrorKind::WindowClass);
 }
 
 void Window::CreateWindowHandle(DWORD exStyle, const wchar_t* className, const std::string& text, DWORD style,
                                 int x, int y, int width, int height, HWND parent, HMENU id) {
   HWND hwnd = CreateWindowExW(exStyle, className, Widen(text).c_str(), style, x, y, width, height, parent, id,
                               GetModuleHandleW(nullptr), this);
-  if (!hwnd) throw AppError("Fenster kann nicht erzeugt werden");
+  if (!hwnd) throw Error(ErrorKind::WindowNotCreated);
 }
 
 LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -74,13 +74,29 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM l
     self = reinterpret_cast<Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   }
   if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  LRESULT result = 0;
   if (msg == WM_NCDESTROY) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    LRESULT r = self->HandleMessage(msg, wParam, lParam);
+    RunGuarded([&] { result = self->HandleMessage(msg, wParam, lParam); });
     self->hwnd_ = nullptr;
-    return r;
+    return result;
   }
-  LRESULT result = 0;
+  if (msg == WM_PAINT) {
+    // A paint that failed once is reported once: from then on the window
+    // draws nothing, instead of a new box at every repaint. The area is
+    // validated before the report's box opens, whose message loop would
+    // otherwise ask for the same paint again at once.
+    auto giveUpPainting = [&] {
+      self->paintFailed_ = true;
+      ValidateRect(hwnd, nullptr);
+    };
+    if (self->paintFailed_) {
+      ValidateRect(hwnd, nullptr);
+      return 0;
+    }
+    RunGuarded([&] { result = self->HandleMessage(msg, wParam, lParam); }, giveUpPainting);
+    return result;
+  }
   if (!RunGuarded([&] { result = self->HandleMessage(msg, wParam, lParam); })) return 0;
   return result;
 }

@@ -35,7 +35,7 @@ class Window {
   // arrives as two clicks, like a button's).
   static void RegisterWindowClass(const wchar_t* className, UINT style = CS_HREDRAW | CS_VREDRAW,
                                   HBRUSH background = nullptr, HICON icon = nullptr);
-  // Creates the window; throws AppError when the system cannot build it.
+  // Creates the window; throws Error when the system cannot build it.
   void CreateWindowHandle(DWORD exStyle, const wchar_t* className, const std::string& text, DWORD style,
                           int x, int y, int width, int height, HWND parent, HMENU id = nullptr);
 
@@ -46,6 +46,7 @@ class Window {
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   HWND hwnd_ = nullptr;
+  bool paintFailed_ = false;
 };
 
 }  // namespace havenlicht::win

@@ -20,11 +20,14 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/AppError.h"
+#include "app/ErrorTexts.h"
+#include "base/Error.h"
+#include "install/InstallJournal.h"
 #include "install/InstallRun.h"
+#include "install/InstallScenario.h"
 #include "support/Files.h"
-#include "support/SilentInstallView.h"
 #include "support/GameFixture.h"
+#include "support/SilentInstallView.h"
 #include "support/SmallDrive.h"
 #include "win/FileEvents.h"
 #include "win/Handles.h"
@@ -50,23 +53,32 @@ enum class Fault {
 
 const char* FaultName(Fault fault) {
   switch (fault) {
-    case Fault::Missing: return "missing";
-    case Fault::HeldOpen: return "held open";
-    case Fault::ReadOnly: return "read-only";
-    case Fault::DiskFull: return "disk full";
-    case Fault::DiskTight: return "disk tight";
+    case Fault::Missing:
+      return "missing";
+    case Fault::HeldOpen:
+      return "held open";
+    case Fault::ReadOnly:
+      return "read-only";
+    case Fault::DiskFull:
+      return "disk full";
+    case Fault::DiskTight:
+      return "disk tight";
   }
   return "?";
 }
 
 const char* OperationName(FileOperation kind) {
   switch (kind) {
-    case FileOperation::Read: return "Read";
-    case FileOperation::Write: return "Write";
-    case FileOperation::CopyTo: return "CopyTo";
-    case FileOperation::MoveFrom: return "MoveFrom";
-    case FileOperation::MoveTo: return "MoveTo";
-    case FileOperation::Delete: return "Delete";
+    case FileOperation::Read:
+      return "Read";
+    case FileOperation::Write:
+      return "Write";
+    case FileOperation::CopyTo:
+      return "CopyTo";
+    case FileOperation::MoveTo:
+      return "MoveTo";
+    case FileOperation::Delete:
+      return "Delete";
   }
   return "?";
 }
@@ -88,93 +100,17 @@ struct Operation {
   std::string where;  // the path as "game\..." or "pkg\..."
 };
 
-// A game and a package as a user has them just before pressing "Installieren".
-struct Scenario {
-  const char* name;
-  // Traces of earlier installations: a text table of the full 34001 bytes
-  // as an installation writes it, an earlier install of scene 1 in the
-  // game's scene folder and a sample copy left in the game folder.
-  bool leftovers;
-  // The game on drive T:, the package on another drive: the scenes are
-  // copied. Otherwise both share a drive (T: for the disk faults) and the
-  // package's files are moved into the game.
-  bool acrossDrives;
-};
+using test::kScenarios;
+using test::Scenario;
+using test::Setting;
 
-const Scenario kScenarios[] = {{"fresh", false, false}, {"leftovers", true, false}, {"acrossDrives", false, true}};
-
-void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
 void PrintTo(Fault fault, std::ostream* out) { *out << FaultName(fault); }
-
-class Setting {
- public:
-  Setting(const Scenario& scenario, const std::string& gameParent, const std::string& packageParent)
-      : game_("game", gameParent), package_("pkg", packageParent) {
-    std::string table = test::EncodeTextTable(test::SampleTextTable());
-    if (scenario.leftovers) table.resize(34001, '\x1A');
-    test::WriteBytes(game_ / "1602.exe", "stand-in");
-    test::WriteBytes(game_ / "text.cod", table);
-    test::WriteBytes(game_ / "textcod.bak", table);
-    test::MakeFolder(game_ / "Szenes");
-    test::WriteBytes(game_ / "Szenes\\Andere0.szs", test::MakeScene("another campaign", 1500));
-
-    // Scenes 0, 1 and 3 named; scene 2 has a file but a blank name.
-    plan_.sceneNames = {"Die Robbeninsel", "Nebel", "  ", "Der lange Winter", ""};
-    test::WriteBytes(package_ / "Havenlicht.exe", "program");
-    test::WriteBytes(package_ / "Kartwerk.ini", "[Kampagnenname]\r\nName=Nordmeer\r\n[Szenes]\r\nAnzahl=4\r\n");
-    test::WriteBytes(package_ / "Kampagnensample.szs", std::string(3000, '\x11'));
-    // Scene 1 fills its last 4 KB page: put in place with the header in
-    // front, it needs one more page of the drive.
-    const size_t sizes[] = {20000, 8192, 700, 15000};
-    for (int n = 0; n < 4; ++n)
-      test::WriteBytes(package_ / ("Nordmeer" + std::to_string(n) + ".szs"),
-                       test::MakeScene("Auftrag " + std::to_string(n), sizes[n]));
-    if (scenario.leftovers) {
-      test::WriteBytes(game_ / "Szenes\\Nordmeer1.szs", test::MakeScene("older scene 1", 45000));
-      test::WriteBytes(game_ / "Kampagnensample.szs", std::string(2000, '\x22'));
-    }
-
-    plan_.gameFolder = game_.Path();
-    plan_.packageFolder = package_.Path();
-    plan_.scenesFolder = game_.Path() + "Szenes\\";
-    plan_.campaignName = "Nordmeer";
-  }
-
-  const InstallPlan& Plan() const { return plan_; }
-  test::TreeSnapshot Game() const { return test::SnapshotTree(game_.Path()); }
-  test::TreeSnapshot Package() const { return test::SnapshotTree(package_.Path()); }
-
-  // Where a path lies, for reports and snapshots: ("game", "text.cod").
-  std::pair<std::string, std::string> Place(const std::string& path) const {
-    for (const auto& [folder, label] : {std::pair{game_.Path(), "game"}, std::pair{package_.Path(), "pkg"}}) {
-      if (path.size() >= folder.size() && _stricmp(path.substr(0, folder.size()).c_str(), folder.c_str()) == 0)
-        return {label, path.substr(folder.size())};
-    }
-    return {"", path};
-  }
-  std::string Describe(const std::string& path) const {
-    auto [label, rest] = Place(path);
-    return label.empty() ? rest : label + "\\" + rest;
-  }
-  // A text with the folders' paths written as "game\" and "pkg\".
-  std::string Shorten(std::string text) const {
-    for (const auto& [folder, label] : {std::pair{game_.Path(), "game\\"}, std::pair{package_.Path(), "pkg\\"}}) {
-      for (size_t at; (at = text.find(folder)) != std::string::npos;) text.replace(at, folder.size(), label);
-    }
-    return text;
-  }
-
- private:
-  test::TempFolder game_;
-  test::TempFolder package_;
-  InstallPlan plan_;
-};
 
 // How a run ended.
 struct Ending {
   std::optional<InstallOutcome> outcome;  // none: it threw
   std::string error;                      // the thrown error's text
-  bool foreignError = false;              // something other than an AppError was thrown
+  bool foreignError = false;              // something other than an Error was thrown
   std::vector<win::Message> messages;
 };
 
@@ -184,10 +120,10 @@ Ending RunAndWatch(const InstallPlan& plan) {
   test::SilentInstallView view;
   try {
     ending.outcome = RunInstallation(plan, view);
-  } catch (const AppError& e) {
-    ending.error = e.what();
+  } catch (const Error& e) {
+    ending.error = win::Narrow(ErrorMessage(e));
   } catch (const std::exception& e) {
-    ending.error = e.what();
+    ending.error = win::Narrow(ErrorMessage(e));
     ending.foreignError = true;
   }
   win::SetMessageSink(nullptr);
@@ -203,21 +139,29 @@ class Injection {
   Injection& operator=(const Injection&) = delete;
   ~Injection() { Release(); }
 
-  void Observe(FileOperation, const std::string& path) {
+  void Observe(FileOperation, const std::wstring& widePath) {
+    const std::string path = win::Narrow(widePath);
     if (seen_++ != index_) return;
     path_ = path;
     if (test::FileExists(path)) bytes_ = test::ReadBytes(path);
-    const std::wstring widePath = win::Widen(path);
     switch (fault_) {
-      case Fault::Missing: applied_ = DeleteFileW(widePath.c_str()) != FALSE; break;
+      case Fault::Missing:
+        applied_ = DeleteFileW(widePath.c_str()) != FALSE;
+        break;
       case Fault::HeldOpen:
         held_ = win::FileHandle(
             CreateFileW(widePath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         applied_ = held_.Valid();
         break;
-      case Fault::ReadOnly: applied_ = SetFileAttributesW(widePath.c_str(), FILE_ATTRIBUTE_READONLY) != FALSE; break;
-      case Fault::DiskFull: applied_ = FillSmallDrive(0); break;
-      case Fault::DiskTight: applied_ = FillSmallDrive(6000); break;
+      case Fault::ReadOnly:
+        applied_ = SetFileAttributesW(widePath.c_str(), FILE_ATTRIBUTE_READONLY) != FALSE;
+        break;
+      case Fault::DiskFull:
+        applied_ = FillSmallDrive(0);
+        break;
+      case Fault::DiskTight:
+        applied_ = FillSmallDrive(6000);
+        break;
     }
   }
   // The lock is given up and the drive emptied again; a read-only attribute
@@ -244,7 +188,9 @@ class Injection {
 
 // The texts a stage-1 stop may show for each fault.
 bool KnownErrorText(Fault fault, const std::string& text) {
-  static const std::regex kOpenOrCreate("Datei .* kann nicht (ge\xF6" "ffnet|erstellt) werden");
+  static const std::regex kOpenOrCreate(
+      "Datei .* kann nicht (ge\xF6"
+      "ffnet|erstellt) werden");
   switch (fault) {
     case Fault::Missing:
       return text == "Datei nicht gefunden" || std::regex_match(text, kOpenOrCreate);
@@ -254,7 +200,8 @@ bool KnownErrorText(Fault fault, const std::string& text) {
       return text == "Dateizugriff verweigert" || std::regex_match(text, kOpenOrCreate);
     case Fault::DiskFull:
     case Fault::DiskTight:
-      return text == InOutError::TextFor(101) || text == "I/O-Fehler 112" || text == "Stream-Write-Fehler";
+      return text == win::Narrow(ErrorMessage(InOutError(kDiskFullCode))) || text == "I/O-Fehler 112" ||
+             text == "Stream-Write-Fehler";
   }
   return false;
 }
@@ -266,9 +213,11 @@ bool Applies(Fault fault, const Operation& op) {
   switch (fault) {
     case Fault::Missing:
     case Fault::HeldOpen:
-    case Fault::ReadOnly: return op.fileThere;
+    case Fault::ReadOnly:
+      return op.fileThere;
     case Fault::DiskFull:
-    case Fault::DiskTight: return op.kind != FileOperation::Read && op.kind != FileOperation::Delete;
+    case Fault::DiskTight:
+      return op.kind != FileOperation::Read && op.kind != FileOperation::Delete;
   }
   return false;
 }
@@ -278,9 +227,8 @@ bool Applies(Fault fault, const Operation& op) {
 // by the rollback); a file it holds open cannot be deleted and may remain as
 // it was; after a completed run a package file it made read-only may remain
 // (the package's deletion leaves what it cannot delete).
-std::string Mismatch(const std::string& folder, const test::TreeSnapshot& expected,
-                     const test::TreeSnapshot& actual, Fault fault, const Injection& injection,
-                     const Setting& setting, bool installed) {
+std::string Mismatch(const std::string& folder, const test::TreeSnapshot& expected, const test::TreeSnapshot& actual,
+                     Fault fault, const Injection& injection, const Setting& setting, bool installed) {
   std::vector<test::TreeSnapshot> candidates{expected};
   const auto [place, relative] = setting.Place(injection.Path());
   if (place == folder) {
@@ -303,7 +251,7 @@ std::string Mismatch(const std::string& folder, const test::TreeSnapshot& expect
 
 // How the cases of one matrix ended.
 struct Tally {
-  int cases = 0, installed = 0, rolledBack = 0, stopped = 0;
+  int cases = 0, installed = 0, rolledBack = 0, stopped = 0, leftToNextStart = 0;
   std::set<std::string> errorTexts;
 };
 
@@ -332,23 +280,31 @@ class FaultMatrixTest : public testing::TestWithParam<std::tuple<Scenario, Fault
     const test::TreeSnapshot packageBefore = setting.Package();
     Injection injection(index, Fault_());
     win::SetFileOperationObserver(
-        [&injection](FileOperation kind, const std::string& path) { injection.Observe(kind, path); });
+        [&injection](FileOperation kind, const std::wstring& path) { injection.Observe(kind, path); });
     const Ending ending = RunAndWatch(setting.Plan());
     win::SetFileOperationObserver(nullptr);
     injection.Release();
     if (!injection.Reached()) return "the operation did not come (the run went another way)";
     if (!injection.Applied()) return "the fault could not be applied";
-
+    // A file that another program still held kept the rollback from putting
+    // everything back: the journal stays, and the next start, with that
+    // program gone, finishes the rollback.
+    const RecoveryReport nextStart = RecoverInterruptedInstallation(setting.Plan().gameFolder);
     const bool installed = ending.outcome == InstallOutcome::Installed;
+    const auto leftFor = installed ? RecoveryReport::Outcome::Finished : RecoveryReport::Outcome::Undone;
+    if (nextStart.outcome == leftFor && Fault_() == Fault::HeldOpen)
+      ++tally.leftToNextStart;
+    else if (nextStart.outcome != RecoveryReport::Outcome::NoJournal)
+      return "the run left a journal that the next start found " + std::to_string(static_cast<int>(nextStart.outcome));
+
     auto differs = [&](const char* folder, const test::TreeSnapshot& expected, const test::TreeSnapshot& actual) {
       return Mismatch(folder, expected, actual, Fault_(), injection, setting, installed);
     };
     std::string problem;
-    if (ending.foreignError) return "threw a non-AppError: " + ending.error;
+    if (ending.foreignError) return "threw a non-Error: " + ending.error;
     if (installed) {
       ++tally.installed;
-      if (ending.messages.size() != 1 || ending.messages[0].text != kInstalledMessage)
-        problem += "installed without exactly the success message; ";
+      if (!ending.messages.empty()) problem += "the run showed a message itself; ";
       if (auto d = differs("game", completeGame_, setting.Game()); !d.empty())
         problem += "installed, but the game is not the complete installation:\n" + d;
       if (auto d = differs("pkg", completePackage_, setting.Package()); !d.empty())
@@ -357,9 +313,7 @@ class FaultMatrixTest : public testing::TestWithParam<std::tuple<Scenario, Fault
     }
     if (ending.outcome == InstallOutcome::SceneCopyFailed) {
       ++tally.rolledBack;
-      if (ending.messages.size() != 1 || ending.messages[0].text != kFileSystemErrorMessage ||
-          ending.messages[0].caption != "Fehler" || ending.messages[0].icon != win::MessageIcon::Error)
-        problem += "scene copy failed without exactly the file-system message; ";
+      if (!ending.messages.empty()) problem += "the run showed a message itself; ";
     } else {
       ++tally.stopped;
       tally.errorTexts.insert(setting.Shorten(ending.error));
@@ -383,7 +337,8 @@ TEST_P(FaultMatrixTest, EveryOperationMeetsTheFault) {
   std::vector<Operation> operations;
   {
     Setting setting(Scenario_(), gameParent_, packageParent_);
-    win::SetFileOperationObserver([&](FileOperation kind, const std::string& path) {
+    win::SetFileOperationObserver([&](FileOperation kind, const std::wstring& widePath) {
+      const std::string path = win::Narrow(widePath);
       operations.push_back({kind, path, test::FileExists(path), setting.Describe(path)});
     });
     const Ending clean = RunAndWatch(setting.Plan());
@@ -409,9 +364,11 @@ TEST_P(FaultMatrixTest, EveryOperationMeetsTheFault) {
 
   std::string texts;
   for (const auto& text : tally.errorTexts) texts += " \"" + text + "\"";
-  std::printf("[ matrix ] %s, %s: %zu operations, %d cases: %d installed, %d rolled back, %d stopped (%s )\n",
-              Scenario_().name, FaultName(Fault_()), operations.size(), tally.cases, tally.installed,
-              tally.rolledBack, tally.stopped, texts.c_str());
+  std::printf(
+      "[ matrix ] %s, %s: %zu operations, %d cases: %d installed, %d rolled back, %d stopped; %d finished "
+      "only by the next start (%s )\n",
+      Scenario_().name, FaultName(Fault_()), operations.size(), tally.cases, tally.installed, tally.rolledBack,
+      tally.stopped, tally.leftToNextStart, texts.c_str());
   EXPECT_GT(tally.cases, 0);
   EXPECT_EQ(failed, 0) << failed << " of " << tally.cases << " cases failed:\n" << failures;
 }
@@ -420,28 +377,50 @@ TEST_P(FaultMatrixTest, EveryOperationMeetsTheFault) {
 TEST(FileOperationSequenceTest, TheRunAnnouncesEachFileOperationInOrder) {
   Setting setting(kScenarios[0], "", "");
   std::vector<std::string> seen;
-  win::SetFileOperationObserver([&](FileOperation kind, const std::string& path) {
-    std::string place = setting.Describe(path);
-    // The text table's temporary file has a name of the system's choosing.
-    if (place.find(".tmp") != std::string::npos) place = "game\\<temporary>";
+  win::SetFileOperationObserver([&](FileOperation kind, const std::wstring& path) {
+    const std::string place = setting.Describe(win::Narrow(path));
     seen.push_back(std::string(OperationName(kind)) + " " + place);
   });
   const Ending ending = RunAndWatch(setting.Plan());
   win::SetFileOperationObserver(nullptr);
   ASSERT_EQ(ending.outcome, InstallOutcome::Installed);
-  const std::vector<std::string> expected = {
-      "Read game\\text.cod",                                   // kept for a rollback
-      "Read game\\text.cod", "Write game\\text.txt",
-      "Read game\\text.txt", "Write game\\Text.txt",           // registration
-      "Read game\\Text.txt", "Write game\\text.cod", "Write game\\<temporary>", "MoveTo game\\text.cod",
-      "Read pkg\\Kampagnensample.szs",                         // the header
-      "MoveFrom pkg\\Nordmeer0.szs", "MoveTo game\\Szenes\\Nordmeer0.szs",
-      "MoveFrom pkg\\Nordmeer1.szs", "MoveTo game\\Szenes\\Nordmeer1.szs",
-      "MoveFrom pkg\\Nordmeer3.szs", "MoveTo game\\Szenes\\Nordmeer3.szs",
-      "Delete game\\Kampagnensample.szs", "Delete game\\Text.txt",
-      "Delete pkg\\Nordmeer0.szs", "Delete pkg\\Nordmeer1.szs", "Delete pkg\\Nordmeer2.szs",
-      "Delete pkg\\Nordmeer3.szs", "Delete pkg\\Nordmeer4.szs",
-      "Delete pkg\\Kampagnensample.szs", "Delete pkg\\Kartwerk.ini"};
+  const std::vector<std::string> expected = {"Write game\\Havenlicht-Installation.journal",
+                                             "Write game\\Havenlicht-Installation.journal.neu",
+                                             "MoveTo game\\Havenlicht-Installation.journal",
+                                             "Read game\\text.cod",
+                                             "Write game\\text.txt",  // decode
+                                             "Read game\\text.txt",
+                                             "Write game\\Text.txt",  // registration
+                                             "Read game\\text.cod",
+                                             "Write game\\text.cod.havenlicht-alt",  // the table kept
+                                             "Write game\\text.cod.havenlicht-alt.hl-neu",
+                                             "MoveTo game\\text.cod.havenlicht-alt",
+                                             "Read game\\Text.txt",
+                                             "Write game\\text.cod",
+                                             "Write game\\text.cod.havenlicht-neu",  // encode
+                                             "MoveTo game\\text.cod",
+                                             "Read pkg\\Kampagnensample.szs",
+                                             "CopyTo game\\Kampagnensample.szs",  // the sample copied
+                                             "Read game\\Kampagnensample.szs",    // the header
+                                             "Read pkg\\Nordmeer0.szs",
+                                             "Write game\\Szenes\\Nordmeer0.szs",
+                                             "Read pkg\\Nordmeer1.szs",
+                                             "Write game\\Szenes\\Nordmeer1.szs",
+                                             "Read pkg\\Nordmeer3.szs",
+                                             "Write game\\Szenes\\Nordmeer3.szs",
+                                             "Write game\\Havenlicht-Installation.journal",
+                                             "Write game\\Havenlicht-Installation.journal.neu",
+                                             "MoveTo game\\Havenlicht-Installation.journal",
+                                             "Delete game\\text.txt",
+                                             "Delete game\\text.cod.havenlicht-alt",
+                                             "Delete game\\Kampagnensample.szs",
+                                             "Delete pkg\\Nordmeer0.szs",
+                                             "Delete pkg\\Nordmeer1.szs",
+                                             "Delete pkg\\Nordmeer2.szs",
+                                             "Delete pkg\\Nordmeer3.szs",
+                                             "Delete pkg\\Kampagnensample.szs",
+                                             "Delete pkg\\Kartwerk.ini",
+                                             "Delete game\\Havenlicht-Installation.journal"};
   EXPECT_EQ(seen, expected);
 }
 

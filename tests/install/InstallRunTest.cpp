@@ -1,11 +1,12 @@
-#include "install/InstallRun.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <vector>
 
-#include "app/core/AppError.h"
+#include "app/ErrorTexts.h"
+#include "base/Error.h"
+#include "install/InstallJournal.h"
+#include "install/InstallRun.h"
 #include "support/Files.h"
 #include "texttable/core/TextTableCodec.h"
 #include "win/Handles.h"
@@ -19,11 +20,10 @@ using test::ReadBytes;
 using test::WriteBytes;
 
 // The table's plain text: a campaign section with two campaigns.
-const std::vector<std::string> kTableLines = {
-    "[TEXTE]", "Willkommen", "[KAMPAGNE]",
-    "Inseln 1", "Inseln 2", "Inseln 3", "", "",
-    "Handel 1", "Handel 2", "", "", "",
-    "Ende Kampagnen", "Zweite Zeile", "[FIGKIND]", "Fischer", "Bauer"};
+const std::vector<std::string> kTableLines = {"[TEXTE]",   "Willkommen", "[KAMPAGNE]", "Inseln 1",       "Inseln 2",
+                                              "Inseln 3",  "",           "",           "Handel 1",       "Handel 2",
+                                              "",          "",           "",           "Ende Kampagnen", "Zweite Zeile",
+                                              "[FIGKIND]", "Fischer",    "Bauer"};
 
 std::string Join(const std::vector<std::string>& lines) {
   std::string text;
@@ -62,9 +62,9 @@ class InstallRunTest : public testing::Test {
     test::MakeFolder(game / "Szenes");
     WriteBytes(game / "text.cod", Encode(Join(kTableLines)));
     WriteBytes(game / "1602.exe", "stand-in");
-    plan.gameFolder = game.Path();
-    plan.packageFolder = package.Path();
-    plan.scenesFolder = game.Path() + "Szenes\\";
+    plan.gameFolder = win::Widen(game.Path());
+    plan.packageFolder = win::Widen(package.Path());
+    plan.scenesFolder = win::Widen(game.Path() + "Szenes\\");
     plan.campaignName = "Nordmeer";
   }
   void TearDown() override { win::SetMessageSink(nullptr); }
@@ -110,13 +110,10 @@ TEST_F(InstallRunTest, InstallsNamedScenesRegistersTheCampaignAndRemovesThePacka
   for (const char* gone : {"text.txt", "Kampagnensample.szs"}) EXPECT_FALSE(test::FileExists(game / gone)) << gone;
   EXPECT_EQ(test::SnapshotTree(package.Path()), (test::TreeSnapshot{{"Havenlicht.exe", "program"}}));
 
-  EXPECT_EQ(view.events, (std::vector<std::string>{"hide", "show", "advance 1000", "set 1000", "advance 2000",
-                                                   "set 2000", "set 3000", "tick 0", "set 4000", "tick 1",
-                                                   "pause 2000"}));
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Die Kampagne wurde erfolgreich installiert !\r\n\r\n");
-  EXPECT_EQ(messages[0].caption, "Hinweis");
-  EXPECT_EQ(messages[0].icon, win::MessageIcon::Warning);
+  EXPECT_EQ(view.events,
+            (std::vector<std::string>{"hide", "show", "advance 1000", "set 1000", "advance 2000", "set 2000",
+                                      "set 3000", "tick 0", "set 4000", "tick 1", "pause 2000"}));
+  EXPECT_TRUE(messages.empty()) << "the window that started the run reports its outcome";
 }
 
 TEST_F(InstallRunTest, SkipsAnUnnamedSceneAndReplacesAnInstalledOne) {
@@ -129,8 +126,8 @@ TEST_F(InstallRunTest, SkipsAnUnnamedSceneAndReplacesAnInstalledOne) {
   EXPECT_EQ(ReadBytes(GameScene(3)), Installed(scene3, 2));
   EXPECT_FALSE(test::FileExists(GameScene(2)));
   const std::vector<std::string> tail(view.events.end() - 7, view.events.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"set 3000", "tick 0", "set 4000", "tick 1", "set 6000", "tick 3",
-                                            "pause 2000"}));
+  EXPECT_EQ(tail,
+            (std::vector<std::string>{"set 3000", "tick 0", "set 4000", "tick 1", "set 6000", "tick 3", "pause 2000"}));
 }
 
 TEST_F(InstallRunTest, AVanishedSceneLeavesTheGameAsItWasAndThePackageComplete) {
@@ -144,10 +141,49 @@ TEST_F(InstallRunTest, AVanishedSceneLeavesTheGameAsItWasAndThePackageComplete) 
 
   EXPECT_EQ(test::DescribeDifference(gameBefore, test::SnapshotTree(game.Path())), "");
   EXPECT_EQ(test::DescribeDifference(packageBefore, test::SnapshotTree(package.Path())), "");
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Es ist ein Fehler im Dateisystem aufgetreten\r\n\r\n");
-  EXPECT_EQ(messages[0].caption, "Fehler");
-  EXPECT_EQ(messages[0].icon, win::MessageIcon::Error);
+  EXPECT_TRUE(messages.empty()) << "the window that started the run reports its outcome";
+}
+
+// A protected game folder: the run reads the game's table and writes the
+// changed one, the scenes and its working files into folders it makes (the
+// user's VirtualStore); the game folder itself stays as it was.
+TEST_F(InstallRunTest, WritesIntoFoldersItMakesFromTheTableTheGameReads) {
+  MakePackage({"Ankunft", "Sturm", "", "", ""});
+  const std::string scene1 = ReadBytes(PackageScene(1));
+  const test::TempFolder stores{"store"};
+  const std::string store = stores.Path() + "Programme\\Anno 1602\\";
+  plan.tableSource = plan.gameFolder + L"text.cod";
+  plan.gameFolder = win::Widen(store);
+  plan.scenesFolder = win::Widen(store + "Szenes\\");
+  plan.createFolders = true;
+  const auto gameBefore = test::SnapshotTree(game.Path());
+
+  EXPECT_EQ(RunInstallation(plan, view), InstallOutcome::Installed);
+
+  std::vector<std::string> expectedLines = kTableLines;
+  expectedLines.insert(expectedLines.begin() + 13, {"Ankunft", "Sturm", "", "", ""});
+  EXPECT_EQ(ReadBytes(store + "text.cod"), Encode(Join(expectedLines)));
+  EXPECT_EQ(ReadBytes(store + "Szenes\\Nordmeer1.szs"), Installed(scene1, 2));
+  EXPECT_EQ(test::SnapshotTree(store).size(), 3u) << "the table and two scenes, no working file";
+  EXPECT_EQ(test::DescribeDifference(gameBefore, test::SnapshotTree(game.Path())), "");
+}
+
+// The table that such a run wrote where there was none is its own: a failed
+// run removes it, and the game reads its own table again.
+TEST_F(InstallRunTest, AFailedRunRemovesTheTableItWroteWhereThereWasNone) {
+  MakePackage({"Eins", "Zwei", "Drei", "", ""});
+  DeleteFileW(win::Widen(PackageScene(2)).c_str());
+  const test::TempFolder store{"store"};
+  plan.tableSource = plan.gameFolder + L"text.cod";
+  plan.gameFolder = win::Widen(store.Path());
+  plan.scenesFolder = win::Widen(store.Path() + "Szenes\\");
+  plan.createFolders = true;
+  const auto gameBefore = test::SnapshotTree(game.Path());
+
+  EXPECT_EQ(RunInstallation(plan, view), InstallOutcome::SceneCopyFailed);
+
+  EXPECT_EQ(test::SnapshotTree(store.Path()), test::TreeSnapshot{});
+  EXPECT_EQ(test::DescribeDifference(gameBefore, test::SnapshotTree(game.Path())), "");
 }
 
 TEST_F(InstallRunTest, ALockedPackageSceneIsAFailureNotAnOlderCopyInstalled) {
@@ -173,12 +209,31 @@ TEST_F(InstallRunTest, AReadOnlyTableStopsBeforeAnySceneWithTheAccessError) {
     RunInstallation(plan, view);
     FAIL() << "no error";
   } catch (const InOutError& e) {
-    EXPECT_STREQ(e.what(), "Dateizugriff verweigert");
+    EXPECT_EQ(win::Narrow(ErrorMessage(e)), "Dateizugriff verweigert");
   }
   test::SetReadOnly(game / "text.cod", false);
   EXPECT_EQ(ReadBytes(game / "text.cod"), tableBefore);
   EXPECT_FALSE(test::FileExists(GameScene(0)));
   EXPECT_EQ(test::SnapshotTree(package.Path()), packageBefore);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(InstallRunTest, AnEarlierRunsJournalIsNeverWrittenOver) {
+  MakePackage({"Eins", "", "", "", ""});
+  const std::wstring journalPath = plan.gameFolder + kJournalFileName;
+  WriteBytes(game / win::Narrow(kJournalFileName), "the journal of a run that was cut off");
+  const auto gameBefore = test::SnapshotTree(game.Path());
+  const auto packageBefore = test::SnapshotTree(package.Path());
+  try {
+    RunInstallation(plan, view);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Kind(), ErrorKind::PendingJournal);
+    EXPECT_EQ(e.Path(), journalPath);
+    EXPECT_NE(ErrorMessage(e).find(journalPath), std::wstring::npos);
+  }
+  EXPECT_EQ(test::DescribeDifference(gameBefore, test::SnapshotTree(game.Path())), "");
+  EXPECT_EQ(test::DescribeDifference(packageBefore, test::SnapshotTree(package.Path())), "");
   EXPECT_TRUE(messages.empty());
 }
 

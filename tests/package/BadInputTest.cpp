@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "install/InstallRun.h"
 #include "package/PackageFiles.h"
 #include "package/PackageLoading.h"
@@ -43,7 +43,7 @@ std::string RandomBytes(std::mt19937& random, size_t size) {
 class BadPackageTest : public testing::Test {
  protected:
   void SetUp() override {
-    win::SetMessageSink([this](const win::Message& m) { messages.push_back(m.text); });
+    win::SetMessageSink([this](const win::Message& m) { messages.push_back(win::Narrow(m.text)); });
     test::MakeFolder(game / "Szenes");
     WriteBytes(game / "text.cod", test::EncodeTextTable(test::SampleTextTable()));
   }
@@ -53,12 +53,12 @@ class BadPackageTest : public testing::Test {
     WriteBytes(package / "Kartwerk.ini", ini);
     WriteBytes(package / "Kampagnensample.szs", std::string(64, 'S'));
   }
-  LoadedPackage Load() const { return LoadPackage(game.Path(), package.Path()); }
+  LoadedPackage Load() const { return LoadPackage(win::Widen(game.Path()), win::Widen(package.Path())); }
 
   InstallPlan PlanFor(const LoadedPackage& loaded) const {
     InstallPlan plan;
-    plan.gameFolder = game.Path();
-    plan.packageFolder = package.Path();
+    plan.gameFolder = win::Widen(game.Path());
+    plan.packageFolder = win::Widen(package.Path());
     plan.scenesFolder = loaded.scenesFolder;
     plan.campaignName = loaded.description.campaignName;
     plan.sceneNames = loaded.description.sceneNames;
@@ -87,7 +87,7 @@ TEST_F(BadPackageTest, GarbageDescriptionFilesGiveValuesInRange) {
   for (size_t i = 0; i < files.size(); ++i) {
     SCOPED_TRACE("file " + std::to_string(i) + ", " + std::to_string(files[i].size()) + " bytes");
     WritePackage(files[i]);
-    const PackageDescription description = ReadPackageDescription(package / "Kartwerk.ini");
+    const PackageDescription description = ReadPackageDescription(win::Widen(package / "Kartwerk.ini"));
     for (const std::string* value : {&description.campaignName, &description.authorName})
       EXPECT_LE(value->size(), 1023u);
     for (int n = 0; n < kMaxScenes; ++n) {
@@ -108,7 +108,7 @@ TEST_F(BadPackageTest, SectionsAfterGarbageLinesAreStillRead) {
   for (char& c : garbage)
     if (c == '\0' || c == '[') c = 'x';  // a zero or a bracket would make it something else than garbage
   WritePackage("\r\n" + garbage + "\r\n" + Ini("Nordmeer", "2", {"Eins", "Zwei"}) + garbage);
-  const PackageDescription description = ReadPackageDescription(package / "Kartwerk.ini");
+  const PackageDescription description = ReadPackageDescription(win::Widen(package / "Kartwerk.ini"));
   EXPECT_EQ(description.campaignName, "Nordmeer");
   EXPECT_EQ(description.sceneCount, 2);
   EXPECT_EQ(description.sceneNames[0], "Eins");
@@ -222,7 +222,7 @@ TEST_F(BadPackageTest, TruncatedAndEmptyScenes) {
     const std::string scene = full.substr(0, size);
     WriteBytes(package / "Nordmeer0.szs", scene);
     const std::string expected = size > kBriefingOffset ? scene.substr(kBriefingOffset, kBriefingLength) : "";
-    EXPECT_EQ(ReadBriefingText(package / "Nordmeer0.szs"), expected);
+    EXPECT_EQ(ReadBriefingText(win::Widen(package / "Nordmeer0.szs")), expected);
   }
 
   for (size_t size : {0, 1, 1263}) {
@@ -257,7 +257,7 @@ TEST_F(BadPackageTest, SampleCutShortBeforeTheInstallation) {
   EXPECT_EQ(RunInstallation(PlanFor(loaded), view), InstallOutcome::SceneCopyFailed);
   EXPECT_EQ(test::DescribeDifference(gameBefore, test::SnapshotTree(game.Path())), "");
   EXPECT_EQ(test::DescribeDifference(packageBefore, test::SnapshotTree(package.Path())), "");
-  EXPECT_EQ(messages, std::vector<std::string>{kFileSystemErrorMessage});
+  EXPECT_TRUE(messages.empty()) << "the window that started the run reports its outcome";
 }
 
 }  // namespace

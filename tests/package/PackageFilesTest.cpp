@@ -1,12 +1,11 @@
-#include "package/PackageFiles.h"
-
+#include <gtest/gtest.h>
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
-#include "app/core/AppError.h"
+#include "base/Error.h"
+#include "package/PackageFiles.h"
 #include "package/core/SceneLayout.h"
 #include "support/Files.h"
+#include "win/FileIo.h"
 #include "win/Handles.h"
 #include "win/Text.h"
 
@@ -18,7 +17,7 @@ using test::WriteBytes;
 
 PackageDescription ReadIni(const TempFolder& folder, const std::string& ini) {
   WriteBytes(folder / "Kartwerk.ini", ini);
-  return ReadPackageDescription(folder / "Kartwerk.ini");
+  return ReadPackageDescription(win::Widen(folder / "Kartwerk.ini"));
 }
 
 TEST(ReadPackageDescriptionTest, ReadsEveryValue) {
@@ -75,7 +74,7 @@ TEST(ReadPackageDescriptionTest, OnlyScenesBelowTheCountAreRead) {
 
 TEST(ReadPackageDescriptionTest, MissingFileOrKeysGiveDefaults) {
   TempFolder folder;
-  const PackageDescription missing = ReadPackageDescription(folder / "Kartwerk.ini");
+  const PackageDescription missing = ReadPackageDescription(win::Widen(folder / "Kartwerk.ini"));
   EXPECT_EQ(missing.sceneCount, 0);
   EXPECT_EQ(missing.campaignName, "");
   EXPECT_EQ(missing.authorName, "");
@@ -89,10 +88,10 @@ TEST(FileExistsTest, FilesOnly) {
   TempFolder folder;
   WriteBytes(folder / "a.szs", "x");
   test::MakeFolder(folder / "Szenes");
-  EXPECT_TRUE(FileExists(folder / "a.szs"));
-  EXPECT_TRUE(FileExists(folder / "A.SZS"));
-  EXPECT_FALSE(FileExists(folder / "Szenes"));
-  EXPECT_FALSE(FileExists(folder / "b.szs"));
+  EXPECT_TRUE(win::IsFile(win::Widen(folder / "a.szs")));
+  EXPECT_TRUE(win::IsFile(win::Widen(folder / "A.SZS")));
+  EXPECT_FALSE(win::IsFile(win::Widen(folder / "Szenes")));
+  EXPECT_FALSE(win::IsFile(win::Widen(folder / "b.szs")));
 }
 
 std::string SceneWithBriefing(const std::string& region, std::size_t tail) {
@@ -114,19 +113,19 @@ TEST(ReadBriefingTextTest, RegionUpToTheFirstZero) {
   };
   for (const auto& c : cases) {
     WriteBytes(path, c.file);
-    EXPECT_EQ(ReadBriefingText(path), c.briefing) << c.file.size();
+    EXPECT_EQ(ReadBriefingText(win::Widen(path)), c.briefing) << c.file.size();
   }
 }
 
 TEST(ReadBriefingTextTest, FileThatCannotBeOpened) {
   TempFolder folder;
   const std::string path = folder / "Nordmeer1.szs";
-  const std::string message = "Datei " + path + " kann nicht ge\xF6" "ffnet werden";
   try {
-    ReadBriefingText(path);
+    ReadBriefingText(win::Widen(path));
     ADD_FAILURE() << "no error for a missing file";
-  } catch (const AppError& e) {
-    EXPECT_EQ(e.what(), message);
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Kind(), ErrorKind::FileNotOpened);
+    EXPECT_EQ(e.Path(), win::Widen(path));
   }
   WriteBytes(path, SceneWithBriefing(std::string("Text") + '\0', 10));
   {
@@ -135,13 +134,14 @@ TEST(ReadBriefingTextTest, FileThatCannotBeOpened) {
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(other.Valid());
     try {
-      ReadBriefingText(path);
+      ReadBriefingText(win::Widen(path));
       ADD_FAILURE() << "no error for a file held open";
-    } catch (const AppError& e) {
-      EXPECT_EQ(e.what(), message);
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Kind(), ErrorKind::FileNotOpened);
+      EXPECT_EQ(e.Path(), win::Widen(path));
     }
   }
-  EXPECT_EQ(ReadBriefingText(path), "Text");  // closed again: a second read works
+  EXPECT_EQ(ReadBriefingText(win::Widen(path)), "Text");  // closed again: a second read works
 }
 
 }  // namespace

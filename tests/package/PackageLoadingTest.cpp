@@ -1,10 +1,10 @@
-#include "package/PackageLoading.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "package/PackageLoading.h"
 #include "support/Files.h"
+#include "win/Text.h"
 
 namespace havenlicht {
 namespace {
@@ -49,14 +49,14 @@ TEST_P(PackageLoadingTest, ChecksThePackage) {
   for (const auto& f : c.files) WriteBytes(package / f, "scene");
   for (const auto& f : c.folders) MakeFolder(package / f);
 
-  LoadedPackage loaded = LoadPackage(game.Path(), package.Path());
+  LoadedPackage loaded = LoadPackage(win::Widen(game.Path()), win::Widen(package.Path()));
 
   EXPECT_EQ(loaded.state, c.state);
   EXPECT_EQ(loaded.rowsShown, c.rowsShown);
   EXPECT_EQ(loaded.briefingButtons, c.buttons);
   EXPECT_EQ(loaded.progressMax, c.progressMax);
-  EXPECT_EQ(loaded.scenesFolder, game.Path() + "Szenes\\");
-  EXPECT_EQ(loaded.packageFolder, package.Path());
+  EXPECT_EQ(win::Narrow(loaded.scenesFolder), game.Path() + "Szenes\\");
+  EXPECT_EQ(win::Narrow(loaded.packageFolder), package.Path());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PackageLoadingEdges, WithoutTheGameNothingIsLookedAt) {
   test::TempFolder package{"pkg"};
-  LoadedPackage loaded = LoadPackage("", package.Path());
+  LoadedPackage loaded = LoadPackage(win::Widen(""), win::Widen(package.Path()));
   EXPECT_EQ(loaded.state, PackageState::GameMissing);
   EXPECT_TRUE(loaded.packageFolder.empty());
   EXPECT_FALSE(CampaignAlreadyInstalled(loaded));
@@ -98,7 +98,7 @@ TEST(PackageLoadingEdges, MissingDescriptionOrSampleOrAFolderInTheirPlace) {
     if (variant != 0) WriteBytes(package / "Kartwerk.ini", Ini("Nord", 0, {}));
     if (variant == 1) MakeFolder(package / "Kampagnensample.szs");
     if (variant == 0) WriteBytes(package / "Kampagnensample.szs", kSample);
-    LoadedPackage loaded = LoadPackage(game.Path(), package.Path());
+    LoadedPackage loaded = LoadPackage(win::Widen(game.Path()), win::Widen(package.Path()));
     EXPECT_EQ(loaded.state, PackageState::PackageMissing) << variant;
     EXPECT_EQ(loaded.rowsShown, 0);
     EXPECT_TRUE(loaded.scenesFolder.empty());
@@ -114,7 +114,7 @@ TEST(PackageLoadingEdges, UnsafeCampaignNamesAreDamagedAndNoPathIsTried) {
     test::TempFolder package{"pkg"};
     WriteBytes(package / "Kartwerk.ini", Ini(name, 1, {"A"}));
     WriteBytes(package / "Kampagnensample.szs", kSample);
-    LoadedPackage loaded = LoadPackage(game.Path(), package.Path());
+    LoadedPackage loaded = LoadPackage(win::Widen(game.Path()), win::Widen(package.Path()));
     EXPECT_EQ(loaded.state, PackageState::PackageDamaged) << name;
     EXPECT_FALSE(loaded.campaignNameSafe) << name;
     EXPECT_EQ(loaded.rowsShown, 1);
@@ -128,7 +128,7 @@ TEST(PackageLoadingEdges, ASampleTooShortForTheHeaderIsDamaged) {
   WriteBytes(package / "Kartwerk.ini", Ini("Nord", 1, {"A"}));
   WriteBytes(package / "Kampagnensample.szs", std::string(23, 'S'));
   WriteBytes(package / "Nord0.szs", "scene");
-  EXPECT_EQ(LoadPackage(game.Path(), package.Path()).state, PackageState::PackageDamaged);
+  EXPECT_EQ(LoadPackage(win::Widen(game.Path()), win::Widen(package.Path())).state, PackageState::PackageDamaged);
 }
 
 TEST(PackageLoadingEdges, InstalledCheckLooksOnlyAtSceneZeroInTheGame) {
@@ -139,7 +139,7 @@ TEST(PackageLoadingEdges, InstalledCheckLooksOnlyAtSceneZeroInTheGame) {
   WriteBytes(package / "Kampagnensample.szs", kSample);
   WriteBytes(package / "Nord0.szs", "s");
   WriteBytes(package / "Nord1.szs", "s");
-  LoadedPackage loaded = LoadPackage(game.Path(), package.Path());
+  LoadedPackage loaded = LoadPackage(win::Widen(game.Path()), win::Widen(package.Path()));
   ASSERT_EQ(loaded.state, PackageState::Ready);
   WriteBytes(game / "Szenes\\Nord1.szs", "installed");
   EXPECT_FALSE(CampaignAlreadyInstalled(loaded));

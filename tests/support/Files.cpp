@@ -5,23 +5,22 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "support/PathText.h"
 #include "win/Handles.h"
 #include "win/Text.h"
 
 namespace havenlicht::test {
 
-using win::Widen;
-
 TempFolder::TempFolder(const std::string& hint, const std::string& parent) {
   static std::atomic<int> counter{0};
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  std::string base = parent.empty() ? win::Narrow(temp) : parent;
+  std::string base = parent.empty() ? NarrowPath(temp) : parent;
   if (base.empty() || base.back() != '\\') base += '\\';
   for (;;) {
     path_ = base + "hl-" + hint + "-" + std::to_string(GetCurrentProcessId()) + "-" +
             std::to_string(counter++) + "\\";
-    if (CreateDirectoryW(Widen(path_).c_str(), nullptr)) break;
+    if (CreateDirectoryW(WidePath(path_).c_str(), nullptr)) break;
     if (GetLastError() != ERROR_ALREADY_EXISTS) throw std::runtime_error("cannot create " + path_);
   }
 }
@@ -29,8 +28,8 @@ TempFolder::TempFolder(const std::string& hint, const std::string& parent) {
 TempFolder::~TempFolder() { RemoveTree(path_); }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
-  win::FileHandle f(CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  win::FileHandle f(
+      CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!f.Valid()) throw std::runtime_error("cannot create " + path);
   DWORD written = 0;
   if (!bytes.empty() &&
@@ -40,8 +39,8 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 std::string ReadBytes(const std::string& path) {
-  win::FileHandle f(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  win::FileHandle f(CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!f.Valid()) throw std::runtime_error("cannot open " + path);
   std::string bytes;
   char buffer[65536];
@@ -51,48 +50,48 @@ std::string ReadBytes(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) {
-  DWORD a = GetFileAttributesW(Widen(path).c_str());
+  DWORD a = GetFileAttributesW(WidePath(path).c_str());
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-void MakeFolder(const std::string& path) { CreateDirectoryW(Widen(path).c_str(), nullptr); }
+void MakeFolder(const std::string& path) { CreateDirectoryW(WidePath(path).c_str(), nullptr); }
 
 void SetReadOnly(const std::string& path, bool readOnly) {
-  SetFileAttributesW(Widen(path).c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
+  SetFileAttributesW(WidePath(path).c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL);
 }
 
 void RemoveTree(const std::string& path) {
   std::string folder = path;
   if (!folder.empty() && folder.back() != '\\') folder += '\\';
   WIN32_FIND_DATAW data;
-  HANDLE h = FindFirstFileW(Widen(folder + "*").c_str(), &data);
+  HANDLE h = FindFirstFileW(WidePath(folder + "*").c_str(), &data);
   if (h != INVALID_HANDLE_VALUE) {
     do {
-      std::string name = win::Narrow(data.cFileName);
+      std::string name = NarrowPath(data.cFileName);
       if (name == "." || name == "..") continue;
       std::string full = folder + name;
       if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
           !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         RemoveTree(full);
       } else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveDirectoryW(Widen(full).c_str());
+        RemoveDirectoryW(WidePath(full).c_str());
       } else {
-        SetFileAttributesW(Widen(full).c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(Widen(full).c_str());
+        SetFileAttributesW(WidePath(full).c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(WidePath(full).c_str());
       }
     } while (FindNextFileW(h, &data));
     FindClose(h);
   }
-  RemoveDirectoryW(Widen(folder).c_str());
+  RemoveDirectoryW(WidePath(folder).c_str());
 }
 
 namespace {
 void AddTree(const std::string& folder, const std::string& prefix, TreeSnapshot& out) {
   WIN32_FIND_DATAW data;
-  HANDLE h = FindFirstFileW(Widen(folder + "*").c_str(), &data);
+  HANDLE h = FindFirstFileW(WidePath(folder + "*").c_str(), &data);
   if (h == INVALID_HANDLE_VALUE) return;
   do {
-    std::string name = win::Narrow(data.cFileName);
+    std::string name = NarrowPath(data.cFileName);
     if (name == "." || name == "..") continue;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       AddTree(folder + name + "\\", prefix + name + "\\", out);

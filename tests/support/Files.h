@@ -5,7 +5,7 @@
 namespace havenlicht::test {
 
 // A fresh folder for one test, removed with everything in it at scope exit.
-// Path() ends in a backslash, like the program's folders. Windows-1252 bytes.
+// Path() ends in a backslash, like the program's folders; paths as support/PathText.h says.
 // It lies in the system's temporary folder unless a parent folder is given.
 class TempFolder {
  public:

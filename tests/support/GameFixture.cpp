@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "support/PathText.h"
 #include "win/Handles.h"
 #include "win/Text.h"
 
 namespace havenlicht::test {
-
-using win::Widen;
 
 namespace {
 
@@ -21,12 +20,12 @@ std::string FolderOf(const std::string& path) { return path.substr(0, path.find_
 
 std::string FullPath(const std::string& path) {
   wchar_t full[MAX_PATH];
-  DWORD n = GetFullPathNameW(Widen(path).c_str(), MAX_PATH, full, nullptr);
-  return n > 0 && n < MAX_PATH ? win::Narrow(full) : path;
+  DWORD n = GetFullPathNameW(WidePath(path).c_str(), MAX_PATH, full, nullptr);
+  return n > 0 && n < MAX_PATH ? NarrowPath(full) : path;
 }
 
 void CopyInto(const std::string& from, const std::string& to) {
-  if (!CopyFileW(Widen(from).c_str(), Widen(to).c_str(), FALSE))
+  if (!CopyFileW(WidePath(from).c_str(), WidePath(to).c_str(), FALSE))
     throw std::runtime_error("cannot copy " + from + " to " + to);
 }
 
@@ -35,7 +34,7 @@ void CopyInto(const std::string& from, const std::string& to) {
 std::string BuildFolder() {
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::string folder = FolderOf(win::Narrow(self));
+  std::string folder = FolderOf(NarrowPath(self));
   while (folder.size() > 3) {
     if (FileExists(folder + "standin\\standin_v10005.exe")) return folder;
     folder = FolderOf(folder.substr(0, folder.size() - 1));
@@ -77,11 +76,16 @@ std::string SampleTextTable() {
   return table;
 }
 
-GameInstallation::GameInstallation(const std::string& standinVariant, const std::string& plainTable)
-    : folder_("game") {
-  CopyInto(StandinPath(standinVariant), folder_ / "1602.exe");
-  WriteBytes(folder_ / "text.cod", EncodeTextTable(plainTable));
-  MakeFolder(folder_ / "Szenes");
+GameInstallation::GameInstallation(const std::string& standinVariant, const std::string& plainTable,
+                                   const std::string& parent)
+    : folder_("game", parent) {
+  WriteGameFiles(folder_.Path(), standinVariant, plainTable);
+}
+
+void WriteGameFiles(const std::string& folder, const std::string& standinVariant, const std::string& plainTable) {
+  CopyInto(StandinPath(standinVariant), folder + "1602.exe");
+  WriteBytes(folder + "text.cod", EncodeTextTable(plainTable));
+  MakeFolder(folder + "Szenes");
 }
 
 AppPathsEntry::AppPathsEntry(const std::string& folder) {
@@ -91,7 +95,7 @@ AppPathsEntry::AppPathsEntry(const std::string& folder) {
   if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_32KEY,
                       nullptr, key.Receive(), nullptr) != ERROR_SUCCESS)
     throw std::runtime_error("cannot create the App Paths key");
-  std::wstring value = Widen(folder);
+  std::wstring value = WidePath(folder);
   if (RegSetValueExW(key.Get(), L"Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                      static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) != ERROR_SUCCESS)
     throw std::runtime_error("cannot write the App Paths value");
@@ -128,7 +132,7 @@ std::string MakeScene(const std::string& briefing, size_t size) {
   return scene;
 }
 
-CampaignPackage::CampaignPackage(const PackageContent& content) : folder_("pkg") {
+CampaignPackage::CampaignPackage(const PackageContent& content, const std::string& parent) : folder_("pkg", parent) {
   CopyInto(ProgramPath(), Program());
   WriteBytes(folder_ / "Kartwerk.ini", KartwerkIni(content));
   WriteBytes(folder_ / "Kampagnensample.szs", content.sample);

@@ -8,7 +8,8 @@ namespace havenlicht::test {
 
 // Fixtures for end-to-end tests: a simulated game installation, its registry
 // entry and a campaign package holding a copy of the real program. Texts and
-// file contents are Windows-1252 bytes; folders end in a backslash.
+// file contents are Windows-1252 bytes; paths as support/PathText.h says;
+// folders end in a backslash.
 
 // The build folder of the running test program (the one that holds standin\).
 std::string BuildFolder();
@@ -26,12 +27,17 @@ std::string EncodeTextTable(const std::string& plain);
 // closing lines, "[FIGKIND]", more sections. Lines end in CR LF.
 std::string SampleTextTable();
 
-// A game folder: "1602.exe" (a stand-in), "text.cod" encoded from the plain
-// table, an empty "Szenes" folder. Removed at scope exit.
+// Writes a game into an existing folder: "1602.exe" (a stand-in), "text.cod"
+// encoded from the plain table, an empty "Szenes" folder.
+void WriteGameFiles(const std::string& folder, const std::string& standinVariant = "v10005",
+                    const std::string& plainTable = SampleTextTable());
+
+// A game folder with the files WriteGameFiles writes. Removed at scope exit.
 class GameInstallation {
  public:
+  // In the system's temporary folder, or below `parent` when one is given.
   explicit GameInstallation(const std::string& standinVariant = "v10005",
-                            const std::string& plainTable = SampleTextTable());
+                            const std::string& plainTable = SampleTextTable(), const std::string& parent = "");
   const std::string& Path() const { return folder_.Path(); }
   std::string operator/(const std::string& name) const { return folder_ / name; }
 
@@ -76,7 +82,8 @@ std::string MakeScene(const std::string& briefing, size_t size = 4000);
 // "Kampagnensample.szs" and the scene files. Removed at scope exit.
 class CampaignPackage {
  public:
-  explicit CampaignPackage(const PackageContent& content = {});
+  // In the system's temporary folder, or below `parent` when one is given.
+  explicit CampaignPackage(const PackageContent& content = {}, const std::string& parent = "");
   const std::string& Path() const { return folder_.Path(); }
   std::string operator/(const std::string& name) const { return folder_ / name; }
   std::string Program() const { return folder_ / "Havenlicht.exe"; }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "support/PathText.h"
 #include "win/Text.h"
 
 namespace havenlicht::test {
@@ -236,7 +237,11 @@ void PressButton(HWND window, const std::string& caption) {
 }
 
 void PressOk(const MessageBoxInfo& box) {
-  PressButton(box.hwnd, "OK");
+  // By its id: the system names the button in its own language ("ОК" on a
+  // Russian Windows).
+  HWND ok = GetDlgItem(box.hwnd, IDOK);
+  if (!ok || !PostMessageW(ok, BM_CLICK, 0, 0))
+    throw std::runtime_error("no OK button in the message box \"" + box.caption + "\"");
   WaitUntil([&] { return !IsWindow(box.hwnd) || !IsWindowVisible(box.hwnd); },
             "the message box \"" + box.caption + "\" to close");
 }
@@ -248,13 +253,13 @@ void PressCloseBox(HWND window) {
 
 UiProgram::UiProgram(const std::string& exePath, const std::string& workingFolder,
                      const std::string& arguments) {
-  std::wstring commandLine = L"\"" + win::Widen(exePath) + L"\"";
+  std::wstring commandLine = L"\"" + WidePath(exePath) + L"\"";
   if (!arguments.empty()) commandLine += L" " + win::Widen(arguments);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(win::Widen(exePath).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      win::Widen(workingFolder).c_str(), &startup, &info))
+  if (!CreateProcessW(WidePath(exePath).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      WidePath(workingFolder).c_str(), &startup, &info))
     throw std::runtime_error("cannot start " + exePath + " (error " + std::to_string(GetLastError()) + ")");
   CloseHandle(info.hThread);
   process_ = info.hProcess;

@@ -1,11 +1,10 @@
-#include "texttable/RegisterCampaign.h"
-
+#include <gtest/gtest.h>
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
-#include "app/core/AppError.h"
+#include "app/ErrorTexts.h"
+#include "base/Error.h"
 #include "support/Files.h"
+#include "texttable/RegisterCampaign.h"
 #include "texttable/TextTableFile.h"
 #include "texttable/core/CampaignRegistration.h"
 #include "texttable/core/TextTableCodec.h"
@@ -49,9 +48,9 @@ std::string Table(int campaignLines) {
 
 std::string ErrorText(const std::string& gameFolder) {
   try {
-    RegisterCampaign(gameFolder, kNames);
-  } catch (const AppError& e) {
-    return e.what();
+    RegisterCampaign(win::Widen(gameFolder), kNames);
+  } catch (const Error& e) {
+    return win::Narrow(ErrorMessage(e));
   }
   return "(no error)";
 }
@@ -59,7 +58,7 @@ std::string ErrorText(const std::string& gameFolder) {
 TEST(RegisterCampaignTest, EntersTheNamesAndSavesWithCrLf) {
   TempFolder game;
   WriteBytes(game / "text.txt", "Titel\n[KAMPAGNE]\nA0\nA1\nA2\nA3\nA4\nEnde 1\nEnde 2\n[FIGKIND]\nKind");
-  EXPECT_EQ(RegisterCampaign(game.Path(), kNames), 1);
+  EXPECT_EQ(RegisterCampaign(win::Widen(game.Path()), kNames), 1);
   EXPECT_EQ(ReadBytes(game / "Text.txt"),
             "Titel\r\n[KAMPAGNE]\r\nA0\r\nA1\r\nA2\r\nA3\r\nA4\r\n"
             "Hafen\r\nRiff\r\n\r\nBucht\r\n\r\n"
@@ -109,9 +108,9 @@ TEST(RegisterCampaignTest, DecodeRegisterEncodeListsTheCampaign) {
   TempFolder game;
   const std::string table = Table(10);  // two campaigns listed
   WriteBytes(game / "text.cod", TranscodeTable(table).substr(0, table.size()));
-  TranscodeTextTable(game / "text.cod", game / "text.txt");
-  EXPECT_EQ(RegisterCampaign(game.Path(), kNames), 2);
-  TranscodeTextTable(game / "Text.txt", game / "text.cod");
+  TranscodeTextTable(win::Widen(game / "text.cod"), win::Widen(game / "text.txt"));
+  EXPECT_EQ(RegisterCampaign(win::Widen(game.Path()), kNames), 2);
+  TranscodeTextTable(win::Widen(game / "Text.txt"), win::Widen(game / "text.cod"));
   const std::string encoded = ReadBytes(game / "text.cod");
   ASSERT_EQ(encoded.size(), kTextTableLength);
   const std::string plain = TranscodeTable(encoded);

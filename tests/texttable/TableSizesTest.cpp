@@ -13,13 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppError.h"
+#include "app/ErrorTexts.h"
+#include "base/Error.h"
 #include "support/Files.h"
 #include "support/GameFixture.h"
 #include "texttable/RegisterCampaign.h"
 #include "texttable/TextTableFile.h"
 #include "texttable/core/CampaignRegistration.h"
 #include "texttable/core/TextTableCodec.h"
+#include "win/Text.h"
 
 namespace havenlicht {
 namespace {
@@ -87,11 +89,11 @@ Expectation Expect(const std::string& encoded) {
 // Decode, registration, encode, as the installation's first stage.
 std::string Transcribe(const test::TempFolder& game) {
   try {
-    TranscodeTextTable(game / "text.cod", game / "text.txt");
-    RegisterCampaign(game.Path(), kNames);
-    TranscodeTextTable(game / "Text.txt", game / "text.cod");
-  } catch (const AppError& e) {
-    return e.what();
+    TranscodeTextTable(win::Widen(game / "text.cod"), win::Widen(game / "text.txt"));
+    RegisterCampaign(win::Widen(game.Path()), kNames);
+    TranscodeTextTable(win::Widen(game / "Text.txt"), win::Widen(game / "text.cod"));
+  } catch (const Error& e) {
+    return win::Narrow(ErrorMessage(e));
   }
   return "";
 }

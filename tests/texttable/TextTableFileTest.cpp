@@ -1,12 +1,11 @@
-#include "texttable/TextTableFile.h"
-
+#include <gtest/gtest.h>
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
-#include "app/core/AppError.h"
+#include "app/ErrorTexts.h"
+#include "base/Error.h"
 #include "support/Files.h"
 #include "support/SmallDrive.h"
+#include "texttable/TextTableFile.h"
 #include "texttable/core/TextTableCodec.h"
 #include "win/Handles.h"
 #include "win/Text.h"
@@ -43,9 +42,9 @@ win::FileHandle Hold(const std::string& path, DWORD access, DWORD share) {
 std::pair<unsigned long, std::string> TranscodeError(const std::string& source, const std::string& target,
                                                      TargetKind kind = TargetKind::GameFile) {
   try {
-    TranscodeTextTable(source, target, kind);
+    TranscodeTextTable(win::Widen(source), win::Widen(target), kind);
   } catch (const InOutError& e) {
-    return {e.Code(), e.what()};
+    return {e.Code(), win::Narrow(ErrorMessage(e))};
   }
   return {0, "(no error)"};
 }
@@ -54,7 +53,7 @@ TEST(TranscodeTextTableTest, DecodesAShortTableAndFillsItUp) {
   TempFolder folder;
   const std::string cod = Content(30000);
   WriteBytes(folder / "text.cod", cod);
-  TranscodeTextTable(folder / "text.cod", folder / "text.txt");
+  TranscodeTextTable(win::Widen(folder / "text.cod"), win::Widen(folder / "text.txt"));
   const std::string plain = ReadBytes(folder / "text.txt");
   ASSERT_EQ(plain.size(), kTextTableLength);
   EXPECT_TRUE(plain == TranscodeTable(cod));
@@ -67,9 +66,9 @@ TEST(TranscodeTextTableTest, DecodeThenEncodeGivesTheTableBack) {
   std::string cod = Content(32000) + std::string(2001, '\x1A');
   cod[100] = '\x1A';  // a byte 26 inside the content is data
   WriteBytes(folder / "text.cod", cod);
-  TranscodeTextTable(folder / "text.cod", folder / "text.txt");
+  TranscodeTextTable(win::Widen(folder / "text.cod"), win::Widen(folder / "text.txt"));
   EXPECT_TRUE(ReadBytes(folder / "text.txt") == TranscodeTable(cod));
-  TranscodeTextTable(folder / "Text.txt", folder / "text.cod");
+  TranscodeTextTable(win::Widen(folder / "Text.txt"), win::Widen(folder / "text.cod"));
   EXPECT_TRUE(ReadBytes(folder / "text.cod") == cod);
 }
 
@@ -77,7 +76,7 @@ TEST(TranscodeTextTableTest, ReplacesALongerTargetWhole) {
   TempFolder folder;
   WriteBytes(folder / "src", "abc");
   WriteBytes(folder / "dst", std::string(50000, 'z'));
-  TranscodeTextTable(folder / "src", folder / "dst");
+  TranscodeTextTable(win::Widen(folder / "src"), win::Widen(folder / "dst"));
   EXPECT_TRUE(ReadBytes(folder / "dst") == TranscodeTable("abc"));
 }
 
@@ -155,7 +154,7 @@ TEST(TranscodeTextTableTest, SourceBeingWrittenByAnotherProgramIsCode32) {
   EXPECT_EQ(TranscodeError(folder / "text.cod", folder / "text.txt").first, 32ul);
   writer.Close();
   win::FileHandle reader = Hold(folder / "text.cod", GENERIC_READ, FILE_SHARE_READ);
-  TranscodeTextTable(folder / "text.cod", folder / "text.txt");
+  TranscodeTextTable(win::Widen(folder / "text.cod"), win::Widen(folder / "text.txt"));
   EXPECT_TRUE(ReadBytes(folder / "text.txt") == TranscodeTable("abc"));
 }
 

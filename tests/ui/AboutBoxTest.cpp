@@ -15,7 +15,7 @@ namespace {
 
 struct AboutBoxTest : testing::Test {
   AboutBoxTest() {
-    win::SetMessageSink([this](const win::Message& m) { messages.push_back(m.text); });
+    win::SetMessageSink([this](const win::Message& m) { messages.push_back(win::Narrow(m.text)); });
     about.Create();
   }
   ~AboutBoxTest() override { win::SetMessageSink({}); }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "resource.h"
 #include "ui/FlatProgressBar.h"
 #include "ui/JpegImage.h"
@@ -33,9 +33,9 @@ TEST(JpegImage, DecodesEachPictureOnceWithItsSize) {
 
 TEST(JpegImage, RejectsWhatIsNoJpeg) {
   const std::string garbage = "\xFF\xD8\xFF\xE0 this is not really a JPEG file";
-  EXPECT_THROW(JpegImage(reinterpret_cast<const std::uint8_t*>(garbage.data()), garbage.size()), AppError);
-  EXPECT_THROW(JpegImage(nullptr, 0), AppError);
-  EXPECT_THROW(JpegImage::FromResource(999), AppError);
+  EXPECT_THROW(JpegImage(reinterpret_cast<const std::uint8_t*>(garbage.data()), garbage.size()), Error);
+  EXPECT_THROW(JpegImage(nullptr, 0), Error);
+  EXPECT_THROW(JpegImage::FromResource(999), Error);
 }
 
 TEST(PictureControl, SizesItselfAndDrawsItsPicture) {

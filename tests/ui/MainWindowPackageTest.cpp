@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppTexts.h"
+#include "app/ErrorTexts.h"
 #include "support/GameFixture.h"
+#include "support/ProgramFilesGame.h"
 #include "ui/AboutBox.h"
 #include "ui/MainWindow.h"
 #include "ui/UiTesting.h"
+#include "ui/WindowTexts.h"
 #include "win/Handles.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
@@ -26,10 +28,10 @@ class MainWindowPackageTest : public testing::Test {
   }
   ~MainWindowPackageTest() override { win::SetMessageSink({}); }
 
-  void Open(const test::CampaignPackage& package) { main.Create(package.Path()); }
+  void Open(const test::CampaignPackage& package) { main.Create(win::Widen(package.Path())); }
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
-    for (const auto& m : messages) texts.push_back(m.text);
+    for (const auto& m : messages) texts.push_back(win::Narrow(m.text));
     return texts;
   }
 
@@ -63,8 +65,8 @@ TEST_F(MainWindowPackageTest, AMissingSceneIsADamagedPackageWithNamesShown) {
   Open(package);
 
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, kDamaged);
-  EXPECT_EQ(messages[0].caption, "Fehler");
+  EXPECT_EQ(win::Narrow(messages[0].text), kDamaged);
+  EXPECT_EQ(win::Narrow(messages[0].caption), "Fehler");
   EXPECT_EQ(messages[0].icon, win::MessageIcon::Error);
   EXPECT_EQ(main.Name[2].Caption(), "Der lange Winter");
   EXPECT_FALSE(main.Installieren.Visible());
@@ -108,10 +110,10 @@ TEST_F(MainWindowPackageTest, AnInstalledCampaignIsRefusedOnceAtTheFirstActivati
   test::PumpMessages();
 
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text,
+  EXPECT_EQ(win::Narrow(messages[0].text),
             "Eine Kampagne mit diesem Namen existiert bereits.\r\n"
             "Sie k\xF6nnen mit der Installation nicht fortfahren !\r\n");
-  EXPECT_EQ(messages[0].caption, "Hinweis");
+  EXPECT_EQ(win::Narrow(messages[0].caption), "Hinweis");
   EXPECT_EQ(messages[0].icon, win::MessageIcon::Warning);
   EXPECT_TRUE(main.Installieren.Visible());
   EXPECT_FALSE(main.Installieren.Enabled());
@@ -121,6 +123,28 @@ TEST_F(MainWindowPackageTest, AnInstalledCampaignIsRefusedOnceAtTheFirstActivati
   test::Click(main.Info.Handle(), 5, 5);
   test::PumpMessages();
   EXPECT_EQ(messages.size(), 1u);
+  EXPECT_FALSE(main.Installieren.Enabled());
+}
+
+// Under Program Files the game sees a scene of the user's VirtualStore as
+// its own: a campaign installed there counts as installed.
+TEST_F(MainWindowPackageTest, ACampaignInTheVirtualStoreOfAGameUnderProgramFilesIsInstalled) {
+  const std::string gameFolder = test::ProgramFilesGameFolder();
+  ASSERT_FALSE(test::FolderExists(gameFolder)) << gameFolder << " is there already";
+  test::FolderRemovedAtExit protectedGame(gameFolder);
+  test::FolderRemovedAtExit store(test::VirtualStoreFolderOf(gameFolder));
+  protectedGame.Make();
+  test::WriteGameFiles(protectedGame.Path());
+  store.Make();
+  test::MakeFolder(store / "Szenes");
+  test::WriteBytes(store / "Szenes\\Nordmeer0.szs", "installed for this user");
+  test::AppPathsEntry protectedEntry(gameFolder.substr(0, gameFolder.size() - 1));
+  test::CampaignPackage package;
+  Open(package);
+  main.ShowActive();
+  test::PumpMessages();
+
+  EXPECT_EQ(Texts(), std::vector<std::string>{kAlreadyInstalledMessage});
   EXPECT_FALSE(main.Installieren.Enabled());
 }
 
@@ -138,12 +162,11 @@ TEST_F(MainWindowPackageTest, ABriefingButtonShowsAndHidesTheBriefing) {
   EXPECT_EQ(lines.front(), "&bAuftrag:");
   EXPECT_EQ(lines[lines.size() - 2], "--------------------------");
   EXPECT_EQ(lines.back(), "(C)Kartograph Jansen");
-  EXPECT_TRUE(main.Briefings().Shown(0));
+  EXPECT_TRUE(main.Scroll.Visible());
 
   test::Click(main.Auftragstext[0].Handle(), 10, 10);
   EXPECT_FALSE(main.Scroll.Visible());
   EXPECT_TRUE(main.Schiff.Visible());
-  EXPECT_FALSE(main.Briefings().Shown(0));
 }
 
 TEST_F(MainWindowPackageTest, ALockedSceneFileIsReportedAndThePanelStaysEmpty) {
@@ -158,14 +181,16 @@ TEST_F(MainWindowPackageTest, ALockedSceneFileIsReportedAndThePanelStaysEmpty) {
     test::Click(main.Auftragstext[1].Handle(), 10, 10);
   }
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Datei " + scene + " kann nicht ge\xF6" "ffnet werden.");
-  EXPECT_EQ(messages[0].caption, kApplicationTitle);
+  EXPECT_EQ(win::Narrow(messages[0].text), "Datei " + scene +
+                                               " kann nicht ge\xF6"
+                                               "ffnet werden.");
+  EXPECT_EQ(win::Narrow(messages[0].caption), kApplicationTitle);
   EXPECT_EQ(messages[0].icon, win::MessageIcon::Error);
   EXPECT_TRUE(main.Scroll.Visible());
   EXPECT_TRUE(main.Scroll.Credits().empty());
-  EXPECT_FALSE(main.Briefings().Shown(1));
 
-  test::Click(main.Auftragstext[1].Handle(), 10, 10);  // tries again
+  // The briefing counts as not shown: the same button tries again.
+  test::Click(main.Auftragstext[1].Handle(), 10, 10);
   EXPECT_FALSE(main.Scroll.Credits().empty());
 }
 
@@ -177,7 +202,7 @@ TEST_F(MainWindowPackageTest, InstallierenInstallsAndEndsTheProgram) {
   test::Click(main.Installieren.Handle(), 10, 10);
 
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "Die Kampagne wurde erfolgreich installiert !\r\n\r\n");
+  EXPECT_EQ(win::Narrow(messages[0].text), "Die Kampagne wurde erfolgreich installiert !\r\n\r\n");
   EXPECT_EQ(main.Handle(), nullptr);
   for (int n = 0; n < 3; ++n) {
     EXPECT_TRUE(test::FileExists(game / ("Szenes\\Nordmeer" + std::to_string(n) + ".szs"))) << n;

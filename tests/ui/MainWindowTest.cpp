@@ -3,14 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppTexts.h"
 #include "resource.h"
 #include "support/GameFixture.h"
 #include "ui/AboutBox.h"
 #include "ui/JpegImage.h"
 #include "ui/MainWindow.h"
 #include "ui/UiTesting.h"
+#include "ui/WindowTexts.h"
 #include "win/MessageBox.h"
+#include "win/Text.h"
 
 namespace havenlicht {
 namespace {
@@ -32,8 +33,8 @@ struct EmptyPackage {
 
 struct MainFixture : testing::Test {
   MainFixture() {
-    win::SetMessageSink([this](const win::Message& m) { messages.push_back(m.text); });
-    main.Create(setting.package.Path());
+    win::SetMessageSink([this](const win::Message& m) { messages.push_back(win::Narrow(m.text)); });
+    main.Create(win::Widen(setting.package.Path()));
   }
   ~MainFixture() override { win::SetMessageSink({}); }
   EmptyPackage setting;
@@ -135,7 +136,6 @@ TEST_F(MainWindowTest, ControlsStartWithTheirSettings) {
   EXPECT_EQ(main.Scroll.Interval(), 30u);
   EXPECT_TRUE(main.Scroll.Credits().empty());
   EXPECT_FALSE(main.Scroll.Scrolling());
-  EXPECT_TRUE(main.Memo1.empty());
   EXPECT_EQ(main.Memo10.LineCount(), 0);
   for (const FlatButton* b : {&main.Installieren, &main.Beenden, &main.Info}) EXPECT_TRUE(b->Enabled());
   const TransparentLabel::Style& title = main.Kampagnenname.LabelStyle();
@@ -181,7 +181,7 @@ class MainWindowCloseTest : public testing::TestWithParam<CloseCase> {};
 TEST_P(MainWindowCloseTest, EndsTheProgram) {
   EmptyPackage setting;
   MainWindow main;
-  main.Create(setting.package.Path());
+  main.Create(win::Widen(setting.package.Path()));
   main.ShowActive();
   GetParam().close(main);
   EXPECT_EQ(main.Handle(), nullptr);  // the window is gone

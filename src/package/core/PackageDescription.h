@@ -5,17 +5,28 @@
 #include <string>
 #include <string_view>
 
+#include "base/Limits.h"
+
 namespace havenlicht {
 
-inline constexpr int kMaxScenes = 5;
-
-// The values of "Kartwerk.ini".
+// The values of "Kartwerk.ini", as Windows-1252 text.
 struct PackageDescription {
   std::int32_t sceneCount = 0;
   std::string campaignName;
   std::string authorName;
   std::array<std::string, kMaxScenes> sceneNames;
+  // The campaign name or a scene name read holds a character that
+  // Windows-1252 lacks (shown as '?'): the game could not hold it.
+  bool nameOutsideCodePage = false;
 };
+
+// The description from the bytes of "Kartwerk.ini" (see
+// DecodeDescriptionText for how they are read), by the profile rules of
+// ProfileValue: SceneCount from [Szenes] Anzahl by ParseProfileInteger (0
+// when it does not convert), CampaignName from [Kampagnenname] Name,
+// AuthorName from [Verfasser] Name, and scene names 0 up to
+// min(SceneCount, 5) from [Kampagne] Szene0.. ; the others stay empty.
+PackageDescription ParsePackageDescription(std::string_view fileBytes);
 
 // The profile reader's integer rule: leading blanks skipped, "0x"/"0X" (in a
 // text longer than two characters) read as "$", then an optional sign and

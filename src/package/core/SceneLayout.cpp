@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "package/core/PackageDescription.h"
 
 namespace havenlicht {
@@ -58,7 +58,7 @@ std::string BriefingFromRegion(std::string_view region) {
 std::string ComposeInstalledScene(std::string_view header, std::string_view packageScene,
                                   std::int32_t campaignIndex) {
   if (header.size() < kCampaignHeaderSize) {
-    throw AppError(std::string("Die Beispielszene ") + kSampleSceneName + " ist k\xFCrzer als 24 Bytes");
+    throw Error(ErrorKind::SampleTooShort);
   }
   std::string scene;
   scene.reserve(kCampaignHeaderSize + packageScene.size());

@@ -34,7 +34,7 @@ std::string BriefingFromRegion(std::string_view region);
 // The installed scene: the header's bytes 0..19, the low 8 bits of
 // campaignIndex, the header's bytes 21..23, then every byte of the package
 // scene. header must hold at least kCampaignHeaderSize bytes (only those are
-// used); throws AppError otherwise.
+// used); throws Error otherwise.
 std::string ComposeInstalledScene(std::string_view header, std::string_view packageScene,
                                   std::int32_t campaignIndex);
 

@@ -2,16 +2,13 @@
 
 #include <optional>
 
-#include "app/core/AppError.h"
-#include "package/core/IntegerText.h"
+#include "base/Error.h"
+#include "base/IntegerText.h"
 #include "texttable/core/TextTableCodec.h"
 
 namespace havenlicht {
 
 namespace {
-
-constexpr char kTableFullMessage[] =
-    "Die Texttabelle des Spiels ist voll: die Kampagne kann nicht eingetragen werden";
 
 std::optional<std::size_t> FindMarker(const std::vector<std::string>& lines, std::string_view marker) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -81,7 +78,7 @@ Registration RegisterCampaignInText(std::string_view plainText, const std::array
 
   const std::string numberText = CampaignNumberText(t - k, decimalSeparator);
   const std::optional<std::int32_t> number = ParseInteger(numberText);
-  if (!number) throw AppError("'" + numberText + "' ist kein g\xFCltiger Integerwert");
+  if (!number) throw Error(ErrorKind::NotAnInteger, numberText);
   // Wraps like the 32-bit subtraction it stands for.
   result.campaignIndex = static_cast<std::int32_t>(static_cast<std::uint32_t>(*number) - 1u);
 
@@ -89,7 +86,7 @@ Registration RegisterCampaignInText(std::string_view plainText, const std::array
   // The encode keeps only the first kTextTableLength characters: refuse a
   // text whose content (everything before the trailing filler) reaches past
   // them rather than cut off the end of the game's table.
-  if (PlainContentLength(result.text) > kTextTableLength) throw AppError(kTableFullMessage);
+  if (PlainContentLength(result.text) > kTextTableLength) throw Error(ErrorKind::TextTableFull);
   return result;
 }
 

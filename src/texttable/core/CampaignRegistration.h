@@ -34,8 +34,9 @@ struct Registration {
 
 // Enters a campaign's five scene names (trimmed) into the decoded table:
 // inserted at F - 2 where F is the first line containing "[FIGKIND]" (F >= 2),
-// then t, k and q worked out. Throws AppError("'<q text>' ist kein gültiger
-// Integerwert") when t - k is not a multiple of five.
+// then t, k and q worked out. Throws Error NotAnInteger (with the q text)
+// when t - k is not a multiple of five, TextTableFull when the text would no
+// longer fit the table.
 Registration RegisterCampaignInText(std::string_view plainText, const std::array<std::string, 5>& sceneNames,
                                     char decimalSeparator);
 

@@ -6,10 +6,10 @@ int CreditsRestartTop(int panelHeight, int lineHeight) { return panelHeight + li
 
 int CreditsShownTop(int panelHeight) { return panelHeight; }
 
-int NextCreditsTop(int y, std::size_t lineCount, int lineHeight, int panelHeight) {
+int NextCreditsTop(int y, std::size_t lineCount, int lineHeight, int panelHeight, int step) {
   long long textHeight = static_cast<long long>(lineCount) * lineHeight;
   if (y < -textHeight) return panelHeight;
-  return y - 1;
+  return y - step;
 }
 
 CreditsLineRange VisibleCreditsLines(int y, std::size_t lineCount, int lineHeight, int panelHeight) {

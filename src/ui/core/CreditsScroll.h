@@ -14,8 +14,8 @@ int CreditsShownTop(int panelHeight);
 
 // One step: once y is above -(lineCount * lineHeight) the last line has left
 // the top and the text comes in again at the bottom edge; otherwise it moves
-// up one pixel.
-int NextCreditsTop(int y, std::size_t lineCount, int lineHeight, int panelHeight);
+// up `step` pixels (one at 96 dpi).
+int NextCreditsTop(int y, std::size_t lineCount, int lineHeight, int panelHeight, int step = 1);
 
 // The lines to draw: first .. end-1. Lines wholly above the top edge are
 // skipped; drawing stops at the first line that starts at or below the

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "package/core/IntegerText.h"
+#include "base/IntegerText.h"
 
 namespace havenlicht {
 namespace {

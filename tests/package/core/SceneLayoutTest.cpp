@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 
 namespace havenlicht {
 namespace {
@@ -126,7 +126,7 @@ TEST(ComposeInstalledSceneTest, LongerHeaderContributesOnlyTwentyFourBytes) {
 
 TEST(ComposeInstalledSceneTest, ShortHeaderIsAnError) {
   for (std::size_t size : {0u, 1u, 20u, 23u}) {
-    EXPECT_THROW(ComposeInstalledScene(std::string(size, 'h'), "scene", 0), AppError) << size;
+    EXPECT_THROW(ComposeInstalledScene(std::string(size, 'h'), "scene", 0), Error) << size;
   }
   EXPECT_NO_THROW(ComposeInstalledScene(std::string(24, 'h'), "scene", 0));
 }

@@ -6,7 +6,12 @@
 //   uidriver press "<window caption>" "<button caption>"
 //   uidriver message
 //   uidriver list                      (the visible top-level windows)
+//   uidriver code-page                 (the ANSI code page this process runs with)
+//   uidriver window-rect "<caption>" [<width>x<height>]
+//                                      (left top width height, frame included)
+//   uidriver write-game "<folder>"     (the tests' game fixture, into a folder made where missing)
 #include <windows.h>
+// shellapi.h needs windows.h before it.
 #include <shellapi.h>
 
 #include <cstdio>
@@ -16,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "support/GameFixture.h"
+#include "support/ProgramFilesGame.h"
 #include "support/UiDriver.h"
 #include "win/Text.h"
 
@@ -47,6 +54,22 @@ int WaitWindow(const std::vector<std::string>& args) {
   }
   WaitUntil([&] { return FindTopWindow(args[0], 0, client) != nullptr; }, "a window \"" + args[0] + "\"",
             std::stoi(args[1]));
+  return 0;
+}
+
+int WindowRect(const std::vector<std::string>& args) {
+  std::optional<SIZE> client;
+  if (args.size() == 2) {
+    int width = 0, height = 0;
+    if (sscanf(args[1].c_str(), "%dx%d", &width, &height) != 2) return 2;
+    client = SIZE{width, height};
+  }
+  HWND window = FindTopWindow(args[0], 0, client);
+  if (!window) throw std::runtime_error("no visible window \"" + args[0] + "\"");
+  RECT r;
+  GetWindowRect(window, &r);
+  PrintLine(std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + " " +
+            std::to_string(r.bottom - r.top));
   return 0;
 }
 
@@ -87,6 +110,19 @@ int Run(const std::string& command, const std::vector<std::string>& args) {
   }
   if (command == "message" && args.empty()) return Message();
   if (command == "list" && args.empty()) return List();
+  if (command == "write-game" && args.size() == 1) {
+    // Left in place: the caller makes it read-only and removes it later.
+    std::string folder = args[0];
+    if (folder.empty() || folder.back() != '\\') folder += '\\';
+    MakeFolders(folder);
+    WriteGameFiles(folder);
+    return 0;
+  }
+  if (command == "code-page" && args.empty()) {
+    PrintLine(std::to_string(GetACP()));
+    return 0;
+  }
+  if (command == "window-rect" && (args.size() == 1 || args.size() == 2)) return WindowRect(args);
   return 2;
 }
 
@@ -103,12 +139,16 @@ int main() {
   try {
     int code = havenlicht::test::Run(command, args);
     if (code == 2)
-      fputs("usage: uidriver wait-window \"<caption>\" <seconds> [<width>x<height>]\n"
-            "       uidriver close-window \"<caption>\"\n"
-            "       uidriver press \"<window caption>\" \"<button caption>\"\n"
-            "       uidriver message\n"
-            "       uidriver list\n",
-            stderr);
+      fputs(
+          "usage: uidriver wait-window \"<caption>\" <seconds> [<width>x<height>]\n"
+          "       uidriver close-window \"<caption>\"\n"
+          "       uidriver press \"<window caption>\" \"<button caption>\"\n"
+          "       uidriver message\n"
+          "       uidriver list\n"
+          "       uidriver code-page\n"
+          "       uidriver window-rect \"<caption>\" [<width>x<height>]\n"
+          "       uidriver write-game \"<folder>\"\n",
+          stderr);
     return code;
   } catch (const std::exception& e) {
     havenlicht::test::Print(stderr, L"uidriver: " + havenlicht::win::Widen(e.what()) + L"\n");

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/AppError.h"
+#include "base/Error.h"
 #include "texttable/core/TextTableCodec.h"
 
 namespace havenlicht {
@@ -16,11 +16,14 @@ using Names = std::array<std::string, 5>;
 
 const Names kNames = {"Erste", "Zweite", "Dritte", "Vierte", "F\xFCnfte"};
 
+// What the registration refuses: "integer <q text>" or "table full".
 std::string ErrorText(std::string_view plain, const Names& names, char separator) {
   try {
     RegisterCampaignInText(plain, names, separator);
-  } catch (const AppError& e) {
-    return e.what();
+  } catch (const Error& e) {
+    if (e.Kind() == ErrorKind::NotAnInteger) return "integer " + e.Text();
+    if (e.Kind() == ErrorKind::TextTableFull) return "table full";
+    return "other error";
   }
   return "(no error)";
 }
@@ -177,8 +180,8 @@ TEST(RegisterCampaignInTextTest, FollowingMarkerOnLineOneOrZeroInsertsNothing) {
   EXPECT_EQ(r.campaignIndex, -2);
   EXPECT_EQ(r.text, text);
   // Without "[KAMPAGNE]" the distance is -1 (line 1) or -2 (line 0).
-  EXPECT_EQ(ErrorText("a\r\n[FIGKIND]\r\nb", kNames, ','), "'-0,200000000000045' ist kein g\xFCltiger Integerwert");
-  EXPECT_EQ(ErrorText("[FIGKIND]\r\nb", kNames, ','), "'-0,400000000000091' ist kein g\xFCltiger Integerwert");
+  EXPECT_EQ(ErrorText("a\r\n[FIGKIND]\r\nb", kNames, ','), "integer -0,200000000000045");
+  EXPECT_EQ(ErrorText("[FIGKIND]\r\nb", kNames, ','), "integer -0,400000000000091");
 }
 
 TEST(RegisterCampaignInTextTest, LoneBreaksAreSavedAsCrLf) {
@@ -201,13 +204,14 @@ TEST(RegisterCampaignInTextTest, CharacterZeroIsAnOrdinaryCharacter) {
 
 TEST(RegisterCampaignInTextTest, DistanceNotAMultipleOfFiveIsAnIntegerError) {
   // "[KAMPAGNE]" on line 0 (k = 1), "[FIGKIND]" on line F >= 3: t - k = F + 2.
-  const struct { std::size_t following; char separator; const char* text; } cases[] = {
-      {5, ',', "'1,39999999999964' ist kein g\xFCltiger Integerwert"},
-      {5, '.', "'1.39999999999964' ist kein g\xFCltiger Integerwert"},
-      {6, ',', "'1,60000000000036' ist kein g\xFCltiger Integerwert"},
-      {4, '.', "'1.20000000000073' ist kein g\xFCltiger Integerwert"},
-      {11, ',', "'2,59999999999854' ist kein g\xFCltiger Integerwert"},
-      {99, '.', "'20.2000000000116' ist kein g\xFCltiger Integerwert"},
+  const struct {
+    std::size_t following;
+    char separator;
+    const char* text;
+  } cases[] = {
+      {5, ',', "integer 1,39999999999964"},  {5, '.', "integer 1.39999999999964"},
+      {6, ',', "integer 1,60000000000036"},  {4, '.', "integer 1.20000000000073"},
+      {11, ',', "integer 2,59999999999854"}, {99, '.', "integer 20.2000000000116"},
   };
   for (const auto& c : cases) {
     const Lines lines = Numbered(c.following + 3, {{0, "[KAMPAGNE]"}, {c.following, "[FIGKIND]"}});
@@ -222,7 +226,7 @@ TEST(RegisterCampaignInTextTest, ANameHoldingAMarkerIsFoundByTheSearches) {
   const Lines before = Numbered(16, {{10, "[KAMPAGNE]"}, {13, "[FIGKIND]"}});
   const Names names = {"[FIGKIND]", "", "", "", ""};
   // The first "[FIGKIND]" is now the name on line 11: t = 9, k = 11, q = -0,4.
-  EXPECT_EQ(ErrorText(JoinLines(before), names, ','), "'-0,400000000000091' ist kein g\xFCltiger Integerwert");
+  EXPECT_EQ(ErrorText(JoinLines(before), names, ','), "integer -0,400000000000091");
 }
 
 // A decoded table: lines of content, then the filler up to 34001 characters.
@@ -244,7 +248,7 @@ TEST(RegisterCampaignInTextTest, InsertedLinesPushTheFillerOffTheEnd) {
 
 TEST(RegisterCampaignInTextTest, TableTooFullIsRefused) {
   const Names names = {"Eins", "Zwei", "", "", ""};
-  const std::string full = "Die Texttabelle des Spiels ist voll: die Kampagne kann nicht eingetragen werden";
+  const std::string full = "table full";
   EXPECT_EQ(ErrorText(FullTable(kTextTableLength - 17), names, ','), full);
   EXPECT_EQ(ErrorText(FullTable(kTextTableLength), names, ','), full);
   // A lone LF in the content becomes CR LF and needs one more character.

@@ -38,6 +38,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, CreditsStepTest,
                                          // No lines: wraps as soon as the position is above the top.
                                          StepCase{0, 0, 16, 100, -1}, StepCase{-1, 0, 16, 100, 100}));
 
+TEST(CreditsScroll, ScaledStepMovesFurtherButWrapsAtTheSameLine) {
+  // At 144 dpi a step is two pixels; the text still wraps only once the
+  // last line's bottom has passed the top edge.
+  EXPECT_EQ(NextCreditsTop(501, 31, 24, 501, 2), 499);
+  EXPECT_EQ(NextCreditsTop(-744, 31, 24, 501, 2), -746);
+  EXPECT_EQ(NextCreditsTop(-745, 31, 24, 501, 2), 501);
+}
+
 TEST(CreditsScroll, FullCycleReturnsToBottomEdge) {
   int y = CreditsShownTop(100);
   int steps = 0;

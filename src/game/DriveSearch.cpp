@@ -1,0 +1,173 @@
+#include "game/DriveSearch.h"
+
+#include <algorithm>
+
+#include "win/Handles.h"
+#include "win/Text.h"
+
+namespace havenlicht {
+
+namespace {
+
+// Removes, translates and dispatches every pending message of the thread. A
+// quit message is posted again, so that the message loop still sees it.
+void DispatchPendingMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// Under Wine every PeekMessage is a round trip to the Wine server, about six
+// times the cost of reading one directory entry, so a dispatch before every
+// entry made the search crawl at a seventh of the disk's speed. The windows need
+// their messages handled only often enough to stay painted, movable and
+// closable, so the search dispatches when a few milliseconds have passed. The
+// clock is the performance counter (a system call under Wine, no server round
+// trip, about 0.6 us), read every few entries only; GetTickCount64 costs less
+// but moves in steps of 16 ms and more under Wine, too coarse for the rhythm.
+// A worker thread walking while the GUI thread dispatches would also keep the
+// windows alive through one slow call (a drive that takes long to answer),
+// but would hand the search's state between threads in a program that does
+// everything on one; the rhythm keeps it single-threaded, and handlers still
+// run in the middle of the search exactly as before, only less often.
+constexpr int kEntriesPerClockRead = 8;
+
+bool IsDotEntry(const wchar_t* name) {
+  return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+}
+
+wchar_t FoldAsciiLetter(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
+
+}  // namespace
+
+DriveSearch::DriveSearch() {
+  for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) roots_.push_back(std::wstring(1, letter) + L":\\");
+}
+
+void DriveSearch::SetSearch(const std::string& name) {
+  search_ = name;
+  enabled_ = false;
+  found_.clear();
+}
+
+void DriveSearch::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (!enabled) return;
+  found_.clear();
+  if (!search_.empty()) Run();
+}
+
+void DriveSearch::Run() {
+  // A drive without a medium must not ask the user to insert one; the old
+  // mode comes back on every way out.
+  // https://learn.microsoft.com/windows/win32/api/errhandlingapi/nf-errhandlingapi-seterrormode
+  win::ErrorModeScope errorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  sought_ = win::Widen(search_);
+  visited_.clear();
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  dispatchInterval_ = frequency.QuadPart * kDispatchIntervalMs / 1000;
+  // The first entry dispatches.
+  entriesToClockRead_ = 1;
+  dispatchDue_ = 0;
+  for (const std::wstring& root : roots_) {
+    path_ = root;
+    if (path_.empty() || path_.back() != L'\\') path_ += L'\\';
+    openFolders_.assign(1, path_.size());
+    markedOpen_ = 0;
+    if (SearchFolder()) break;
+  }
+  visited_.clear();
+  openFolders_.clear();
+  path_.clear();
+}
+
+bool DriveSearch::SearchFolder() {
+  const std::size_t length = path_.size();
+  path_ += L"*.*";
+  // Every attribute: FindFirstFileEx filters nothing out.
+  win::FindHandle find(FindFirstFileExW(path_.c_str(), FindExInfoBasic, &entry_, FindExSearchNameMatch, nullptr,
+                                        FIND_FIRST_EX_LARGE_FETCH));
+  path_.resize(length);
+  if (!find.Valid()) return false;
+  do {
+    DispatchWhenDue();
+    if (entry_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      if (IsDotEntry(entry_.cFileName)) continue;
+      path_ += entry_.cFileName;
+      path_ += L'\\';
+      // A tree can only lead back into itself through a reparse point (a
+      // junction, a symbolic link, a mounted volume; Wine reports symbolic
+      // links and mount points as such). Only there are folders identified,
+      // the open ones first, so that ordinary folders cost nothing extra.
+      bool linked = (entry_.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+      bool enter = true;
+      if (linked) {
+        MarkOpenFoldersVisited();
+        enter = MarkVisited(path_);
+      }
+      if (enter) {
+        openFolders_.push_back(path_.size());
+        if (linked) markedOpen_ = openFolders_.size();
+        bool ended = SearchFolder();
+        openFolders_.pop_back();
+        markedOpen_ = std::min(markedOpen_, openFolders_.size());
+        if (ended) return true;
+      }
+      path_.resize(length);
+    } else if (IsSoughtName(entry_.cFileName)) {
+      found_ = path_ + entry_.cFileName;
+      return true;
+    }
+  } while (FindNextFileW(find.Get(), &entry_));
+  return false;
+}
+
+void DriveSearch::DispatchWhenDue() {
+  if (--entriesToClockRead_ > 0) return;
+  entriesToClockRead_ = kEntriesPerClockRead;
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  if (now.QuadPart < dispatchDue_) return;
+  DispatchPendingMessages();
+  // Counted from the end of the dispatch, so that slow handlers (painting)
+  // cannot leave the walk almost no time between two dispatches.
+  QueryPerformanceCounter(&now);
+  dispatchDue_ = now.QuadPart + dispatchInterval_;
+}
+
+bool DriveSearch::IsSoughtName(const wchar_t* name) const {
+  const wchar_t* sought = sought_.c_str();
+  for (; *name && *sought; ++name, ++sought)
+    if (FoldAsciiLetter(*name) != FoldAsciiLetter(*sought)) return false;
+  return *name == *sought;
+}
+
+bool DriveSearch::MarkVisited(const std::wstring& path) {
+  // Opening a folder needs FILE_FLAG_BACKUP_SEMANTICS; reading its identity
+  // needs no more than FILE_READ_ATTRIBUTES.
+  // https://learn.microsoft.com/windows/win32/api/fileapi/nf-fileapi-getfileinformationbyhandle
+  win::FileHandle folder(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!folder.Valid() || !GetFileInformationByHandle(folder.Get(), &info)) return true;
+  // Wine gives every folder of one drive letter the same serial number, even
+  // across Linux file systems; the creation time tells their roots apart.
+  return visited_
+      .insert({info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow, info.ftCreationTime.dwHighDateTime,
+               info.ftCreationTime.dwLowDateTime})
+      .second;
+}
+
+void DriveSearch::MarkOpenFoldersVisited() {
+  for (; markedOpen_ < openFolders_.size(); ++markedOpen_) MarkVisited(path_.substr(0, openFolders_[markedOpen_]));
+}
+
+}  // namespace havenlicht

@@ -1,0 +1,57 @@
+#include "game/GameFolderLookup.h"
+
+#include <windows.h>
+
+#include "base/Error.h"
+#include "game/DriveSearch.h"
+#include "win/Handles.h"
+
+namespace havenlicht {
+
+namespace {
+
+constexpr wchar_t kAppPathsKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\1602.exe";
+constexpr wchar_t kPathValue[] = L"Path";
+
+// The folder part of a full path: everything up to and including the last backslash.
+std::wstring FolderPart(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\') + 1); }
+
+}  // namespace
+
+std::wstring RegisteredGamePath() {
+  // The game is a 32-bit program: its entry lives in the 32-bit view. KEY_READ
+  // alone, so a user without write access to HKLM reads it all the same.
+  // https://learn.microsoft.com/windows/win32/winprog64/accessing-an-alternate-registry-view
+  win::RegistryKey key;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kAppPathsKey, 0, KEY_READ | KEY_WOW64_32KEY, key.Receive()) !=
+      ERROR_SUCCESS)
+    return {};
+  DWORD type = REG_NONE;
+  DWORD size = 0;
+  if (RegQueryValueExW(key.Get(), kPathValue, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size == 0)
+    return {};
+  // Room for a terminating NUL that the stored data may lack.
+  std::wstring data(size / sizeof(wchar_t) + 2, L'\0');
+  DWORD got = size;
+  if (RegQueryValueExW(key.Get(), kPathValue, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &got) !=
+      ERROR_SUCCESS)
+    throw Error(ErrorKind::RegistryValueRead);
+  if (type != REG_SZ && type != REG_EXPAND_SZ) throw Error(ErrorKind::RegistryValueType);
+  data.resize(wcsnlen(data.c_str(), got / sizeof(wchar_t)));
+  return data;
+}
+
+std::wstring LocateGameFolder() {
+  DriveSearch fileFind;
+  return LocateGameFolder(fileFind);
+}
+
+std::wstring LocateGameFolder(DriveSearch& fileFind) {
+  std::wstring candidate = RegisteredGamePath() + L"\\";
+  if (candidate != L"\\") return candidate;
+  fileFind.SetSearch(kGameExecutable);
+  fileFind.SetEnabled(true);
+  return FolderPart(fileFind.Found());
+}
+
+}  // namespace havenlicht

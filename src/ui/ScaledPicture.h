@@ -1,0 +1,33 @@
+#pragma once
+#include <windows.h>
+
+#include "ui/core/DpiScale.h"
+#include "win/Handles.h"
+
+namespace havenlicht {
+
+class JpegImage;
+
+// The program's pictures at a display scale. Each exists twice in the
+// program file: as drawn for 96 dpi (resource id) and drawn at twice that
+// size (id + IDR_TWICE). Up to 96 dpi the first is used, above it the
+// second; the one chosen is resampled smoothly to the 96-dpi size scaled,
+// so that only it is decoded, and nothing is resampled at 96 dpi.
+
+// The picture of a JPEG RCDATA resource at `scale`, made once per resource
+// and scale and kept until the process ends; at 96 dpi it is
+// JpegImage::FromResource(resourceId). Throws Error.
+const JpegImage& PictureAtScale(int resourceId, const DpiScale& scale);
+
+// A BITMAP resource of 24 bits per pixel whose bottom-left pixel's colour
+// is its see-through background, at `scale`. That colour stays out of the
+// resampling, so that no edge takes on a tint of it.
+struct Glyph {
+  win::GdiObject<HBITMAP> bitmap;
+  SIZE size{};
+  COLORREF seeThrough = 0;
+};
+// Throws Error when the resource is missing or not of 24 bits per pixel.
+Glyph GlyphAtScale(int resourceId, const DpiScale& scale);
+
+}  // namespace havenlicht

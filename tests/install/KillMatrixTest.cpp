@@ -1,0 +1,244 @@
+// The kill matrix: an installation whose process ends without any clean-up
+// (as in a crash or a power cut) just before each of its file operations,
+// and just after the last; then the start-up's recovery. Every case must end
+// with the game as before the run or as the complete installation, the
+// package complete unless the installation completed, "textcod.bak" equal to
+// the table from before the run, and a new installation that succeeds. The
+// recovery itself is cut off at each of its operations too, and then done
+// again.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "install/InstallJournal.h"
+#include "install/InstallScenario.h"
+#include "support/Files.h"
+#include "support/PathText.h"
+#include "support/SilentInstallView.h"
+#include "support/SmallDrive.h"
+#include "win/FileEvents.h"
+#include "win/FileIo.h"
+#include "win/Handles.h"
+#include "win/MessageBox.h"
+#include "win/Text.h"
+
+namespace havenlicht {
+namespace {
+
+using test::Scenario;
+using test::Setting;
+using test::TreeSnapshot;
+
+constexpr DWORD kEndedItself = 77;
+
+std::wstring ChildProgram() {
+  wchar_t self[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring path(self, length);
+  return path.substr(0, path.find_last_of(L'\\') + 1) + L"killable_install.exe";
+}
+
+// Runs the child to the operation with this index; its exit code.
+DWORD RunChild(const char* mode, const std::string& planFile, size_t index) {
+  std::wstring command = L"\"" + ChildProgram() + L"\" " + win::Widen(mode) + L" \"" + test::WidePath(planFile) +
+                         L"\" " + std::to_wstring(index);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    throw std::runtime_error("killable_install.exe could not be started");
+  win::FileHandle process(info.hProcess);
+  CloseHandle(info.hThread);
+  if (WaitForSingleObject(process.Get(), 60000) != WAIT_OBJECT_0) {
+    TerminateProcess(process.Get(), 1);
+    throw std::runtime_error("killable_install.exe did not end");
+  }
+  DWORD code = 0;
+  GetExitCodeProcess(process.Get(), &code);
+  return code;
+}
+
+// The folders as UTF-8, the game's names as they are (see killable_install).
+void WritePlan(const std::string& path, const InstallPlan& plan) {
+  std::string text;
+  for (const std::wstring* folder : {&plan.gameFolder, &plan.packageFolder, &plan.scenesFolder})
+    text += win::PathToUtf8(*folder).value() + "\n";
+  text += plan.campaignName + "\n";
+  for (const auto& name : plan.sceneNames) text += name + "\n";
+  test::WriteBytes(path, text);
+}
+
+std::optional<InstallOutcome> InstallInProcess(const InstallPlan& plan) {
+  win::SetMessageSink([](const win::Message&) {});
+  test::SilentInstallView view;
+  std::optional<InstallOutcome> outcome;
+  try {
+    outcome = RunInstallation(plan, view);
+  } catch (const std::exception&) {
+  }
+  win::SetMessageSink(nullptr);
+  return outcome;
+}
+
+const char* OutcomeName(RecoveryReport::Outcome outcome) {
+  switch (outcome) {
+    case RecoveryReport::Outcome::NoJournal:
+      return "no journal";
+    case RecoveryReport::Outcome::Undone:
+      return "undone";
+    case RecoveryReport::Outcome::Finished:
+      return "finished";
+    case RecoveryReport::Outcome::Unreadable:
+      return "unreadable";
+    case RecoveryReport::Outcome::Stuck:
+      return "stuck";
+  }
+  return "?";
+}
+
+struct Tally {
+  int cases = 0, undone = 0, finished = 0, untouched = 0, completed = 0;
+};
+
+class KillMatrixTest : public testing::TestWithParam<Scenario> {
+ protected:
+  void SetUp() override {
+    if (GetParam().acrossDrives) {
+      if (!test::SmallDriveAvailable())
+        GTEST_SKIP() << "drive T: (a small RAM drive, set up by scripts/test when run as root) is missing: "
+                        "the cross-drive kill cases not run";
+      test::EmptySmallDrive();
+      gameParent_ = test::kSmallDrive;
+    }
+  }
+
+  // The world after the kill, once the start-up has recovered and made its
+  // backup of the table; empty when it is right.
+  std::string RecoverAndCheck(const Setting& setting, const TreeSnapshot& gameBefore, const TreeSnapshot& packageBefore,
+                              Tally& tally) const {
+    const RecoveryReport report = RecoverInterruptedInstallation(setting.Plan().gameFolder);
+    // The intro window's backup of the table, the step that follows the recovery.
+    win::CopyFileReplacing(setting.Plan().gameFolder + L"text.cod", setting.Plan().gameFolder + L"textcod.bak");
+    const TreeSnapshot game = setting.Game();
+    const TreeSnapshot package = setting.Package();
+    TreeSnapshot completeWithNewBackup = completeGame_;
+    completeWithNewBackup["textcod.bak"] = completeGame_.at("text.cod");
+    const bool asBefore = game == gameBefore && package == packageBefore;
+    const bool complete = game == completeWithNewBackup && package == completePackage_;
+    const std::string outcome = OutcomeName(report.outcome);
+    switch (report.outcome) {
+      case RecoveryReport::Outcome::Undone:
+        ++tally.undone;
+        if (!asBefore)
+          return "undone, but not as before:\n" + test::DescribeDifference(gameBefore, game) +
+                 test::DescribeDifference(packageBefore, package);
+        break;
+      case RecoveryReport::Outcome::Finished:
+        ++tally.finished;
+        if (!complete)
+          return "finished, but not the complete installation:\n" +
+                 test::DescribeDifference(completeWithNewBackup, game) +
+                 test::DescribeDifference(completePackage_, package);
+        return "";
+      case RecoveryReport::Outcome::NoJournal:
+        if (complete) {
+          ++tally.completed;
+          return "";
+        }
+        ++tally.untouched;
+        if (!asBefore)
+          return "no journal, but neither as before nor complete:\n" + test::DescribeDifference(gameBefore, game);
+        break;
+      default:
+        return "recovery " + outcome;
+    }
+    // The package is complete: a new installation must go through.
+    if (InstallInProcess(setting.Plan()) != InstallOutcome::Installed) return outcome + ", then the new run failed";
+    const TreeSnapshot installed = setting.Game();
+    if (installed != completeGame_)
+      return outcome + ", then the new run left:\n" + test::DescribeDifference(completeGame_, installed);
+    if (setting.Package() != completePackage_) return outcome + ", then the new run left the package";
+    return "";
+  }
+
+  std::string gameParent_;
+  TreeSnapshot completeGame_, completePackage_;
+};
+
+TEST_P(KillMatrixTest, EveryKillIsUndoneOrFinished) {
+  std::vector<std::string> operations;
+  {
+    Setting setting(GetParam(), gameParent_, "");
+    win::SetFileOperationObserver([&](win::FileOperation, const std::wstring& path) {
+      operations.push_back(setting.Describe(win::Narrow(path)));
+    });
+    ASSERT_EQ(InstallInProcess(setting.Plan()), InstallOutcome::Installed);
+    win::SetFileOperationObserver(nullptr);
+    completeGame_ = setting.Game();
+    completePackage_ = setting.Package();
+  }
+  ASSERT_GT(operations.size(), 20u);
+  const test::TempFolder plans("plan");
+  const std::string planFile = plans / "plan.txt";
+
+  Tally tally;
+  std::string failures;
+  auto runCase = [&](size_t installKill, std::optional<size_t> recoveryKill) -> bool {
+    Setting setting(GetParam(), gameParent_, "");
+    WritePlan(planFile, setting.Plan());
+    const TreeSnapshot gameBefore = setting.Game();
+    const TreeSnapshot packageBefore = setting.Package();
+    ++tally.cases;
+    const std::string where = installKill < operations.size()
+                                  ? "before #" + std::to_string(installKill) + " " + operations[installKill]
+                                  : "after the last operation";
+    if (DWORD code = RunChild("install", planFile, installKill); code != kEndedItself) {
+      failures += where + ": the installation did not end itself (exit code " + std::to_string(code) + ")\n";
+      return false;
+    }
+    bool recoveryEnded = false;
+    if (recoveryKill) {
+      recoveryEnded = RunChild("recover", planFile, *recoveryKill) == 0;
+    }
+    const std::string problem = RecoverAndCheck(setting, gameBefore, packageBefore, tally);
+    if (!problem.empty())
+      failures += where + (recoveryKill ? ", recovery cut off before its #" + std::to_string(*recoveryKill) : "") +
+                  ": " + problem + "\n";
+    return recoveryEnded;
+  };
+
+  for (size_t index = 0; index <= operations.size(); ++index) runCase(index, std::nullopt);
+
+  // The recovery cut off at each of its operations, for runs cut off where
+  // it has the most to undo (just before the journal says that every scene
+  // is in place) and the most to finish (just after).
+  size_t lastJournalWrite = 0;
+  for (size_t index = 0; index < operations.size(); ++index)
+    if (operations[index].find(".journal.neu") != std::string::npos) lastJournalWrite = index;
+  int recoveryCases = 0;
+  for (size_t installKill : {lastJournalWrite, lastJournalWrite + 2}) {
+    for (size_t recoveryKill = 0; recoveryKill < 100; ++recoveryKill) {
+      ++recoveryCases;
+      if (runCase(installKill, recoveryKill)) break;
+    }
+  }
+
+  std::printf(
+      "[ kills  ] %s: %zu operations, %d cases (%d with the recovery cut off): %d undone, %d finished, "
+      "%d killed before the journal, %d after the run\n",
+      GetParam().name, operations.size(), tally.cases, recoveryCases, tally.undone, tally.finished, tally.untouched,
+      tally.completed);
+  EXPECT_GT(tally.undone, 0);
+  EXPECT_GT(tally.finished, 0);
+  EXPECT_EQ(failures, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, KillMatrixTest, testing::ValuesIn(test::kScenarios),
+                         [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace havenlicht

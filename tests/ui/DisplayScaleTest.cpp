@@ -1,0 +1,223 @@
+// The windows at other display scales: a move to a monitor of another dpi
+// (WM_DPICHANGED, sent here by the test, since Wine 8 sends none) lays out,
+// draws and measures everything anew; the pictures for each scale.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "resource.h"
+#include "support/GameFixture.h"
+#include "ui/Dpi.h"
+#include "ui/JpegImage.h"
+#include "ui/MainWindow.h"
+#include "ui/ScaledPicture.h"
+#include "ui/UiTesting.h"
+#include "win/MessageBox.h"
+#include "win/Text.h"
+
+namespace havenlicht {
+namespace {
+
+struct Placed {
+  const char* name;
+  HWND hwnd;
+  DesignRect design;
+};
+
+// Every child of the main window with its place at 96 dpi.
+std::vector<Placed> Layout(const MainWindow& m) {
+  std::vector<Placed> rows = {
+      {"Hintergrund", m.Hintergrund.Handle(), {0, 0, 675, 375}},
+      {"Kampagnenname", m.Kampagnenname.Handle(), {40, 44, 305, 30}},
+      {"Scroll", m.Scroll.Handle(), {394, 21, 257, 334}},
+      {"Schiff", m.Schiff.Handle(), {379, 0, 296, 375}},
+      {"PB", m.PB.Handle(), {24, 304, 336, 17}},
+      {"Label1", m.Label1.Handle(), {24, 355, 46, 16}},
+      {"Installieren", m.Installieren.Handle(), {232, 328, 129, 25}},
+      {"Beenden", m.Beenden.Handle(), {24, 328, 137, 25}},
+      {"Memo10", m.Memo10.Handle(), {400, 456, 265, 41}},
+      {"Info", m.Info.Handle(), {168, 328, 57, 25}},
+  };
+  for (int n = 0; n < 5; ++n) {
+    rows.push_back({"Name", m.Name[n].Handle(), {88, 136 + 32 * n, 250, 25}});
+    rows.push_back({"Okay", m.Okay[n].Handle(), {352, 136 + 32 * n, 25, 25}});
+    rows.push_back({"Auftragstext", m.Auftragstext[n].Handle(), {8, 136 + 32 * n, 65, 25}});
+  }
+  return rows;
+}
+
+void ExpectLayout(const MainWindow& m, const DpiScale& scale) {
+  RECT client;
+  GetClientRect(m.Handle(), &client);
+  EXPECT_EQ(client.right, scale(673));
+  EXPECT_EQ(client.bottom, scale(373));
+  for (const Placed& row : Layout(m)) {
+    DesignRect want = Scaled(row.design, scale);
+    RECT r = test::ChildRect(row.hwnd);
+    EXPECT_EQ((DesignRect{r.left, r.top, r.right - r.left, r.bottom - r.top}), want)
+        << row.name << " at " << scale.Dpi() << " dpi: " << r.left << "," << r.top << " " << r.right - r.left << " x "
+        << r.bottom - r.top;
+  }
+}
+
+// What the system suggests on a move to a monitor of `dpi`: the window's
+// place, and the size that holds the scaled client area. Wine 8 keeps
+// drawing the frame at the system's dpi, so the frame is measured at that.
+RECT Suggested(const MainWindow& m, int dpi) {
+  RECT now;
+  GetWindowRect(m.Handle(), &now);
+  DpiScale scale(dpi);
+  DWORD style = static_cast<DWORD>(GetWindowLongW(m.Handle(), GWL_STYLE));
+  SIZE size = WindowSizeForClient({scale(673), scale(373)}, style, 0, SystemDpi());
+  return {now.left, now.top, now.left + size.cx, now.top + size.cy};
+}
+
+void MoveToDpi(MainWindow& m, int dpi) {
+  RECT suggested = Suggested(m, dpi);
+  SendMessageW(m.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+struct DpiFixture : testing::TestWithParam<int> {
+  DpiFixture() {
+    win::SetMessageSink([](const win::Message&) {});
+    main.Create(win::Widen(package.Path()));
+  }
+  ~DpiFixture() override { win::SetMessageSink({}); }
+  test::GameInstallation game;
+  test::AppPathsEntry entry{game.Path()};
+  test::CampaignPackage package;
+  MainWindow main;
+};
+
+using DpiChangeTest = DpiFixture;
+
+TEST_P(DpiChangeTest, LaysOutDrawsAndMeasuresAnewAndBackAgain) {
+  DpiScale scale(GetParam());
+  ExpectLayout(main, DpiScale());
+  int lineHeight = main.Scroll.LineHeight();
+  std::string splitWide = "Ein Auftrag, der so lang ist, dass ihn das Feld umbrechen muss, hier und dort";
+
+  MoveToDpi(main, scale.Dpi());
+  EXPECT_EQ(main.Scale(), scale);
+  RECT window;
+  GetWindowRect(main.Handle(), &window);
+  RECT suggested = Suggested(main, scale.Dpi());
+  EXPECT_TRUE(EqualRect(&window, &suggested)) << "the suggested rectangle was not taken";
+  ExpectLayout(main, scale);
+  // The credits font grows with the scale (its height measured, not computed).
+  EXPECT_NEAR(main.Scroll.LineHeight(), lineHeight * scale.Dpi() / 96.0, 2.0);
+  // The line splitter wraps at its new width in its new font: the same text
+  // breaks into as many lines, give or take one for rounding.
+  main.Memo10.SetText(splitWide);
+  int linesScaled = main.Memo10.LineCount();
+
+  main.ShowActive();
+  test::Snapshot shot(main.Handle(), {0, 0, scale(673), scale(373)});
+  const JpegImage& parchment = PictureAtScale(IDR_PARCHMENT, scale);
+  const JpegImage& ship = PictureAtScale(IDR_SHIP, scale);
+  EXPECT_EQ(shot.At(scale(5), scale(5)), parchment.Pixel(scale(5), scale(5)));
+  EXPECT_EQ(shot.At(scale(20), scale(300)), parchment.Pixel(scale(20), scale(300)));
+  EXPECT_EQ(shot.At(scale(500), scale(200)), ship.Pixel(scale(500) - scale(379), scale(200)));
+  // The frame of "Installieren" at its scaled corner.
+  EXPECT_EQ(shot.At(scale(232), scale(328)), RGB(162, 154, 130));
+
+  MoveToDpi(main, 96);
+  ExpectLayout(main, DpiScale());
+  EXPECT_EQ(main.Scroll.LineHeight(), lineHeight);
+  main.Memo10.SetText(splitWide);
+  EXPECT_NEAR(main.Memo10.LineCount(), linesScaled, 1);
+  test::Snapshot back(main.Handle(), {0, 0, 673, 373});
+  EXPECT_EQ(back.At(5, 5), JpegImage::FromResource(IDR_PARCHMENT).Pixel(5, 5));
+  EXPECT_EQ(back.At(500, 200), JpegImage::FromResource(IDR_SHIP).Pixel(500 - 379, 200));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, DpiChangeTest, testing::Values(120, 144, 192),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
+
+struct PictureCase {
+  int id;
+  int dpi;
+  SIZE size;
+};
+
+class PictureAtScaleTest : public testing::TestWithParam<PictureCase> {};
+
+TEST_P(PictureAtScaleTest, IsTheDesignSizeScaledAndMadeOnce) {
+  const PictureCase& c = GetParam();
+  const JpegImage& picture = PictureAtScale(c.id, DpiScale(c.dpi));
+  EXPECT_EQ(picture.Width(), c.size.cx);
+  EXPECT_EQ(picture.Height(), c.size.cy);
+  const JpegImage& design = JpegImage::FromResource(c.id);
+  EXPECT_EQ(picture.DesignSize().cx, design.Width());
+  EXPECT_EQ(picture.DesignSize().cy, design.Height());
+  EXPECT_EQ(&PictureAtScale(c.id, DpiScale(c.dpi)), &picture);
+  if (c.dpi == 96) EXPECT_EQ(&picture, &design);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PictureAtScaleTest,
+                         testing::Values(PictureCase{IDR_PARCHMENT, 96, {675, 375}},
+                                         PictureCase{IDR_PARCHMENT, 144, {1013, 563}},
+                                         PictureCase{IDR_PARCHMENT, 192, {1350, 750}},
+                                         PictureCase{IDR_SHIP, 120, {370, 469}}, PictureCase{IDR_TICK, 144, {38, 38}},
+                                         PictureCase{IDR_INTRO_BACKGROUND, 144, {597, 342}},
+                                         PictureCase{IDR_PANEL_PARCHMENT, 240, {648, 835}}));
+
+TEST(PictureAtScale, TwiceSizeDrawingLooksLikeTheDesignOne) {
+  // Drawn anew, not enlarged: the two drawings differ in their grain but
+  // agree in their colours, area by area. Each 75 x 75 area of the
+  // parchment at 96 dpi and the same area at 192 dpi differ on average by
+  // less than a tenth of the range in each channel.
+  const JpegImage& design = JpegImage::FromResource(IDR_PARCHMENT);
+  const JpegImage& twice = PictureAtScale(IDR_PARCHMENT, DpiScale(192));
+  constexpr int kArea = 75;
+  for (int top = 0; top + kArea <= 375; top += kArea) {
+    for (int left = 0; left + kArea <= 675; left += kArea) {
+      double sum[2][3] = {};
+      for (int y = top; y < top + kArea; ++y) {
+        for (int x = left; x < left + kArea; ++x) {
+          COLORREF a = design.Pixel(x, y);
+          sum[0][0] += GetRValue(a), sum[0][1] += GetGValue(a), sum[0][2] += GetBValue(a);
+          for (int d = 0; d < 4; ++d) {
+            COLORREF b = twice.Pixel(2 * x + d % 2, 2 * y + d / 2);
+            sum[1][0] += GetRValue(b) / 4.0, sum[1][1] += GetGValue(b) / 4.0, sum[1][2] += GetBValue(b) / 4.0;
+          }
+        }
+      }
+      for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(sum[0][channel] / (kArea * kArea), sum[1][channel] / (kArea * kArea), 25.5)
+            << "area " << left << "," << top;
+    }
+  }
+}
+
+TEST(GlyphAtScale, ScalesTheSealedScrollWithoutAPinkEdge) {
+  for (int dpi : {96, 120, 144, 192}) {
+    DpiScale scale(dpi);
+    Glyph glyph = GlyphAtScale(IDB_SEALED_SCROLL, scale);
+    EXPECT_EQ(glyph.size.cx, scale(55)) << dpi;
+    EXPECT_EQ(glyph.size.cy, scale(20)) << dpi;
+    EXPECT_EQ(glyph.seeThrough, RGB(255, 0, 255)) << dpi;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, glyph.bitmap.Get());
+    int background = 0, tinted = 0;
+    for (int y = 0; y < glyph.size.cy; ++y) {
+      for (int x = 0; x < glyph.size.cx; ++x) {
+        COLORREF c = GetPixel(dc, x, y);
+        if (c == glyph.seeThrough) {
+          ++background;
+        } else if (GetRValue(c) > 160 && GetBValue(c) > 160 && GetGValue(c) < 100) {
+          ++tinted;  // a mix of the scroll with the magenta around it
+        }
+      }
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    EXPECT_EQ(tinted, 0) << dpi;
+    EXPECT_GT(background, glyph.size.cx * glyph.size.cy / 10) << dpi << ": the background went";
+    EXPECT_LT(background, glyph.size.cx * glyph.size.cy / 2) << dpi << ": the scroll went";
+  }
+}
+
+}  // namespace
+}  // namespace havenlicht
