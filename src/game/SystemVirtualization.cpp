@@ -1,7 +1,8 @@
 #include "game/SystemVirtualization.h"
 
-#include <shlobj.h>
 #include <windows.h>
+// KNOWNFOLDERID and its flags; shlobj.h needs windows.h first.
+#include <shlobj.h>
 
 #include "win/Handles.h"
 
@@ -9,14 +10,52 @@ namespace havenlicht {
 
 namespace {
 
-// The known folder's path, empty when the system has none (Program Files
-// (x86) on a 32-bit Windows).
+// The known folder's path from the known-folder API, empty when the system
+// has none. Asked only where the process's environment does not name the
+// folder: the shell's library and COM, loaded from the system folder for
+// this, cost a start-up some milliseconds and megabytes under Wine.
+// https://learn.microsoft.com/windows/win32/api/shlobj_core/nf-shlobj_core-shgetknownfolderpath
 std::wstring KnownFolder(REFKNOWNFOLDERID id) {
+  using GetKnownFolder = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
+  using FreeTaskMemory = void(WINAPI*)(void*);
+  static const HMODULE shell = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  static const HMODULE com = LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (!shell || !com) return {};
+  const auto getKnownFolder =
+      reinterpret_cast<GetKnownFolder>(reinterpret_cast<void*>(GetProcAddress(shell, "SHGetKnownFolderPath")));
+  const auto freeTaskMemory =
+      reinterpret_cast<FreeTaskMemory>(reinterpret_cast<void*>(GetProcAddress(com, "CoTaskMemFree")));
+  if (!getKnownFolder || !freeTaskMemory) return {};
   PWSTR path = nullptr;
   std::wstring result;
-  if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) result = path;
-  CoTaskMemFree(path);
+  if (SUCCEEDED(getKnownFolder(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) result = path;
+  freeTaskMemory(path);
   return result;
+}
+
+// A known folder as the environment of every process names it (Windows sets
+// these variables from the same known folders at logon), else from the
+// known-folder API.
+std::wstring FolderNamed(const wchar_t* variable, REFKNOWNFOLDERID id) {
+  std::wstring value(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetEnvironmentVariableW(variable, value.data(), static_cast<DWORD>(value.size()));
+    if (length == 0) return KnownFolder(id);
+    if (length < value.size()) {
+      value.resize(length);
+      return value;
+    }
+    value.resize(length);
+  }
+}
+
+// The Windows folder the system shares among its users.
+std::wstring WindowsFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  const UINT length = GetSystemWindowsDirectoryW(path.data(), static_cast<UINT>(path.size()));
+  if (length == 0 || length >= path.size()) return KnownFolder(FOLDERID_Windows);
+  path.resize(length);
+  return path;
 }
 
 // The folder's long form ("C:\PROGRA~2\" becomes "C:\Program Files (x86)\"),
@@ -51,26 +90,41 @@ bool IsPathWithin(const std::wstring& path, const std::wstring& root) {
 }
 
 SystemVirtualization::SystemVirtualization() {
-  for (REFKNOWNFOLDERID id :
-       {FOLDERID_ProgramFiles, FOLDERID_ProgramFilesX86, FOLDERID_Windows, FOLDERID_ProgramData}) {
-    std::wstring root = KnownFolder(id);
-    if (!root.empty()) roots_.push_back(root);
+  // A 64-bit process's environment names both program folders.
+  for (std::wstring root : {FolderNamed(L"ProgramFiles", FOLDERID_ProgramFiles),
+                            FolderNamed(L"ProgramFiles(x86)", FOLDERID_ProgramFilesX86), WindowsFolder(),
+                            FolderNamed(L"ProgramData", FOLDERID_ProgramData)}) {
+    if (!root.empty()) roots_.push_back(std::move(root));
   }
-  localAppData_ = KnownFolder(FOLDERID_LocalAppData);
+  localAppData_ = FolderNamed(L"LOCALAPPDATA", FOLDERID_LocalAppData);
 }
 
 bool SystemVirtualization::IsUnderVirtualizedRoot(const std::wstring& folder) {
-  const std::wstring path = LongForm(folder);
   for (const auto& root : roots_)
-    if (IsPathWithin(path, root) || IsPathWithin(path, LongForm(root))) return true;
+    if (IsPathWithin(folder, root)) return true;
+  // A short name on either side ("C:\\PROGRA~2\\" from an old installer's
+  // registry entry). Resolving a name asks the file system for each of its
+  // folders, so each is resolved once.
+  const std::wstring& path = LongFormOf(folder);
+  for (const auto& root : roots_)
+    if (IsPathWithin(path, root) || IsPathWithin(path, LongFormOf(root))) return true;
   return false;
+}
+
+const std::wstring& SystemVirtualization::LongFormOf(const std::wstring& path) {
+  // The short names Windows makes always carry a tilde (PROGRA~2, AB12C~1):
+  // a path without one has none to resolve.
+  if (path.find(L'~') == std::wstring::npos) return path;
+  auto known = longForms_.find(path);
+  if (known == longForms_.end()) known = longForms_.emplace(path, LongForm(path)).first;
+  return known->second;
 }
 
 std::wstring SystemVirtualization::VirtualStoreFolder(const std::wstring& folder) {
   // %LOCALAPPDATA%\VirtualStore\ followed by the path without its drive:
   // C:\Program Files (x86)\Anno 1602\ is kept in
   // %LOCALAPPDATA%\VirtualStore\Program Files (x86)\Anno 1602\.
-  std::wstring path = LongForm(folder);
+  std::wstring path = LongFormOf(folder);
   if (path.size() >= 3 && path[1] == L':' && path[2] == L'\\') path.erase(0, 3);
   std::wstring store = WithoutTrailingBackslash(localAppData_) + L"\\VirtualStore\\" + path;
   if (store.back() != L'\\') store += L'\\';

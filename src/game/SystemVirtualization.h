@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,8 @@
 namespace havenlicht {
 
 // The answers of this Windows: the virtualized roots and the user's
-// VirtualStore from the known-folder API, writability by trying.
+// VirtualStore from the known folders (as the environment names them, else
+// from the known-folder API), writability by trying.
 class SystemVirtualization : public VirtualizationProbe {
  public:
   SystemVirtualization();
@@ -22,8 +24,13 @@ class SystemVirtualization : public VirtualizationProbe {
   const std::vector<std::wstring>& VirtualizedRoots() const { return roots_; }
 
  private:
+  // The long form of a path that may hold a short name, resolved once; the
+  // path itself (the reference passed in) when it cannot.
+  const std::wstring& LongFormOf(const std::wstring& path);
+
   std::vector<std::wstring> roots_;
   std::wstring localAppData_;
+  std::map<std::wstring, std::wstring> longForms_;
 };
 
 // Whether `path` is `root` or lies below it: compared as Windows compares

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/GameFileView.h"
 #include "game/SystemVirtualization.h"
@@ -154,6 +155,50 @@ TEST(SystemVirtualizationTest, ProgramFilesWindowsAndProgramDataAreVirtualizedOt
   }
   EXPECT_FALSE(system.IsUnderVirtualizedRoot(L"C:\\Games\\Anno 1602\\"));
   EXPECT_FALSE(system.IsUnderVirtualizedRoot(L"D:\\Program Files (x86)\\Anno 1602\\"));
+}
+
+// Takes the known folders' variables out of this process's environment for
+// its lifetime, as a program that starts this one with an environment of its
+// own may.
+class WithoutFolderVariables {
+ public:
+  WithoutFolderVariables() {
+    for (const wchar_t* name : kNames) {
+      saved_.push_back(Environment(name));
+      SetEnvironmentVariableW(name, nullptr);
+    }
+  }
+  ~WithoutFolderVariables() {
+    for (size_t n = 0; n < saved_.size(); ++n)
+      SetEnvironmentVariableW(kNames[n], saved_[n].empty() ? nullptr : saved_[n].c_str());
+  }
+
+ private:
+  static constexpr const wchar_t* kNames[] = {L"ProgramFiles", L"ProgramFiles(x86)", L"ProgramData", L"LOCALAPPDATA",
+                                              L"SystemRoot"};
+  std::vector<std::wstring> saved_;
+};
+
+TEST(SystemVirtualizationTest, WithTheEnvironmentTheShellIsNotLoaded) {
+  // The shell's library and COM cost every start some milliseconds and
+  // megabytes under Wine; the environment names the folders.
+  ASSERT_EQ(GetModuleHandleW(L"shell32.dll"), nullptr) << "loaded before the test";
+  SystemVirtualization system;
+  EXPECT_EQ(system.VirtualizedRoots().size(), 4u);
+  EXPECT_EQ(GetModuleHandleW(L"shell32.dll"), nullptr);
+  EXPECT_EQ(GetModuleHandleW(L"ole32.dll"), nullptr);
+}
+
+TEST(SystemVirtualizationTest, WithoutTheEnvironmentTheSystemStillNamesTheFolders) {
+  const std::vector<std::wstring> roots = SystemVirtualization().VirtualizedRoots();
+  const std::wstring store = SystemVirtualization().VirtualStoreFolder(L"C:\\Program Files (x86)\\Anno 1602\\");
+  ASSERT_EQ(roots.size(), 4u);
+  WithoutFolderVariables bare;
+  ASSERT_TRUE(Environment(L"ProgramFiles").empty());
+  SystemVirtualization system;
+  EXPECT_EQ(system.VirtualizedRoots(), roots);
+  EXPECT_EQ(system.VirtualStoreFolder(L"C:\\Program Files (x86)\\Anno 1602\\"), store);
+  EXPECT_TRUE(system.IsUnderVirtualizedRoot(roots[1] + L"\\Anno 1602\\"));
 }
 
 TEST(SystemVirtualizationTest, AShortNameOfAProtectedFolderIsRecognised) {
