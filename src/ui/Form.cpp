@@ -15,22 +15,38 @@ void Form::CreateForm(DWORD exStyle, const wchar_t* className, const std::string
   style_ = style;
   exStyle_ = exStyle;
   scale_ = DpiScale(SystemDpi());
-  CreateWindowHandle(exStyle, className, caption, style, 0, 0, 0, 0, nullptr);
+  // Made in its place at its size for the system's scale: each later move
+  // of a top-level window is a round trip to the window system.
+  const RECT frame = FrameFor(place);
+  CreateWindowHandle(exStyle, className, caption, style, frame.left, frame.top, frame.right - frame.left,
+                     frame.bottom - frame.top, nullptr);
   // Only the window knows its monitor: with another scale there than the
   // system's, it takes that one before anything is drawn.
-  scale_ = DpiScale(WindowDpi(Handle()));
-  FitToClient(place);
+  const int dpi = WindowDpi(Handle());
+  RECT actual;
+  GetClientRect(Handle(), &actual);
+  if (dpi != scale_.Dpi() || actual.right != scale_(client.cx) || actual.bottom != scale_(client.cy)) {
+    scale_ = DpiScale(dpi);
+    FitToClient(place);
+  }
 }
 
-void Form::FitToClient(std::optional<POINT> place) {
+RECT Form::FrameFor(std::optional<POINT> place) const {
   SIZE client{scale_(designClient_.cx), scale_(designClient_.cy)};
   SIZE size = WindowSizeForClient(client, style_, exStyle_, scale_.Dpi());
   POINT at = place
                  ? POINT{scale_(place->x), scale_(place->y)}
                  : POINT{(GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2, (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2};
-  SetWindowPos(Handle(), nullptr, at.x, at.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  return {at.x, at.y, at.x + size.cx, at.y + size.cy};
+}
+
+void Form::FitToClient(std::optional<POINT> place) {
+  const RECT frame = FrameFor(place);
+  const SIZE size{frame.right - frame.left, frame.bottom - frame.top};
+  SetWindowPos(Handle(), nullptr, frame.left, frame.top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
   // Should the frame come out other than the system said, the client area
   // still gets its size.
+  SIZE client{scale_(designClient_.cx), scale_(designClient_.cy)};
   RECT actual;
   GetClientRect(Handle(), &actual);
   if (actual.right != client.cx || actual.bottom != client.cy) {

@@ -72,6 +72,9 @@ class Form : public win::Window {
  private:
   // Sizes the window to its client area at the current scale.
   void FitToClient(std::optional<POINT> place);
+  // The window's rectangle on the screen for the design client area at the
+  // current scale, at `place` or centred on the screen.
+  RECT FrameFor(std::optional<POINT> place) const;
   void DpiChanged(int dpi, const RECT& suggested);
 
   COLORREF color_;
