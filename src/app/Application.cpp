@@ -60,6 +60,13 @@ void Application::CreateWindows() {
     mainform_->Create(ProgramFolder());
     if (!mainform_->Handle()) return;
   }
+  // With the main window to come, the hidden about box is made once that
+  // window is on the screen: nobody can ask for it before the message loop
+  // runs, and the player sees the main window that much sooner.
+  if (continueFlag_ != 1) CreateAboutBox();
+}
+
+void Application::CreateAboutBox() {
   aboutBox_ = std::make_unique<AboutBox>();
   aboutBox_->Create();
   if (mainform_) mainform_->SetAboutBox(aboutBox_.get());
@@ -71,6 +78,7 @@ void Application::RunMessageLoop() {
   // to another program: the main window takes it back, so that it is
   // activated (and its activation handler runs) as it is shown.
   SetForegroundWindow(mainform_->Handle());
+  CreateAboutBox();
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     TranslateMessage(&msg);

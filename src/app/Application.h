@@ -26,6 +26,8 @@ class Application {
  private:
   // Creates the windows; the intro window's check runs while it is shown.
   void CreateWindows();
+  // The about box, hidden, handed to the main window when there is one.
+  void CreateAboutBox();
   void RunMessageLoop();
 
   std::unique_ptr<IntroWindow> introwin_;

@@ -57,8 +57,8 @@ Arrival WaitForMainWindowOrBox(UiProgram& program) {
           if (w.className == "#32770") arrival.box = ReadMessageBox(w.hwnd);
           if (IsMain(w)) arrival.mainWindow = w.hwnd;
         }
-        if (!program.Running()) throw std::runtime_error("the program ended; it showed:\n" +
-                                                         Describe(program.SeenWindows()));
+        if (!program.Running())
+          throw std::runtime_error("the program ended; it showed:\n" + Describe(program.SeenWindows()));
         return arrival.mainWindow || arrival.box;
       },
       "the main window or a message box");
@@ -84,6 +84,14 @@ TEST(Startup, GameOfTheExpectedVersionLeadsStraightToTheMainWindow) {
   EXPECT_TRUE(IsMain(visible[0])) << Describe(visible);
   EXPECT_EQ(ReadBytes(game / "textcod.bak"), table);
   EXPECT_EQ(DescribeDifference(gameBefore, SnapshotTree(game.Path())), "added: textcod.bak\n");
+  // The about box is there too, hidden, for "Info" to show.
+  WaitUntil(
+      [&] {
+        for (const TopWindow& w : TopLevelWindows(program.ProcessId()))
+          if (w.className == "TAboutBox" && !w.visible) return true;
+        return false;
+      },
+      "the hidden about box");
 
   PressCloseBox(arrival.mainWindow);
   EXPECT_EQ(program.WaitForExit(), 0u);
