@@ -55,12 +55,12 @@ void CreditsPanel::ScaleChanged() {
   y_ = MulDiv(y_, Scale().Dpi(), scaleDpi_);
   scaleDpi_ = Scale().Dpi();
   MeasureLineHeight();
-  if (backgroundId_) background_ = &PictureAtScale(backgroundId_, Scale());
 }
 
 void CreditsPanel::SetBackgroundImage(int resourceId) {
+  // Decoded when the panel is first drawn: the main window's panel stays
+  // hidden until a briefing is shown.
   backgroundId_ = resourceId;
-  background_ = resourceId ? &PictureAtScale(resourceId, Scale()) : nullptr;
   Refresh();
 }
 
@@ -154,8 +154,8 @@ void CreditsPanel::PaintLine(HDC dc, const std::string& line, int left, int top)
 
 void CreditsPanel::PaintLayer(HDC dc, POINT origin) const {
   RECT panel{origin.x, origin.y, origin.x + Width(), origin.y + Height()};
-  if (background_)
-    background_->DrawStretched(dc, panel);
+  if (backgroundId_)
+    PictureAtScale(backgroundId_, Scale()).DrawStretched(dc, panel);
   else
     FillSolid(dc, panel, backgroundColor_);
 

@@ -11,7 +11,6 @@
 namespace havenlicht {
 
 class Form;
-class JpegImage;
 
 // A panel that scrolls centred text lines upward, one pixel per timer step,
 // without end. Each line may carry markup (&b bold, &i italic, &u underline,
@@ -38,7 +37,8 @@ class CreditsPanel : public Control {
 
   // Base font and colour of every line.
   void SetCreditsFont(const FontSpec& font, COLORREF color);
-  // A JPEG RCDATA picture stretched over the panel; 0 removes it. Throws Error.
+  // A JPEG RCDATA picture stretched over the panel; 0 removes it. Decoded
+  // when the panel is first drawn (a missing picture fails that drawing).
   void SetBackgroundImage(int resourceId);
   void SetBackgroundColor(COLORREF color);
   void SetBorder(bool show, COLORREF color);
@@ -87,7 +87,6 @@ class CreditsPanel : public Control {
   FontSpec font_{kTrebuchet, 13};
   COLORREF fontColor_ = RGB(0, 0, 0);
   int backgroundId_ = 0;
-  const JpegImage* background_ = nullptr;
   COLORREF backgroundColor_ = RGB(255, 255, 255);
   bool showBorder_ = false;
   COLORREF borderColor_ = RGB(255, 255, 255);
