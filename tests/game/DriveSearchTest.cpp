@@ -1,6 +1,4 @@
 // The drive search over fixture trees: its roots stand in for the drives.
-#include "game/DriveSearch.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "game/DriveSearch.h"
 #include "support/Files.h"
+#include "support/MessageWindow.h"
 #include "win/Text.h"
 
 namespace havenlicht {
 namespace {
 
 using test::MakeFolder;
+using test::MessageWindow;
 using test::TempFolder;
 using test::WriteBytes;
 using win::Widen;
@@ -297,14 +298,8 @@ struct Observer {
 };
 
 TEST(DriveSearch, DispatchesMessagesWithCriticalErrorBoxesOff) {
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = &Observer::Proc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"DriveSearchObserver";
-  RegisterClassW(&wc);
-  HWND window = CreateWindowW(L"DriveSearchObserver", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
-  ASSERT_TRUE(window);
+  MessageWindow observer(L"DriveSearchObserver", &Observer::Proc);
+  HWND window = observer.Get();
   TempFolder tree("pump");
   WriteBytes(tree / "1602.exe", "");
 
@@ -326,7 +321,6 @@ TEST(DriveSearch, DispatchesMessagesWithCriticalErrorBoxesOff) {
   EXPECT_EQ(msg.wParam, 3u);
 
   SetErrorMode(before);
-  DestroyWindow(window);
 }
 
 // A timer started at the search's first dispatch puts the sought file into
@@ -354,14 +348,8 @@ struct LateFile {
 };
 
 TEST(DriveSearch, KeepsDispatchingMessagesThroughALongSearch) {
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = &LateFile::Proc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"DriveSearchLateFile";
-  RegisterClassW(&wc);
-  HWND window = CreateWindowW(L"DriveSearchLateFile", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
-  ASSERT_TRUE(window);
+  MessageWindow starter(L"DriveSearchLateFile", &LateFile::Proc);
+  HWND window = starter.Get();
   TempFolder tree("long");
   for (const char* folder : {"a", "b", "c"}) {
     MakeFolder(tree / folder);
@@ -376,7 +364,6 @@ TEST(DriveSearch, KeepsDispatchingMessagesThroughALongSearch) {
   EXPECT_EQ(Search(roots), tree / "1602.exe");
   EXPECT_EQ(LateFile::starts, 1);
   EXPECT_EQ(LateFile::fired, 1) << "the timer's message was dispatched while the search ran";
-  DestroyWindow(window);
 }
 
 TEST(DriveSearch, ByDefaultSearchesTheDrivesAToZ) {

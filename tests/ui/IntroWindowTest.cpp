@@ -13,6 +13,7 @@
 #include "install/core/JournalFormat.h"
 #include "support/Files.h"
 #include "support/GameFixture.h"
+#include "support/MessageWindow.h"
 #include "support/PathText.h"
 #include "support/ProgramFilesGame.h"
 #include "ui/IntroWindow.h"
@@ -284,14 +285,8 @@ struct LateClose {
 };
 
 TEST_F(IntroWindowTest, ClosingInTheMiddleOfALongSearchOnlyHidesTheWindow) {
-  WNDCLASSW wc{};
-  wc.lpfnWndProc = &LateClose::Proc;
-  wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"IntroLateClose";
-  RegisterClassW(&wc);
-  HWND starter =
-      CreateWindowW(L"IntroLateClose", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
-  ASSERT_TRUE(starter);
+  test::MessageWindow startWindow(L"IntroLateClose", &LateClose::Proc);
+  HWND starter = startWindow.Get();
   test::TempFolder tree("lang");
   test::GameInstallation game("v10004");
   for (const char* folder : {"a", "b", "c"}) {
@@ -316,7 +311,6 @@ TEST_F(IntroWindowTest, ClosingInTheMiddleOfALongSearchOnlyHidesTheWindow) {
   ASSERT_EQ(messages.size(), 1u) << "the check went on to its end";
   EXPECT_EQ(win::Narrow(messages[0].text), kGameVersionWarning);
   EXPECT_EQ(intro.Merker.Caption(), "FALSE");
-  DestroyWindow(starter);
 }
 
 }  // namespace
