@@ -38,23 +38,28 @@ void CreditsPanel::ClearCredits() { SetCredits({}); }
 void CreditsPanel::SetCreditsFont(const FontSpec& font, COLORREF color) {
   font_ = font;
   fontColor_ = color;
-  MeasureLineHeight();
+  lineHeight_ = 0;
   Refresh();
 }
 
-void CreditsPanel::MeasureLineHeight() {
-  win::ClientDC screen(nullptr);
-  win::SelectGuard select(screen.Get(), ScaledFont(font_));
-  SIZE size{};
-  GetTextExtentPoint32W(screen.Get(), L"A", 1, &size);
-  lineHeight_ = size.cy;
+int CreditsPanel::LineHeight() const {
+  // Measured when first needed: a font's first use costs its loading, and a
+  // hidden panel may never need it.
+  if (lineHeight_ == 0) {
+    win::ClientDC screen(nullptr);
+    win::SelectGuard select(screen.Get(), ScaledFont(font_));
+    SIZE size{};
+    GetTextExtentPoint32W(screen.Get(), L"A", 1, &size);
+    lineHeight_ = size.cy;
+  }
+  return lineHeight_;
 }
 
 void CreditsPanel::ScaleChanged() {
   // The text keeps its place in proportion to the panel.
   y_ = MulDiv(y_, Scale().Dpi(), scaleDpi_);
   scaleDpi_ = Scale().Dpi();
-  MeasureLineHeight();
+  lineHeight_ = 0;
 }
 
 void CreditsPanel::SetBackgroundImage(int resourceId) {
@@ -77,7 +82,7 @@ void CreditsPanel::SetBorder(bool show, COLORREF color) {
 
 void CreditsPanel::SetAnimate(bool animate) {
   animate_ = animate;
-  if (animate_) y_ = CreditsRestartTop(Height(), lineHeight_);
+  if (animate_) y_ = CreditsRestartTop(Height(), LineHeight());
   Refresh();
   UpdateTimer();
 }
@@ -97,7 +102,7 @@ void CreditsPanel::SetVisible(bool visible) {
 void CreditsPanel::Step() {
   // One pixel at 96 dpi, scaled, so that the text moves about as fast at
   // every scale.
-  y_ = NextCreditsTop(y_, credits_.size(), lineHeight_, Height(), Scale()(1));
+  y_ = NextCreditsTop(y_, credits_.size(), LineHeight(), Height(), Scale()(1));
   Refresh();
 }
 
@@ -163,9 +168,9 @@ void CreditsPanel::PaintLayer(HDC dc, POINT origin) const {
   IntersectClipRect(dc, panel.left, panel.top, panel.right, panel.bottom);
   SetBkMode(dc, TRANSPARENT);
   SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-  CreditsLineRange range = VisibleCreditsLines(y_, credits_.size(), lineHeight_, Height());
+  CreditsLineRange range = VisibleCreditsLines(y_, credits_.size(), LineHeight(), Height());
   for (std::size_t i = range.first; i < range.end; ++i) {
-    PaintLine(dc, credits_[i], origin.x, origin.y + y_ + static_cast<int>(i) * lineHeight_);
+    PaintLine(dc, credits_[i], origin.x, origin.y + y_ + static_cast<int>(i) * LineHeight());
   }
   RestoreDC(dc, saved);
 

@@ -64,7 +64,7 @@ class CreditsPanel : public Control {
   // The text position: the top of line 0, in pixels from the panel's top.
   int TextTop() const { return y_; }
   // The height of "A" in the credits font.
-  int LineHeight() const { return lineHeight_; }
+  int LineHeight() const;
   // One scroll step, as the timer takes it: moves the text up one pixel at
   // 96 dpi (scaled: two at 144 dpi) and repaints.
   void Step();
@@ -80,7 +80,6 @@ class CreditsPanel : public Control {
  private:
   // Starts, restarts or stops the timer as visibility, Animate and Interval say.
   void UpdateTimer();
-  void MeasureLineHeight();
   void PaintLine(HDC dc, const std::string& line, int left, int top) const;
 
   std::vector<std::string> credits_;
@@ -92,8 +91,8 @@ class CreditsPanel : public Control {
   COLORREF borderColor_ = RGB(255, 255, 255);
   bool animate_ = false;
   unsigned interval_ = 0;
-  unsigned timerInterval_ = 0;  // of the running timer; 0: no timer
-  int lineHeight_ = 0;
+  unsigned timerInterval_ = 0;           // of the running timer; 0: no timer
+  mutable int lineHeight_ = 0;           // 0: to be measured
   int scaleDpi_ = DpiScale::kDesignDpi;  // of the text position y_
   int y_ = 0;
   bool pressed_ = false;
