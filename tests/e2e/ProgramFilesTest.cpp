@@ -75,13 +75,9 @@ void ExpectNoWorkingFiles(const std::string& folder) {
 }
 
 TEST(ProgramFilesE2e, TheVirtualStoreTableChangesAndTheScenesGoBesideIt) {
-  const std::string gameFolder = ProgramFilesGameFolder();
-  ASSERT_FALSE(FolderExists(gameFolder)) << gameFolder << " is there already (a read-only mount left behind?)";
-  FolderRemovedAtExit game(gameFolder);
-  FolderRemovedAtExit store(VirtualStoreFolderOf(gameFolder));
-  game.Make();
-  WriteGameFiles(game.Path());
-  store.Make();
+  ProtectedGameFolders folders;
+  FolderRemovedAtExit& game = folders.game;
+  FolderRemovedAtExit& store = folders.store;
   const std::string storeTable = VirtualStoreTable();
   WriteBytes(store / "text.cod", storeTable);
   PackageContent content;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "support/Files.h"
+#include "support/GameFixture.h"
 #include "support/PathText.h"
 
 namespace havenlicht::test {
@@ -67,6 +68,23 @@ FolderRemovedAtExit::FolderRemovedAtExit(const std::string& folder) : folder_(Wi
 FolderRemovedAtExit::~FolderRemovedAtExit() {
   RemoveTree(folder_);
   if (!topmostMissing_.empty()) RemoveTree(topmostMissing_);
+}
+
+namespace {
+
+std::string FreeProgramFilesGameFolder() {
+  const std::string folder = ProgramFilesGameFolder();
+  if (FolderExists(folder)) throw std::runtime_error(folder + " is there already (a read-only mount left behind?)");
+  return folder;
+}
+
+}  // namespace
+
+ProtectedGameFolders::ProtectedGameFolders(const std::string& standinVariant)
+    : folder(FreeProgramFilesGameFolder()), game(folder), store(VirtualStoreFolderOf(folder)) {
+  game.Make();
+  WriteGameFiles(game.Path(), standinVariant);
+  store.Make();
 }
 
 }  // namespace havenlicht::test

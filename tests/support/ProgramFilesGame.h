@@ -38,4 +38,15 @@ class FolderRemovedAtExit {
   std::string topmostMissing_;  // empty when the folder was there
 };
 
+// A game under Program Files (x86) with its files written, and its (empty)
+// VirtualStore folder, both made here and removed at scope exit. Throws
+// when the game folder is there already: it is not the test's to remove.
+struct ProtectedGameFolders {
+  explicit ProtectedGameFolders(const std::string& standinVariant = "v10005");
+
+  const std::string folder;  // first: checked before either folder is taken on
+  FolderRemovedAtExit game;
+  FolderRemovedAtExit store;
+};
+
 }  // namespace havenlicht::test

@@ -142,13 +142,9 @@ TEST_F(IntroWindowTest, TheRegisteredGameOfTheExpectedVersionPassesSilently) {
 // that is what the backup keeps, beside the copy; the game folder stays as
 // it was.
 TEST_F(IntroWindowTest, UnderProgramFilesTheBackupIsOfTheVirtualStoreTable) {
-  const std::string gameFolder = test::ProgramFilesGameFolder();
-  ASSERT_FALSE(test::FolderExists(gameFolder)) << gameFolder << " is there already";
-  test::FolderRemovedAtExit game(gameFolder);
-  test::FolderRemovedAtExit store(test::VirtualStoreFolderOf(gameFolder));
-  game.Make();
-  test::WriteGameFiles(game.Path());
-  store.Make();
+  test::ProtectedGameFolders folders;
+  test::FolderRemovedAtExit& game = folders.game;
+  test::FolderRemovedAtExit& store = folders.store;
   test::WriteBytes(store / "text.cod", "the table an earlier installer changed");
   const test::TreeSnapshot gameBefore = test::SnapshotTree(game.Path());
   test::AppPathsEntry entry(game.Path().substr(0, game.Path().size() - 1));
@@ -387,14 +383,11 @@ TEST_F(IntroWindowTest, AnInterruptedInstallationIsSettledBeforeTheTableIsBacked
 // there; the start undoes it, and backs up the table the game reads after
 // the undo: the game folder's own again.
 TEST_F(IntroWindowTest, AnInterruptedInstallationIntoTheVirtualStoreIsUndone) {
-  const std::string gameFolder = test::ProgramFilesGameFolder();
-  ASSERT_FALSE(test::FolderExists(gameFolder)) << gameFolder << " is there already";
-  test::FolderRemovedAtExit game(gameFolder);
-  test::FolderRemovedAtExit store(test::VirtualStoreFolderOf(gameFolder));
-  game.Make();
-  test::WriteGameFiles(game.Path());
+  test::ProtectedGameFolders folders;
+  const std::string& gameFolder = folders.folder;
+  test::FolderRemovedAtExit& game = folders.game;
+  test::FolderRemovedAtExit& store = folders.store;
   const std::string realTable = test::ReadBytes(game / "text.cod");
-  store.Make();
   test::MakeFolder(store / "Szenes");
   test::TempFolder package("pkg");
   test::WriteBytes(store / "text.cod", "the table the run made");

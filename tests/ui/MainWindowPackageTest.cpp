@@ -19,7 +19,9 @@
 namespace havenlicht {
 namespace {
 
-const char kDamaged[] = "Das Package ist besch\xE4" "digt ! Eine Installation ist nicht m\xF6glich !";
+const char kDamaged[] =
+    "Das Package ist besch\xE4"
+    "digt ! Eine Installation ist nicht m\xF6glich !";
 
 class MainWindowPackageTest : public testing::Test {
  protected:
@@ -129,13 +131,9 @@ TEST_F(MainWindowPackageTest, AnInstalledCampaignIsRefusedOnceAtTheFirstActivati
 // Under Program Files the game sees a scene of the user's VirtualStore as
 // its own: a campaign installed there counts as installed.
 TEST_F(MainWindowPackageTest, ACampaignInTheVirtualStoreOfAGameUnderProgramFilesIsInstalled) {
-  const std::string gameFolder = test::ProgramFilesGameFolder();
-  ASSERT_FALSE(test::FolderExists(gameFolder)) << gameFolder << " is there already";
-  test::FolderRemovedAtExit protectedGame(gameFolder);
-  test::FolderRemovedAtExit store(test::VirtualStoreFolderOf(gameFolder));
-  protectedGame.Make();
-  test::WriteGameFiles(protectedGame.Path());
-  store.Make();
+  test::ProtectedGameFolders folders;
+  const std::string& gameFolder = folders.folder;
+  test::FolderRemovedAtExit& store = folders.store;
   test::MakeFolder(store / "Szenes");
   test::WriteBytes(store / "Szenes\\Nordmeer0.szs", "installed for this user");
   test::AppPathsEntry protectedEntry(gameFolder.substr(0, gameFolder.size() - 1));
