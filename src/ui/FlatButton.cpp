@@ -24,12 +24,7 @@ void FlatButton::SetGlyph(int bitmapResourceId) {
   Refresh();
 }
 
-void FlatButton::LoadGlyph() {
-  Glyph glyph = GlyphAtScale(glyphResource_, Scale());
-  glyph_ = std::move(glyph.bitmap);
-  glyphSize_ = glyph.size;
-  glyphTransparent_ = glyph.seeThrough;
-}
+void FlatButton::LoadGlyph() { glyph_ = &GlyphAtScale(glyphResource_, Scale()); }
 
 void FlatButton::ScaleChanged() {
   if (glyphResource_) LoadGlyph();
@@ -127,15 +122,15 @@ void FlatButton::PaintCaption(HDC dc, const RECT& r) const {
 void FlatButton::PaintGlyph(HDC dc, const RECT& r) const {
   if (!glyph_) return;
   int shift = Enabled() && Pressed() ? Scale()(1) : 0;
-  int x = r.left + (r.right - r.left - glyphSize_.cx) / 2 + shift;
-  int y = r.top + (r.bottom - r.top - glyphSize_.cy) / 2 + shift;
+  const SIZE size = glyph_->size;
+  int x = r.left + (r.right - r.left - size.cx) / 2 + shift;
+  int y = r.top + (r.bottom - r.top - size.cy) / 2 + shift;
   win::MemoryDC memory(dc);
   if (!memory) return;
-  win::SelectGuard select(memory.Get(), glyph_.Get());
+  win::SelectGuard select(memory.Get(), glyph_->bitmap.Get());
   // gdi32's own entry point: msimg32's TransparentBlt only forwards to it,
   // and the program need not load msimg32 at its start for that.
-  GdiTransparentBlt(dc, x, y, glyphSize_.cx, glyphSize_.cy, memory.Get(), 0, 0, glyphSize_.cx, glyphSize_.cy,
-                    glyphTransparent_);
+  GdiTransparentBlt(dc, x, y, size.cx, size.cy, memory.Get(), 0, 0, size.cx, size.cy, glyph_->seeThrough);
 }
 
 void FlatButton::PaintLayer(HDC dc, POINT origin) const {

@@ -11,6 +11,7 @@
 namespace havenlicht {
 
 class Form;
+struct Glyph;
 
 // A flat push button. Its window text is its caption; a click (press and
 // release of the left mouse button over it) runs OnClick.
@@ -73,9 +74,7 @@ class FlatButton : public Control {
   Style style_;
   std::function<void()> onClick_;
   int glyphResource_ = 0;
-  win::GdiObject<HBITMAP> glyph_;
-  SIZE glyphSize_{};
-  COLORREF glyphTransparent_ = 0;
+  const Glyph* glyph_ = nullptr;  // shared, kept by GlyphAtScale
   bool hovered_ = false;
   bool pressed_ = false;  // the left button went down here and is captured
 };

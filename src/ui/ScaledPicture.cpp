@@ -41,7 +41,9 @@ const JpegImage& PictureAtScale(int resourceId, const DpiScale& scale) {
   return *made.emplace(key, std::move(drawn)).first->second;
 }
 
-Glyph GlyphAtScale(int resourceId, const DpiScale& scale) {
+namespace {
+
+Glyph MakeGlyph(int resourceId, const DpiScale& scale) {
   int factor = UsesTwiceSize(scale) ? 2 : 1;
   int id = factor == 2 ? resourceId + IDR_TWICE : resourceId;
   win::GdiObject<HBITMAP> source(static_cast<HBITMAP>(
@@ -79,6 +81,15 @@ Glyph GlyphAtScale(int resourceId, const DpiScale& scale) {
   Resample(from, to, Bgr{corner[0], corner[1], corner[2]});
   GdiFlush();
   return glyph;
+}
+
+}  // namespace
+
+const Glyph& GlyphAtScale(int resourceId, const DpiScale& scale) {
+  static std::map<std::pair<int, int>, Glyph> made;
+  auto key = std::make_pair(resourceId, scale.Dpi());
+  if (auto it = made.find(key); it != made.end()) return it->second;
+  return made.emplace(key, MakeGlyph(resourceId, scale)).first->second;
 }
 
 }  // namespace havenlicht

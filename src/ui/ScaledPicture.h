@@ -27,7 +27,10 @@ struct Glyph {
   SIZE size{};
   COLORREF seeThrough = 0;
 };
-// Throws Error when the resource is missing or not of 24 bits per pixel.
-Glyph GlyphAtScale(int resourceId, const DpiScale& scale);
+// Made once per resource and scale and kept until the process ends (the
+// buttons that show it select it into a DC of their own only while they
+// draw). Throws Error when the resource is missing or not of 24 bits per
+// pixel.
+const Glyph& GlyphAtScale(int resourceId, const DpiScale& scale);
 
 }  // namespace havenlicht

@@ -194,7 +194,7 @@ TEST(PictureAtScale, TwiceSizeDrawingLooksLikeTheDesignOne) {
 TEST(GlyphAtScale, ScalesTheSealedScrollWithoutAPinkEdge) {
   for (int dpi : {96, 120, 144, 192}) {
     DpiScale scale(dpi);
-    Glyph glyph = GlyphAtScale(IDB_SEALED_SCROLL, scale);
+    const Glyph& glyph = GlyphAtScale(IDB_SEALED_SCROLL, scale);
     EXPECT_EQ(glyph.size.cx, scale(55)) << dpi;
     EXPECT_EQ(glyph.size.cy, scale(20)) << dpi;
     EXPECT_EQ(glyph.seeThrough, RGB(255, 0, 255)) << dpi;
