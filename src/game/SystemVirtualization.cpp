@@ -102,7 +102,7 @@ SystemVirtualization::SystemVirtualization() {
 bool SystemVirtualization::IsUnderVirtualizedRoot(const std::wstring& folder) {
   for (const auto& root : roots_)
     if (IsPathWithin(folder, root)) return true;
-  // A short name on either side ("C:\\PROGRA~2\\" from an old installer's
+  // A short name on either side ("C:\PROGRA~2\" from an old installer's
   // registry entry). Resolving a name asks the file system for each of its
   // folders, so each is resolved once.
   const std::wstring& path = LongFormOf(folder);

@@ -23,12 +23,16 @@ void Form::CreateForm(DWORD exStyle, const wchar_t* className, const std::string
   // Only the window knows its monitor: with another scale there than the
   // system's, it takes that one before anything is drawn.
   const int dpi = WindowDpi(Handle());
-  RECT actual;
-  GetClientRect(Handle(), &actual);
-  if (dpi != scale_.Dpi() || actual.right != scale_(client.cx) || actual.bottom != scale_(client.cy)) {
+  if (dpi != scale_.Dpi() || !ClientHasItsSize()) {
     scale_ = DpiScale(dpi);
     FitToClient(place);
   }
+}
+
+bool Form::ClientHasItsSize() const {
+  RECT actual;
+  GetClientRect(Handle(), &actual);
+  return actual.right == scale_(designClient_.cx) && actual.bottom == scale_(designClient_.cy);
 }
 
 RECT Form::FrameFor(std::optional<POINT> place) const {

@@ -75,6 +75,8 @@ class Form : public win::Window {
   // The window's rectangle on the screen for the design client area at the
   // current scale, at `place` or centred on the screen.
   RECT FrameFor(std::optional<POINT> place) const;
+  // Whether the client area has the design size at the current scale.
+  bool ClientHasItsSize() const;
   void DpiChanged(int dpi, const RECT& suggested);
 
   COLORREF color_;
