@@ -1,7 +1,9 @@
 // The fixtures that the end-to-end tests build their game and package from.
+#include <gtest/gtest.h>
 #include <windows.h>
 
-#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
 
 #include "support/GameFixture.h"
 #include "win/Text.h"
@@ -10,7 +12,10 @@ namespace havenlicht::test {
 namespace {
 
 TEST(GameFixture, EncodesTheTextTableWithTheGamesByteCode) {
-  const std::string plain("\x01\x0A\x0D\x1A\x80\x00" "A\xFF", 8);
+  const std::string plain(
+      "\x01\x0A\x0D\x1A\x80\x00"
+      "A\xFF",
+      8);
   const std::string encoded("\xFF\xF6\xF3\xE6\x80\x00\xBF\x01", 8);
   EXPECT_EQ(EncodeTextTable(plain), encoded);
   EXPECT_EQ(EncodeTextTable(encoded), plain);
@@ -47,10 +52,21 @@ TEST(GameFixture, GameFolderHoldsGameTableAndEmptySceneFolder) {
   EXPECT_TRUE(scenes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-std::string Profile(const std::string& file, const char* section, const char* key) {
-  char value[1024];
-  GetPrivateProfileStringA(section, key, "-", value, sizeof value, file.c_str());
-  return value;
+// The value of `key` in `section` of the ini file, as its bytes; "-" when
+// there is none. Read from the bytes: the system's profile functions decode
+// the file with the ANSI code page, which is not Windows-1252 everywhere.
+std::string Profile(const std::string& file, const std::string& section, const std::string& key) {
+  std::istringstream lines(ReadBytes(file));
+  bool inSection = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == '[') {
+      inSection = line == "[" + section + "]";
+    } else if (inSection && line.rfind(key + "=", 0) == 0) {
+      return line.substr(key.size() + 1);
+    }
+  }
+  return "-";
 }
 
 TEST(GameFixture, PackageHoldsProgramDescriptionSampleAndScenes) {
