@@ -1,0 +1,29 @@
+#pragma once
+
+// The names of the files the program reads and writes in the game folder and
+// in the package, in one place, as a file format's header would keep them.
+// All are ASCII; file names are compared without regard to letter case.
+
+namespace havenlicht {
+
+// In the game folder.
+inline constexpr char kTextTableName[] = "text.cod";         // the game's encoded text table
+inline constexpr char kWorkingTableName[] = "text.txt";      // the run's decoded working copy
+inline constexpr char kTextTableBackupName[] = "textcod.bak";  // the start's copy of the table
+inline constexpr char kScenesFolderName[] = "Szenes";        // the game's scene folder
+inline constexpr char kSceneExtension[] = ".szs";
+inline constexpr char kGameProgramName[] = "1602.exe";
+
+// The installation journal (hidden, in the folder the run writes) and the
+// names the run gives its own files beside the ones it replaces.
+inline constexpr char kJournalFileName[] = "Havenlicht-Installation.journal";
+inline constexpr char kJournalTemporarySuffix[] = ".neu";      // the journal while it is rewritten
+inline constexpr char kBackupSuffix[] = ".havenlicht-alt";     // a replaced file's earlier content
+inline constexpr char kBackupTemporarySuffix[] = ".hl-neu";    // that backup while it is written
+inline constexpr char kNewTableSuffix[] = ".havenlicht-neu";   // the encoded table before it replaces the old
+
+// In the package folder.
+inline constexpr char kDescriptionFileName[] = "Kartwerk.ini";
+inline constexpr char kSampleSceneName[] = "Kampagnensample.szs";
+
+}  // namespace havenlicht
