@@ -4,14 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/GameFiles.h"
+
 namespace havenlicht {
 
 inline constexpr std::size_t kCampaignHeaderSize = 24;
 inline constexpr std::size_t kCampaignIndexOffset = 20;
 inline constexpr std::size_t kBriefingOffset = 1264;
 inline constexpr std::size_t kBriefingLength = 2077;
-inline constexpr char kSampleSceneName[] = "Kampagnensample.szs";
-inline constexpr char kDescriptionFileName[] = "Kartwerk.ini";
 
 // folder + campaignName + the digit n + ".szs". folder ends in a backslash.
 std::string SceneFileName(const std::string& folder, const std::string& campaignName, int n);
