@@ -22,6 +22,10 @@ inline constexpr char kBackupSuffix[] = ".havenlicht-alt";     // a replaced fil
 inline constexpr char kBackupTemporarySuffix[] = ".hl-neu";    // that backup while it is written
 inline constexpr char kNewTableSuffix[] = ".havenlicht-neu";   // the encoded table before it replaces the old
 
+// A campaign has at most this many scenes: the rows of the main window, the
+// names in the game's text table, the scene files.
+inline constexpr int kMaxScenes = 5;
+
 // In the package folder.
 inline constexpr char kDescriptionFileName[] = "Kartwerk.ini";
 inline constexpr char kSampleSceneName[] = "Kampagnensample.szs";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Flow.h"
 #include "resource.h"
 #include "support/GameFixture.h"
 #include "ui/Dpi.h"
@@ -81,12 +82,13 @@ void MoveToDpi(MainWindow& m, int dpi) {
 struct DpiFixture : testing::TestWithParam<int> {
   DpiFixture() {
     win::SetMessageSink([](const win::Message&) {});
-    main.Create(win::Widen(package.Path()));
+    flow.CreateMainWindow(main);
   }
   ~DpiFixture() override { win::SetMessageSink({}); }
   test::GameInstallation game;
   test::AppPathsEntry entry{game.Path()};
   test::CampaignPackage package;
+  Flow flow{win::Widen(package.Path())};
   MainWindow main;
 };
 
