@@ -7,9 +7,10 @@
 namespace havenlicht {
 
 // The journal file of an installation in the game folder: hidden, named
-// kJournalFileName (base/GameFiles.h). Paths given and taken here are UTF-16,
-// as the system names the files; the file holds them as UTF-8, converted
-// exactly.
+// kJournalFileName (base/GameFiles.h). Paths given and taken here are
+// UTF-16, as the system names the files; the file holds them as UTF-8,
+// converted exactly.
+
 std::wstring JournalPathIn(const std::wstring& gameFolder);
 
 // Where a file's earlier content is kept while a run lasts, beside it.
