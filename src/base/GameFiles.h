@@ -9,6 +9,9 @@ namespace havenlicht {
 // In the game folder.
 inline constexpr char kTextTableName[] = "text.cod";         // the game's encoded text table
 inline constexpr char kWorkingTableName[] = "text.txt";      // the run's decoded working copy
+// The same file as the registration saves it and the encode reads it: the
+// program has always spelled it so there, and its error texts show it.
+inline constexpr char kWorkingTableSavedName[] = "Text.txt";
 inline constexpr char kTextTableBackupName[] = "textcod.bak";  // the start's copy of the table
 inline constexpr char kScenesFolderName[] = "Szenes";        // the game's scene folder
 inline constexpr char kSceneExtension[] = ".szs";

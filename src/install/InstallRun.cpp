@@ -82,7 +82,8 @@ std::int32_t EnterCampaignInTextTable(const InstallPlan& plan, const RunFiles& f
                      TargetKind::WorkingFile);
   const std::int32_t campaignIndex = RegisterCampaign(plan.gameFolder, plan.sceneNames);
   KeepTable(files);
-  TranscodeTextTable(files.workingTable, files.table, TargetKind::GameFile, files.newTable);
+  TranscodeTextTable(plan.gameFolder + win::Widen(kWorkingTableSavedName), files.table, TargetKind::GameFile,
+                     files.newTable);
   return campaignIndex;
 }
 

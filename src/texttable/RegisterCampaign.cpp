@@ -33,11 +33,9 @@ char UserDecimalSeparator() {
 }  // namespace
 
 std::int32_t RegisterCampaign(const std::wstring& gameFolder, const std::array<std::string, kMaxScenes>& sceneNames) {
-  // "text.txt" and "Text.txt" of the old program: one file, one name.
-  const std::wstring workingTable = gameFolder + win::Widen(kWorkingTableName);
-  const Registration registration =
-      RegisterCampaignInText(LoadWorkingFile(workingTable), sceneNames, UserDecimalSeparator());
-  SaveWorkingFile(workingTable, registration.text);
+  const Registration registration = RegisterCampaignInText(LoadWorkingFile(gameFolder + win::Widen(kWorkingTableName)),
+                                                           sceneNames, UserDecimalSeparator());
+  SaveWorkingFile(gameFolder + win::Widen(kWorkingTableSavedName), registration.text);
   return registration.campaignIndex;
 }
 

@@ -9,7 +9,8 @@ namespace havenlicht {
 
 // Loads the working table (kWorkingTableName) in gameFolder, enters the
 // campaign's five scene names as RegisterCampaignInText does, with the user's
-// decimal separator (LOCALE_SDECIMAL), and saves the result over it.
+// decimal separator (LOCALE_SDECIMAL), and saves the result over it under
+// its other spelling (kWorkingTableSavedName).
 // Returns CampaignIndex. Throws Error FileNotOpened, StreamRead,
 // FileNotCreated, StreamWrite,
 // NotAnInteger, or TextTableFull for a table too

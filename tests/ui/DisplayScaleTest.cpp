@@ -154,7 +154,9 @@ TEST_P(PictureAtScaleTest, IsTheDesignSizeScaledAndMadeOnce) {
   EXPECT_EQ(picture.DesignSize().cx, design.Width());
   EXPECT_EQ(picture.DesignSize().cy, design.Height());
   EXPECT_EQ(&PictureAtScale(c.id, DpiScale(c.dpi)), &picture);
-  if (c.dpi == 96) EXPECT_EQ(&picture, &design);
+  if (c.dpi == 96) {
+    EXPECT_EQ(&picture, &design);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureAtScaleTest,
