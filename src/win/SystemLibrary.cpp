@@ -35,10 +35,9 @@ bool LimitDllSearchToSystemFolder() {
   // https://learn.microsoft.com/windows/win32/api/libloaderapi/nf-libloaderapi-setdefaultdlldirectories
   using SetDefaultDirectories = BOOL WINAPI(DWORD);
   const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-  auto* setDefaultDirectories =
-      kernel ? reinterpret_cast<SetDefaultDirectories*>(
-                   reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories")))
-             : nullptr;
+  auto* setDefaultDirectories = kernel ? reinterpret_cast<SetDefaultDirectories*>(reinterpret_cast<void*>(
+                                             GetProcAddress(kernel, "SetDefaultDllDirectories")))
+                                       : nullptr;
   if (setDefaultDirectories && setDefaultDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)) return true;
   // The empty text takes the current folder out of the search order.
   SetDllDirectoryW(L"");

@@ -45,8 +45,7 @@ class NativeFirstInTheProgram {
     for (const std::string& dll : dllNames) {
       names_.push_back(WidePath(dll.substr(0, dll.find('.'))));
       const wchar_t order[] = L"native,builtin";
-      RegSetValueExW(key_.Get(), names_.back().c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(order),
-                     sizeof order);
+      RegSetValueExW(key_.Get(), names_.back().c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(order), sizeof order);
     }
   }
   NativeFirstInTheProgram(const NativeFirstInTheProgram&) = delete;
@@ -91,8 +90,7 @@ TEST(PlantedDllE2e, DllsBesideTheProgramAreNeverLoaded) {
   AppPathsEntry registration(game.Path().substr(0, game.Path().size() - 1));
   CampaignPackage package;
   for (const std::string& name : kPlantedNames) {
-    ASSERT_TRUE(CopyFileW(WidePath(PlantedDllPath(name)).c_str(), WidePath(package / name).c_str(), FALSE))
-        << name;
+    ASSERT_TRUE(CopyFileW(WidePath(PlantedDllPath(name)).c_str(), WidePath(package / name).c_str(), FALSE)) << name;
   }
   NativeFirstInTheProgram nativeFirst(kPlantedNames);
 
@@ -119,8 +117,7 @@ TEST(PlantedDllE2e, DllsBesideTheProgramAreNeverLoaded) {
   EXPECT_EQ(program.WaitForExit(), 0u);
 
   for (const std::string& name : kPlantedNames) {
-    if (std::find(loadedBeforeTheProgram.begin(), loadedBeforeTheProgram.end(), name) !=
-        loadedBeforeTheProgram.end()) {
+    if (std::find(loadedBeforeTheProgram.begin(), loadedBeforeTheProgram.end(), name) != loadedBeforeTheProgram.end()) {
       std::cout << "  " << name << ": imported by the system's user32.dll, which loads it before the program starts\n";
       continue;
     }

@@ -1,8 +1,6 @@
 // DLLs of Windows loaded from the system folder only, and the process's DLL
 // search kept to it: a DLL of the same name in the program's folder or in the
 // current folder is never loaded.
-#include "win/SystemLibrary.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "support/Files.h"
 #include "support/GameFixture.h"
 #include "support/PathText.h"
+#include "win/SystemLibrary.h"
 
 namespace havenlicht::win {
 namespace {
@@ -34,8 +33,7 @@ bool SameFolder(const std::wstring& a, const std::wstring& b) {
 TEST(SystemLibrary, LoadsVersionDllFromTheSystemFolder) {
   SystemLibrary version(L"version.dll");
   ASSERT_TRUE(version.Loaded());
-  EXPECT_TRUE(SameFolder(ModuleFolder(version.Get()), SystemFolder()))
-      << test::NarrowPath(ModuleFolder(version.Get()));
+  EXPECT_TRUE(SameFolder(ModuleFolder(version.Get()), SystemFolder())) << test::NarrowPath(ModuleFolder(version.Get()));
   EXPECT_NE(version.Find<decltype(GetFileVersionInfoSizeW)>("GetFileVersionInfoSizeW"), nullptr);
   EXPECT_NE(version.Find<decltype(VerQueryValueW)>("VerQueryValueW"), nullptr);
   EXPECT_EQ(version.Find<void()>("NoSuchFunction"), nullptr);

@@ -47,8 +47,7 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 }
 
 bool HoldsTableMarker(std::string_view text) {
-  return text.find(kCampaignMarker) != std::string_view::npos ||
-         text.find(kFollowingMarker) != std::string_view::npos;
+  return text.find(kCampaignMarker) != std::string_view::npos || text.find(kFollowingMarker) != std::string_view::npos;
 }
 
 std::string TrimControls(std::string_view text) {
