@@ -45,7 +45,9 @@ class NativeFirstInTheProgram {
     for (const std::string& dll : dllNames) {
       names_.push_back(WidePath(dll.substr(0, dll.find('.'))));
       const wchar_t order[] = L"native,builtin";
-      RegSetValueExW(key_.Get(), names_.back().c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(order), sizeof order);
+      if (RegSetValueExW(key_.Get(), names_.back().c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(order),
+                         sizeof order) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot set the DLL override for " + dll);
     }
   }
   NativeFirstInTheProgram(const NativeFirstInTheProgram&) = delete;
