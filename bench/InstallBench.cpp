@@ -79,7 +79,8 @@ struct Fixture {
     for (int n = 0; n < 5; ++n)
       WriteBytes(SceneFileName(package.Path(), kCampaign, n),
                  MakeScene("&bAuftrag " + std::to_string(n) + ":\r\nBesiedeln Sie die Insel.", kSceneSize));
-    plan = {win::Widen(game.Path()), win::Widen(package.Path()), win::Widen(game / "Szenes\\"), kCampaign, {}};
+    plan = {
+        win::Widen(game.Path()), win::Widen(package.Path()), win::Widen(game / "Szenes\\"), kCampaign, {}, {}, false};
     for (int n = 0; n < 5; ++n) plan.sceneNames[n] = content.sceneNames[n];
     FlushTree(game.Path());
     FlushTree(package.Path());

@@ -14,7 +14,6 @@ class PictureControl : public Control {
  public:
   // Throws Error when the resource cannot be decoded or the window not made.
   void Create(Form& form, int left, int top, int resourceId, bool visible = true);
-  const JpegImage& Picture() const { return *picture_; }
 
   void PaintLayer(HDC dc, POINT origin) const override;
 
