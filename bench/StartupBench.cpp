@@ -12,9 +12,11 @@
 // shown and the program waits for input, read from here with
 // GetProcessMemoryInfo, over the same of MinimalWindow.exe, round by round.
 //
-// With a second argument (a label such as "192 dpi") both ratios are printed
-// as detail lines under that label instead of as figures: scripts/bench runs
-// it so once more with the screen set to another resolution.
+// With a second argument, a suffix such as "192", the figures are
+// startup-<suffix> and memory-<suffix>, with the goals of a display scale
+// above 100 %: scripts/bench runs it so once more with the screen at 192 dpi.
+// Their goal lets the larger pictures' decoding cost more than at 96 dpi, and
+// nothing else.
 #include <windows.h>
 // psapi.h needs windows.h first.
 #include <psapi.h>
@@ -91,7 +93,7 @@ Launch TimeLaunch(const std::string& program, const std::string& folder, const w
 
 int main(int argc, char** argv) {
   const int rounds = Rounds(argc, argv, 15);
-  const char* label = argc > 2 ? argv[2] : nullptr;
+  const char* scaleSuffix = argc > 2 ? argv[2] : nullptr;
   GameInstallation game("v10005");
   AppPathsEntry registration(game.Path().substr(0, game.Path().size() - 1));
   CampaignPackage package;
@@ -129,15 +131,15 @@ int main(int argc, char** argv) {
     referenceMemory.push_back(r.peakWorkingSet / kMiB);
     memoryRatios.push_back(p.peakWorkingSet / r.peakWorkingSet);
   }
-  const std::string at = label ? std::string(" at ") + label : std::string();
+  const std::string at = scaleSuffix ? std::string(" at ") + scaleSuffix + " dpi" : std::string();
   PrintDetail("startup%s: Havenlicht.exe to the main window %s ms; intro animation %s ms; MinimalWindow.exe %s ms",
               at.c_str(), Listed(programTimes, "%.0f").c_str(), Listed(animationTimes, "%.2f").c_str(),
               Listed(referenceTimes, "%.0f").c_str());
   PrintDetail("memory%s: peak working set Havenlicht.exe %s MiB; MinimalWindow.exe %s MiB", at.c_str(),
               Listed(programMemory, "%.1f").c_str(), Listed(referenceMemory, "%.1f").c_str());
-  if (label) {
-    PrintDetail("startup at %s: ratio %.3f (the figure's goal, at 96 dpi: <=1.5)", label, Median(ratios));
-    PrintDetail("memory at %s: ratio %.3f (the figure's goal, at 96 dpi: <=1.25)", label, Median(memoryRatios));
+  if (scaleSuffix) {
+    PrintFigure(("startup-" + std::string(scaleSuffix)).c_str(), Median(ratios), Goal::AtMost, 1.5);
+    PrintFigure(("memory-" + std::string(scaleSuffix)).c_str(), Median(memoryRatios), Goal::AtMost, 1.5);
     return 0;
   }
   PrintFigure("startup", Median(ratios), Goal::AtMost, 1.5);
