@@ -12,6 +12,8 @@ namespace havenlicht {
 
 namespace {
 
+constexpr wchar_t kTemporarySuffix[] = L".neu";
+
 // The journal holds paths as UTF-8; a path that is no well-formed UTF-16
 // (an unpaired surrogate, which Windows allows in names) could not come
 // back the same, so the run refuses it before it changes anything.
@@ -57,7 +59,7 @@ bool CarryAll(const std::vector<RecoveryStep>& steps) {
 // The journal last: while it is there, the next start finds the work
 // unfinished and does it again.
 bool RemoveJournal(const std::wstring& journalPath) {
-  const bool temporary = Remove(journalPath + win::Widen(kJournalTemporarySuffix), false);
+  const bool temporary = Remove(journalPath + kTemporarySuffix, false);
   return Remove(journalPath, false) && temporary;
 }
 
@@ -92,7 +94,7 @@ void InstallJournal::Write(JournalStage stage) {
   const std::wstring target = JournalPathIn(gameFolder_);
   // A rename with write-through after the flush: the journal on disk is the
   // previous whole one until the new one is whole.
-  win::ReplaceFileContents(target, EncodeJournal(journal_), {target + win::Widen(kJournalTemporarySuffix), true});
+  win::ReplaceFileContents(target, EncodeJournal(journal_), {target + kTemporarySuffix, true});
 }
 
 bool InstallJournal::Undo() noexcept {
@@ -116,7 +118,7 @@ RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder) no
     if (!win::IsFile(report.journalPath)) {
       // A first journal that was cut off before it was moved into place:
       // the run had not changed anything yet.
-      Remove(report.journalPath + win::Widen(kJournalTemporarySuffix), false);
+      Remove(report.journalPath + kTemporarySuffix, false);
       return report;
     }
     const DecodedJournal decoded = DecodeJournal(win::ReadWholeFile(report.journalPath, win::Sharing::Read));

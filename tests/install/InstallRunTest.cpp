@@ -220,7 +220,7 @@ TEST_F(InstallRunTest, AReadOnlyTableStopsBeforeAnySceneWithTheAccessError) {
 
 TEST_F(InstallRunTest, AnEarlierRunsJournalIsNeverWrittenOver) {
   MakePackage({"Eins", "", "", "", ""});
-  const std::wstring journalPath = JournalPathIn(plan.gameFolder);
+  const std::wstring journalPath = plan.gameFolder + win::Widen(kJournalFileName);
   WriteBytes(game / kJournalFileName, "the journal of a run that was cut off");
   const auto gameBefore = test::SnapshotTree(game.Path());
   const auto packageBefore = test::SnapshotTree(package.Path());

@@ -434,7 +434,7 @@ TEST_F(IntroWindowTest, AnUnreadableJournalIsNamedAndNothingIsChanged) {
 
     window.ShowAndCheck();
     ASSERT_EQ(messages.size(), 1u);
-    const std::wstring journalPath = JournalPathIn(test::WidePath(game.Path()));
+    const std::wstring journalPath = test::WidePath(game.Path()) + win::Widen(kJournalFileName);
     EXPECT_EQ(messages[0].text,
               win::Widen(kUnreadableJournalBefore) + journalPath + win::Widen(kUnreadableJournalAfter));
     EXPECT_NE(messages[0].text.find(journalPath), std::wstring::npos);
