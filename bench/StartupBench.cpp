@@ -15,8 +15,9 @@
 // With a second argument, a suffix such as "192", the figures are
 // startup-<suffix> and memory-<suffix>, with the goals of a display scale
 // above 100 %: scripts/bench runs it so once more with the screen at 192 dpi.
-// Their goal lets the larger pictures' decoding cost more than at 96 dpi, and
-// nothing else.
+// MinimalWindow.exe scales its window as the program does, so both show a
+// window of one size; a detail line gives the ratios against the minimal
+// window at its 96-dpi size as well.
 #include <windows.h>
 // psapi.h needs windows.h first.
 #include <psapi.h>
@@ -54,8 +55,9 @@ std::string OwnFolder() {
 // visible, reads its peak working set, closes the window and waits for the
 // program to end.
 Launch TimeLaunch(const std::string& program, const std::string& folder, const wchar_t* className,
-                  const std::wstring& caption) {
+                  const std::wstring& caption, const std::wstring& arguments = {}) {
   std::wstring commandLine = L"\"" + win::Widen(program) + L"\"";
+  if (!arguments.empty()) commandLine += L" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
@@ -103,13 +105,18 @@ int main(int argc, char** argv) {
 
   auto program = [&] { return TimeLaunch(package.Program(), package.Path(), L"TMainform", caption); };
   auto reference = [&] { return TimeLaunch(minimal, OwnFolder(), L"HavenlichtBenchMinimal", L"Minimal"); };
+  // At another scale also the minimal window at its 96-dpi size, for a
+  // detail line: what the figures were before the reference was scaled.
+  auto unscaled = [&] {
+    return TimeLaunch(minimal, OwnFolder(), L"HavenlichtBenchMinimal", L"Minimal", L"unscaled");
+  };
   // One unmeasured start of each: the first start of a program under Wine
   // loads its libraries from the disk.
   program();
   reference();
 
   std::vector<double> programTimes, animationTimes, referenceTimes, ratios, programMemory, referenceMemory,
-      memoryRatios;
+      memoryRatios, unscaledRatios, unscaledMemoryRatios;
   for (int round = 0; round < rounds; ++round) {
     Launch p, r;
     double animation = 0;
@@ -121,6 +128,11 @@ int main(int argc, char** argv) {
       r = reference();
       animation = TimeBarAnimation(host);
       p = program();
+    }
+    if (scaleSuffix) {
+      const Launch u = unscaled();
+      unscaledRatios.push_back((p.seconds - animation) / u.seconds);
+      unscaledMemoryRatios.push_back(p.peakWorkingSet / u.peakWorkingSet);
     }
     PumpMessages();
     programTimes.push_back(p.seconds * 1000);
@@ -138,6 +150,8 @@ int main(int argc, char** argv) {
   PrintDetail("memory%s: peak working set Havenlicht.exe %s MiB; MinimalWindow.exe %s MiB", at.c_str(),
               Listed(programMemory, "%.1f").c_str(), Listed(referenceMemory, "%.1f").c_str());
   if (scaleSuffix) {
+    PrintDetail("startup%s: ratio %.3f, memory%s: ratio %.3f, against the minimal window at its 96-dpi size",
+                at.c_str(), Median(unscaledRatios), at.c_str(), Median(unscaledMemoryRatios));
     PrintFigure(("startup-" + std::string(scaleSuffix)).c_str(), Median(ratios), Goal::AtMost, 1.5);
     PrintFigure(("memory-" + std::string(scaleSuffix)).c_str(), Median(memoryRatios), Goal::AtMost, 1.5);
     return 0;
