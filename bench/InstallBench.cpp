@@ -24,8 +24,8 @@
 #include "support/Files.h"
 #include "support/GameFixture.h"
 #include "support/SilentInstallView.h"
-#include "win/Handles.h"
 #include "win/FileEvents.h"
+#include "win/Handles.h"
 #include "win/Text.h"
 
 using namespace havenlicht;
@@ -111,8 +111,7 @@ struct Phases {
 
 // The run's phases, as the bench tells them apart.
 enum RunPhase : std::size_t { kJournal, kRunTable, kRunSample, kRunScenes, kJournalInPlace, kRunEnd, kRunPhases };
-constexpr const char* kRunPhaseNames[kRunPhases] = {"journal",  "table",          "sample",
-                                                    "scenes",   "journal in place", "end"};
+constexpr const char* kRunPhaseNames[kRunPhases] = {"journal", "table", "sample", "scenes", "journal in place", "end"};
 using RunPhases = Phases<kRunPhases>;
 
 // A view that marks where the run's phases begin: the table is written when
@@ -167,8 +166,8 @@ void Copy(const std::string& from, const std::string& to) {
 
 // FlushFileBuffers needs a handle that may write.
 void Flush(const std::string& path) {
-  win::FileHandle file(CreateFileW(win::Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+  win::FileHandle file(
+      CreateFileW(win::Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid() || !FlushFileBuffers(file.Get())) Fail("cannot flush " + path);
 }
 
@@ -176,7 +175,13 @@ void Delete(const std::string& path) {
   if (!DeleteFileW(win::Widen(path).c_str())) Fail("cannot delete " + path);
 }
 
-enum ReferencePhase : std::size_t { kReferenceTable, kReferenceSample, kReferenceScenes, kReferenceEnd, kReferencePhases };
+enum ReferencePhase : std::size_t {
+  kReferenceTable,
+  kReferenceSample,
+  kReferenceScenes,
+  kReferenceEnd,
+  kReferencePhases
+};
 constexpr const char* kReferencePhaseNames[kReferencePhases] = {"table", "sample", "scenes", "end"};
 using ReferencePhases = Phases<kReferencePhases>;
 

@@ -107,9 +107,7 @@ int main(int argc, char** argv) {
   auto reference = [&] { return TimeLaunch(minimal, OwnFolder(), L"HavenlichtBenchMinimal", L"Minimal"); };
   // At another scale also the minimal window at its 96-dpi size, for a
   // detail line: what the figures were before the reference was scaled.
-  auto unscaled = [&] {
-    return TimeLaunch(minimal, OwnFolder(), L"HavenlichtBenchMinimal", L"Minimal", L"unscaled");
-  };
+  auto unscaled = [&] { return TimeLaunch(minimal, OwnFolder(), L"HavenlichtBenchMinimal", L"Minimal", L"unscaled"); };
   // One unmeasured start of each: the first start of a program under Wine
   // loads its libraries from the disk.
   program();

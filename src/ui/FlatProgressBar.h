@@ -65,7 +65,7 @@ class FlatProgressBar : public Control {
   int min_ = 0;
   int max_ = 100;
   int position_ = 0;
-  int drawnWidth_ = -1;    // the bar width on the screen; -1: nothing drawn yet
+  int drawnWidth_ = -1;  // the bar width on the screen; -1: nothing drawn yet
   // The positions that show drawnWidth_ (none while keptLow_ > keptHigh_).
   long long keptLow_ = 1;
   long long keptHigh_ = 0;

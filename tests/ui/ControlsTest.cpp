@@ -64,6 +64,28 @@ TEST(PictureControl, HiddenShowsWhatLiesBeneath) {
   EXPECT_EQ(ScreenPixel(form.Handle(), 42, 52), JpegImage::FromResource(IDR_TICK).Pixel(12, 12));
 }
 
+// A window that is done with frees its picture; drawn after all, the
+// control decodes it anew and shows the same pixels, as a layer beneath a
+// transparent control too.
+TEST(PictureControl, DrawsItsPictureAgainAfterReleasingIt) {
+  HostForm form(RGB(1, 2, 3));
+  PictureControl tick;
+  tick.Create(form, 30, 40, IDR_TICK);
+  std::vector<COLORREF> before;
+  for (POINT p : {POINT{0, 0}, POINT{12, 12}, POINT{24, 24}})
+    before.push_back(ScreenPixel(form.Handle(), 30 + p.x, 40 + p.y));
+  EXPECT_NE(before[1], RGB(1, 2, 3));
+  tick.ReleasePicture();
+  tick.ReleasePicture();  // a second release finds nothing to free
+  InvalidateRect(form.Handle(), nullptr, FALSE);
+  InvalidateRect(tick.Handle(), nullptr, FALSE);
+  std::vector<COLORREF> after;
+  for (POINT p : {POINT{0, 0}, POINT{12, 12}, POINT{24, 24}})
+    after.push_back(ScreenPixel(form.Handle(), 30 + p.x, 40 + p.y));
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(tick.Picture().Pixel(12, 12), before[1]);
+}
+
 // Counts the pixels of one colour in a rectangle of the form's client area.
 int CountColor(HWND form, const RECT& r, COLORREF color) { return test::Snapshot(form, r).Count(color); }
 
