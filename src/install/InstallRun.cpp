@@ -22,6 +22,11 @@ constexpr int kFirstScenePosition = 3000;
 constexpr int kPositionPerScene = 1000;
 constexpr unsigned kPauseBeforeSuccess = 2000;
 
+// The temporary files of the run's replacements, under names of their own
+// so that the journal can name them before they exist.
+constexpr wchar_t kBackupTemporarySuffix[] = L".hl-neu";
+constexpr wchar_t kNewTableSuffix[] = L".havenlicht-neu";
+
 // Every file the run will write, with the backups of those that are there
 // now, and the package that goes at the end: named in the journal before the
 // run changes anything.
@@ -40,9 +45,9 @@ RunFiles NameRunFiles(const InstallPlan& plan, InstallJournal& journal) {
   files.table = plan.gameFolder + L"text.cod";
   files.tableBackup = journal.Expect(JournalRole::Installed, files.table);
   // The backup is written under this name and renamed once it is flushed.
-  files.tableBackupTemporary = BackupPathFor(files.table) + win::Widen(kBackupTemporarySuffix);
+  files.tableBackupTemporary = BackupPathFor(files.table) + kBackupTemporarySuffix;
   journal.ExpectTemporary(files.tableBackupTemporary);
-  files.newTable = files.table + win::Widen(kNewTableSuffix);
+  files.newTable = files.table + kNewTableSuffix;
   journal.ExpectTemporary(files.newTable);
   files.sampleCopy = plan.gameFolder + win::Widen(kSampleSceneName);
   files.sampleCopyBackup = journal.Expect(JournalRole::Working, files.sampleCopy);
