@@ -51,6 +51,12 @@ LRESULT IntroWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       // Not the main window: closing only hides it, also during the check.
       ShowWindow(Handle(), SW_HIDE);
       return 0;
+    case WM_SHOWWINDOW:
+      // Hidden, the window is done with (the start-up never shows it again):
+      // its picture, four times the memory at 200 %, is freed before the
+      // main window is shown. Painted after all, it is decoded anew.
+      if (!wParam) EnImage1.ReleasePicture();
+      return Form::HandleMessage(msg, wParam, lParam);
     default:
       return Form::HandleMessage(msg, wParam, lParam);
   }
