@@ -120,7 +120,7 @@ void IntroWindow::FormActivate() {
 }
 
 bool IntroWindow::SettleInterruptedInstallation(const std::wstring& gameFolder) {
-  const RecoveryReport report = RecoverInterruptedInstallation(gameFolder);
+  const RecoveryReport report = RecoverInterruptedInstallation(gameFolder, win::PatientFileAccess());
   switch (report.outcome) {
     case RecoveryReport::Outcome::NoJournal:
       return true;

@@ -185,7 +185,7 @@ void MainWindow::InstallierenClick() {
   plan.createFolders = files.writeFolder != files.gameFolder;
   plan.campaignName = Kampagnenname.Caption();
   for (int i = 0; i < kSceneSlots; ++i) plan.sceneNames[i] = Name[i].Caption();
-  if (RunInstallation(plan, installView_) == InstallOutcome::Installed)
+  if (RunInstallation(plan, installView_, win::PatientFileAccess()) == InstallOutcome::Installed)
     win::ShowMessage(kInstalledMessage, kCaptionNotice, win::MessageIcon::Warning);
   else
     win::ShowMessage(kFileSystemErrorMessage, kCaptionError, win::MessageIcon::Error);
