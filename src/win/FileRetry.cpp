@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "win/FileIo.h"
+
 namespace havenlicht::win {
 
 namespace {
@@ -17,7 +19,26 @@ constexpr unsigned kPatience = 3000;
 // run theirs one at a time).
 thread_local RetryScope* currentScope = nullptr;
 
-bool IsInUse(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
+// A failure without any code is Wine's answer to a move over a file that
+// another program holds without FILE_SHARE_DELETE.
+bool IsInUse(DWORD error) {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_SUCCESS;
+}
+
+// Whether another program has the file open without letting others delete
+// it: what makes a move over it, or its deletion, fail with access denied
+// (Windows and Wine alike) rather than with a sharing violation. Opening it
+// for deletion, sharing everything, meets that program's sharing mode.
+bool HeldByAnother(const std::wstring& path) {
+  if (path.empty()) return false;
+  HANDLE probe = CreateFileW(SystemPath(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return false;
+  }
+  return GetLastError() == ERROR_SHARING_VIOLATION;
+}
 
 // What the user does to a window: keys, the mouse in and around it, the
 // system menu's commands (also those the taskbar posts) and a close.
@@ -86,9 +107,11 @@ bool TryWhileInUse(const std::function<bool()>& attempt, const std::wstring& pat
   for (;;) {
     const DWORD error = GetLastError();
     // Access denied on a file of this scope's own making: another program
-    // opened it as it appeared (a scanner), not a lack of rights.
-    const bool held =
-        IsInUse(error) || (error == ERROR_ACCESS_DENIED && (scope->IsOwnFile(path) || scope->IsOwnFile(otherPath)));
+    // opened it as it appeared (a scanner), not a lack of rights; on any
+    // other file only when another program demonstrably holds it.
+    const bool held = IsInUse(error) || (error == ERROR_ACCESS_DENIED &&
+                                         (scope->IsOwnFile(path) || scope->IsOwnFile(otherPath) ||
+                                          HeldByAnother(path) || HeldByAnother(otherPath)));
     if (!held || waited >= policy.patience) {
       SetLastError(error);
       return false;

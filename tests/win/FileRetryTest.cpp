@@ -105,6 +105,8 @@ const std::vector<Case> kCases = {
      kAllPauses},
     {"rename away, free after three pauses", Hold::NoSharing,
      [](const std::wstring& p) { win::RenameFile(p, p + kOther); }, 3, 0, {50, 100, 200}},
+    {"rename over it, free after two pauses", Hold::NoSharing,
+     [](const std::wstring& p) { win::RenameFile(p + kOther, p); }, 2, 0, {50, 100}},
     {"copy over, free after one pause", Hold::NoSharing,
      [](const std::wstring& p) { win::CopyFileChecked(p + kOther, p); }, 1, 0, {50}},
     {"delete, free after four pauses", Hold::NoSharing,
@@ -173,6 +175,8 @@ const ErrorCase kErrorCases[] = {
     {ERROR_DISK_FULL, true, false},         {ERROR_HANDLE_DISK_FULL, true, false},
     {ERROR_WRITE_PROTECT, true, false},     {ERROR_FILENAME_EXCED_RANGE, false, false},
     {ERROR_INVALID_NAME, false, false},
+    // Wine's move over a file held without FILE_SHARE_DELETE fails without a code.
+    {ERROR_SUCCESS, false, true},
 };
 
 TEST(FileRetryErrorTest, OnlyAFileInUseIsTriedAgain) {
