@@ -15,9 +15,10 @@ constexpr unsigned kFirstPause = 50;
 constexpr unsigned kLongestPause = 500;
 constexpr unsigned kPatience = 3000;
 
-// The one scope in force on this thread (the program has one thread; tests
-// run theirs one at a time).
-thread_local RetryScope* currentScope = nullptr;
+// The scope in force. The program does all its file work on one thread (so
+// do the tests); a plain variable, because thread-local storage under MinGW
+// goes through TlsGetValue, which clears the last error code.
+RetryScope* currentScope = nullptr;
 
 // A failure without any code is Wine's answer to a move over a file that
 // another program holds without FILE_SHARE_DELETE.
@@ -99,13 +100,16 @@ void NoteOwnFile(const std::wstring& path) {
 
 bool TryWhileInUse(const std::function<bool()>& attempt, const std::wstring& path, const std::wstring& otherPath) {
   if (attempt()) return true;
+  DWORD error = GetLastError();
   const RetryScope* scope = currentScope;
-  if (!scope || !scope->policy_.wait) return false;
+  if (!scope || !scope->policy_.wait) {
+    SetLastError(error);
+    return false;
+  }
   const RetryPolicy& policy = scope->policy_;
   unsigned waited = 0;
   unsigned pause = policy.firstPause;
   for (;;) {
-    const DWORD error = GetLastError();
     // Access denied on a file of this scope's own making: another program
     // opened it as it appeared (a scanner), not a lack of rights; on any
     // other file only when another program demonstrably holds it.
@@ -121,6 +125,7 @@ bool TryWhileInUse(const std::function<bool()>& attempt, const std::wstring& pat
     waited += now;
     pause = std::min(pause * 2, policy.longestPause);
     if (attempt()) return true;
+    error = GetLastError();
   }
 }
 

@@ -206,6 +206,16 @@ TEST(FileRetryErrorTest, OnlyAFileInUseIsTriedAgain) {
   }
 }
 
+// The code a read fails with; 0 when it succeeds.
+DWORD ReadFailure(const std::string& path) {
+  try {
+    win::ReadWholeFile(test::WidePath(path), win::Sharing::Read);
+  } catch (const InOutError& e) {
+    return e.Code();
+  }
+  return 0;
+}
+
 TEST(FileRetryScopeTest, OutsideAScopeAHeldFileFailsAtOnce) {
   test::TempFolder folder("retry");
   WriteBytes(folder / "a", "bytes");
@@ -214,7 +224,8 @@ TEST(FileRetryScopeTest, OutsideAScopeAHeldFileFailsAtOnce) {
     const win::RetryScope scope(recording.policy);
   }
   Holder holder(folder / "a", Hold::NoSharing);
-  EXPECT_THROW(win::ReadWholeFile(test::WidePath(folder / "a"), win::Sharing::Read), InOutError);
+  EXPECT_EQ(ReadFailure(folder / "a"), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  EXPECT_EQ(ReadFailure(folder / "missing"), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_TRUE(recording.pauses.empty());
 }
 
@@ -224,7 +235,8 @@ TEST(FileRetryScopeTest, TheDefaultPolicyIsASingleTry) {
   const win::RetryPolicy single;
   const win::RetryScope scope(single);
   Holder holder(folder / "a", Hold::NoSharing);
-  EXPECT_THROW(win::ReadWholeFile(test::WidePath(folder / "a"), win::Sharing::Read), InOutError);
+  EXPECT_EQ(ReadFailure(folder / "a"), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  EXPECT_EQ(ReadFailure(folder / "missing"), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 // Access denied on a file the scope itself wrote is another program reading
