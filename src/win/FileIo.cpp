@@ -171,9 +171,9 @@ OutFile OutFile::Create(const std::wstring& path, Sharing sharing, bool hidden) 
   FileHandle file;
   if (!TryWhileInUse(
           [&] {
-            file = FileHandle(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, ShareMode(sharing), nullptr,
-                                          CREATE_ALWAYS, hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL,
-                                          nullptr));
+            file =
+                FileHandle(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, ShareMode(sharing), nullptr,
+                                       CREATE_ALWAYS, hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL, nullptr));
             return file.Valid();
           },
           path))

@@ -89,8 +89,8 @@ RetryScope::~RetryScope() { currentScope = outer_; }
 bool RetryScope::IsOwnFile(const std::wstring& path) const {
   if (path.empty()) return false;
   return std::any_of(ownFiles_.begin(), ownFiles_.end(), [&](const std::wstring& own) {
-    return CompareStringOrdinal(own.c_str(), static_cast<int>(own.size()), path.c_str(),
-                                static_cast<int>(path.size()), TRUE) == CSTR_EQUAL;
+    return CompareStringOrdinal(own.c_str(), static_cast<int>(own.size()), path.c_str(), static_cast<int>(path.size()),
+                                TRUE) == CSTR_EQUAL;
   });
 }
 
@@ -113,9 +113,9 @@ bool TryWhileInUse(const std::function<bool()>& attempt, const std::wstring& pat
     // Access denied on a file of this scope's own making: another program
     // opened it as it appeared (a scanner), not a lack of rights; on any
     // other file only when another program demonstrably holds it.
-    const bool held = IsInUse(error) || (error == ERROR_ACCESS_DENIED &&
-                                         (scope->IsOwnFile(path) || scope->IsOwnFile(otherPath) ||
-                                          HeldByAnother(path) || HeldByAnother(otherPath)));
+    const bool held =
+        IsInUse(error) || (error == ERROR_ACCESS_DENIED && (scope->IsOwnFile(path) || scope->IsOwnFile(otherPath) ||
+                                                            HeldByAnother(path) || HeldByAnother(otherPath)));
     if (!held || waited >= policy.patience) {
       SetLastError(error);
       return false;

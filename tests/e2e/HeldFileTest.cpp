@@ -143,8 +143,8 @@ TEST_F(HeldFileE2e, FilesHeldForAMomentDoNotFailTheInstallation) {
   EXPECT_EQ(box.caption, "Hinweis");
   EXPECT_EQ(box.text, "Die Kampagne wurde erfolgreich installiert !\r\n\r\n");
   for (size_t i = 0; i < holders.size(); ++i)
-    EXPECT_EQ(holders[i]->ExitCode(), 0u) << "hold " << i << " (" << holds[i].file
-                                          << "): 5 means the installation was not held up by it";
+    EXPECT_EQ(holders[i]->ExitCode(), 0u)
+        << "hold " << i << " (" << holds[i].file << "): 5 means the installation was not held up by it";
   PressOk(box);
   EXPECT_EQ(program.WaitForExit(), 0u);
 
@@ -165,13 +165,17 @@ struct LongHold {
 const LongHold kLongHolds[] = {
     {"Table",
      [](const GameInstallation& game, const CampaignPackage&) {
-       return Hold{game / "text.cod", "none", 10000, "exists", game / "Havenlicht-Installation.journal",
+       return Hold{game / "text.cod",  "none", 10000, "exists", game / "Havenlicht-Installation.journal",
                    {game / "text.txt"}};
      },
      "", "I/O-Fehler 32.", true},
     {"OlderScene",
      [](const GameInstallation& game, const CampaignPackage&) {
-       return Hold{game / kOlderScene, "none", 10000, "exists", game / "Szenes\\Nordmeer0.szs",
+       return Hold{game / kOlderScene,
+                   "none",
+                   10000,
+                   "exists",
+                   game / "Szenes\\Nordmeer0.szs",
                    {game / "Szenes\\Nordmeer2.szs"}};
      },
      "Fehler", "Es ist ein Fehler im Dateisystem aufgetreten\r\n\r\n", false},

@@ -91,36 +91,69 @@ struct Case {
 const std::wstring kOther = L"-other";
 
 const std::vector<Case> kCases = {
-    {"read, free after two pauses", Hold::NoSharing,
-     [](const std::wstring& p) { EXPECT_EQ(win::ReadWholeFile(p, win::Sharing::Read), "bytes"); }, 2, 0, {50, 100}},
-    {"read, held throughout", Hold::NoSharing,
-     [](const std::wstring& p) { win::ReadWholeFile(p, win::Sharing::Read); }, std::nullopt,
-     ERROR_SHARING_VIOLATION, kAllPauses},
+    {"read, free after two pauses",
+     Hold::NoSharing,
+     [](const std::wstring& p) { EXPECT_EQ(win::ReadWholeFile(p, win::Sharing::Read), "bytes"); },
+     2,
+     0,
+     {50, 100}},
+    {"read, held throughout", Hold::NoSharing, [](const std::wstring& p) { win::ReadWholeFile(p, win::Sharing::Read); },
+     std::nullopt, ERROR_SHARING_VIOLATION, kAllPauses},
     {"read, free at the last pause", Hold::NoSharing,
      [](const std::wstring& p) { win::ReadWholeFile(p, win::Sharing::Read); }, kAllPauses.size(), 0, kAllPauses},
-    {"write over, free after one pause", Hold::NoSharing,
-     [](const std::wstring& p) { win::WriteWholeFile(p, "new"); }, 1, 0, {50}},
-    {"replace, held throughout", Hold::NoSharing,
-     [](const std::wstring& p) { win::ReplaceFileContents(p, "new"); }, std::nullopt, ERROR_SHARING_VIOLATION,
-     kAllPauses},
-    {"rename away, free after three pauses", Hold::NoSharing,
-     [](const std::wstring& p) { win::RenameFile(p, p + kOther); }, 3, 0, {50, 100, 200}},
-    {"rename over it, free after two pauses", Hold::NoSharing,
-     [](const std::wstring& p) { win::RenameFile(p + kOther, p); }, 2, 0, {50, 100}},
-    {"copy over, free after one pause", Hold::NoSharing,
-     [](const std::wstring& p) { win::CopyFileChecked(p + kOther, p); }, 1, 0, {50}},
-    {"delete, free after four pauses", Hold::NoSharing,
-     [](const std::wstring& p) { EXPECT_TRUE(win::DeleteFileIfPresent(p)); }, 4, 0, {50, 100, 200, 400}},
+    {"write over, free after one pause",
+     Hold::NoSharing,
+     [](const std::wstring& p) { win::WriteWholeFile(p, "new"); },
+     1,
+     0,
+     {50}},
+    {"replace, held throughout", Hold::NoSharing, [](const std::wstring& p) { win::ReplaceFileContents(p, "new"); },
+     std::nullopt, ERROR_SHARING_VIOLATION, kAllPauses},
+    {"rename away, free after three pauses",
+     Hold::NoSharing,
+     [](const std::wstring& p) { win::RenameFile(p, p + kOther); },
+     3,
+     0,
+     {50, 100, 200}},
+    {"rename over it, free after two pauses",
+     Hold::NoSharing,
+     [](const std::wstring& p) { win::RenameFile(p + kOther, p); },
+     2,
+     0,
+     {50, 100}},
+    {"copy over, free after one pause",
+     Hold::NoSharing,
+     [](const std::wstring& p) { win::CopyFileChecked(p + kOther, p); },
+     1,
+     0,
+     {50}},
+    {"delete, free after four pauses",
+     Hold::NoSharing,
+     [](const std::wstring& p) { EXPECT_TRUE(win::DeleteFileIfPresent(p)); },
+     4,
+     0,
+     {50, 100, 200, 400}},
     // Failures that waiting does not mend count at once.
-    {"read a missing file", Hold::Nothing, [](const std::wstring& p) { win::ReadWholeFile(p, win::Sharing::Read); },
-     std::nullopt, ERROR_FILE_NOT_FOUND, {}},
-    {"delete a read-only file of someone else's", Hold::ReadOnly,
+    {"read a missing file",
+     Hold::Nothing,
+     [](const std::wstring& p) { win::ReadWholeFile(p, win::Sharing::Read); },
+     std::nullopt,
+     ERROR_FILE_NOT_FOUND,
+     {}},
+    {"delete a read-only file of someone else's",
+     Hold::ReadOnly,
      [](const std::wstring& p) {
        if (!win::DeleteFileIfPresent(p)) throw InOutError(GetLastError());
      },
-     std::nullopt, ERROR_ACCESS_DENIED, {}},
-    {"write a read-only file", Hold::ReadOnly, [](const std::wstring& p) { win::WriteWholeFile(p, "new"); },
-     std::nullopt, ERROR_ACCESS_DENIED, {}},
+     std::nullopt,
+     ERROR_ACCESS_DENIED,
+     {}},
+    {"write a read-only file",
+     Hold::ReadOnly,
+     [](const std::wstring& p) { win::WriteWholeFile(p, "new"); },
+     std::nullopt,
+     ERROR_ACCESS_DENIED,
+     {}},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -169,11 +202,16 @@ struct ErrorCase {
 };
 
 const ErrorCase kErrorCases[] = {
-    {ERROR_SHARING_VIOLATION, false, true}, {ERROR_LOCK_VIOLATION, false, true},
-    {ERROR_ACCESS_DENIED, true, true},      {ERROR_ACCESS_DENIED, false, false},
-    {ERROR_FILE_NOT_FOUND, true, false},    {ERROR_PATH_NOT_FOUND, false, false},
-    {ERROR_DISK_FULL, true, false},         {ERROR_HANDLE_DISK_FULL, true, false},
-    {ERROR_WRITE_PROTECT, true, false},     {ERROR_FILENAME_EXCED_RANGE, false, false},
+    {ERROR_SHARING_VIOLATION, false, true},
+    {ERROR_LOCK_VIOLATION, false, true},
+    {ERROR_ACCESS_DENIED, true, true},
+    {ERROR_ACCESS_DENIED, false, false},
+    {ERROR_FILE_NOT_FOUND, true, false},
+    {ERROR_PATH_NOT_FOUND, false, false},
+    {ERROR_DISK_FULL, true, false},
+    {ERROR_HANDLE_DISK_FULL, true, false},
+    {ERROR_WRITE_PROTECT, true, false},
+    {ERROR_FILENAME_EXCED_RANGE, false, false},
     {ERROR_INVALID_NAME, false, false},
     // Wine's move over a file held without FILE_SHARE_DELETE fails without a code.
     {ERROR_SUCCESS, false, true},
@@ -220,9 +258,7 @@ TEST(FileRetryScopeTest, OutsideAScopeAHeldFileFailsAtOnce) {
   test::TempFolder folder("retry");
   WriteBytes(folder / "a", "bytes");
   RecordingPolicy recording(1);
-  {
-    const win::RetryScope scope(recording.policy);
-  }
+  { const win::RetryScope scope(recording.policy); }
   Holder holder(folder / "a", Hold::NoSharing);
   EXPECT_EQ(ReadFailure(folder / "a"), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
   EXPECT_EQ(ReadFailure(folder / "missing"), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));

@@ -39,7 +39,8 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::wstring> witnesses;
   for (int i = 7; i < argc; ++i) witnesses.push_back(argv[i]);
 
-  HANDLE held = CreateFileW(file.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE held =
+      CreateFileW(file.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (held == INVALID_HANDLE_VALUE) {
     std::fprintf(stderr, "cannot open %ls: %lu\n", argv[2], GetLastError());
     return 3;
