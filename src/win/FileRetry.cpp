@@ -20,11 +20,7 @@ constexpr unsigned kPatience = 3000;
 // goes through TlsGetValue, which clears the last error code.
 RetryScope* currentScope = nullptr;
 
-// A failure without any code is Wine's answer to a move over a file that
-// another program holds without FILE_SHARE_DELETE.
-bool IsInUse(DWORD error) {
-  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_SUCCESS;
-}
+bool IsInUse(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
 
 // Whether another program has the file open without letting others delete
 // it: what makes a move over it, or its deletion, fail with access denied

@@ -202,19 +202,12 @@ struct ErrorCase {
 };
 
 const ErrorCase kErrorCases[] = {
-    {ERROR_SHARING_VIOLATION, false, true},
-    {ERROR_LOCK_VIOLATION, false, true},
-    {ERROR_ACCESS_DENIED, true, true},
-    {ERROR_ACCESS_DENIED, false, false},
-    {ERROR_FILE_NOT_FOUND, true, false},
-    {ERROR_PATH_NOT_FOUND, false, false},
-    {ERROR_DISK_FULL, true, false},
-    {ERROR_HANDLE_DISK_FULL, true, false},
-    {ERROR_WRITE_PROTECT, true, false},
-    {ERROR_FILENAME_EXCED_RANGE, false, false},
+    {ERROR_SHARING_VIOLATION, false, true}, {ERROR_LOCK_VIOLATION, false, true},
+    {ERROR_ACCESS_DENIED, true, true},      {ERROR_ACCESS_DENIED, false, false},
+    {ERROR_FILE_NOT_FOUND, true, false},    {ERROR_PATH_NOT_FOUND, false, false},
+    {ERROR_DISK_FULL, true, false},         {ERROR_HANDLE_DISK_FULL, true, false},
+    {ERROR_WRITE_PROTECT, true, false},     {ERROR_FILENAME_EXCED_RANGE, false, false},
     {ERROR_INVALID_NAME, false, false},
-    // Wine's move over a file held without FILE_SHARE_DELETE fails without a code.
-    {ERROR_SUCCESS, false, true},
 };
 
 TEST(FileRetryErrorTest, OnlyAFileInUseIsTriedAgain) {
