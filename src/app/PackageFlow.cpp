@@ -101,7 +101,7 @@ void Flow::Install() {
   const GameFileView files = ViewGameFolder(package_.gameFolder, system);
   if (files.forThisUserOnly) win::ShowMessage(kThisUserOnlyNotice, kCaptionNotice, win::MessageIcon::Information);
   const InstallPlan plan = PlanInstallation(files);
-  if (RunInstallation(plan, main_->InstallProgress()) == InstallOutcome::Installed)
+  if (RunInstallation(plan, main_->InstallProgress(), win::PatientFileAccess()) == InstallOutcome::Installed)
     win::ShowMessage(kInstalledMessage, kCaptionNotice, win::MessageIcon::Warning);
   else
     win::ShowMessage(kFileSystemErrorMessage, kCaptionError, win::MessageIcon::Error);

@@ -75,7 +75,7 @@ void Flow::RunGameCheck() {
 }
 
 bool Flow::SettleInterruptedInstallation(const std::wstring& folder) {
-  const RecoveryReport report = RecoverInterruptedInstallation(folder);
+  const RecoveryReport report = RecoverInterruptedInstallation(folder, win::PatientFileAccess());
   if (report.outcome != RecoveryReport::Outcome::NoJournal) recovery_ = report;
   switch (report.outcome) {
     case RecoveryReport::Outcome::NoJournal:

@@ -111,7 +111,8 @@ void InstallJournal::Finish() noexcept {
   RemoveJournal(JournalPathIn(gameFolder_));
 }
 
-RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder) noexcept {
+RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder, const win::RetryPolicy& retry) noexcept {
+  const win::RetryScope patience(retry);
   RecoveryReport report;
   report.journalPath = JournalPathIn(gameFolder);
   try {

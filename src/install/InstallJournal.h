@@ -3,6 +3,7 @@
 
 #include "base/GameFiles.h"
 #include "install/core/JournalFormat.h"
+#include "win/FileRetry.h"
 
 namespace havenlicht {
 
@@ -70,7 +71,9 @@ struct RecoveryReport {
 
 // Looks for the journal of an interrupted run in the game folder and undoes
 // or finishes that run. Every step can be repeated, so a recovery that is cut
-// off itself is completed by the next one. Never throws.
-RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder) noexcept;
+// off itself is completed by the next one. Every file operation follows
+// `retry` (the default is a single try). Never throws.
+RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder,
+                                              const win::RetryPolicy& retry = {}) noexcept;
 
 }  // namespace havenlicht

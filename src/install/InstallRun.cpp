@@ -108,7 +108,8 @@ void InstallScenes(const InstallPlan& plan, const RunFiles& files, std::int32_t 
 
 }  // namespace
 
-InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view) {
+InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view, const win::RetryPolicy& retry) {
+  const win::RetryScope patience(retry);
   view.HideBriefing();
   view.ShowProgress();
   view.AdvanceProgressTo(kPreparedPosition);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/GameFiles.h"
+#include "win/FileRetry.h"
 
 namespace havenlicht {
 
@@ -62,6 +63,9 @@ enum class InstallOutcome {
 // only read until every scene is in place. A journal left by an earlier run
 // is never written over: the run then throws an Error of kind
 // PendingJournal before it changes anything.
-InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view);
+// Every file operation of the run, its undo included, follows `retry`: the
+// program passes win::PatientFileAccess(), so that a file another program
+// holds for a moment does not fail the run; the default is a single try.
+InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view, const win::RetryPolicy& retry = {});
 
 }  // namespace havenlicht

@@ -7,6 +7,7 @@
 #include "base/Error.h"
 #include "base/Paths.h"
 #include "win/FileEvents.h"
+#include "win/FileRetry.h"
 
 namespace havenlicht::win {
 
@@ -58,9 +59,15 @@ bool Seek(HANDLE file, std::uint64_t offset) {
 void CheckReplaceable(const std::wstring& path) {
   if (HasAttribute(Attributes(path), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
     throw InOutError(ERROR_ACCESS_DENIED);
-  FileHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.Valid()) return;
+  FileHandle file;
+  if (TryWhileInUse(
+          [&] {
+            file = FileHandle(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            return file.Valid();
+          },
+          path))
+    return;
   const DWORD error = GetLastError();
   if (error != ERROR_FILE_NOT_FOUND) throw InOutError(error);
 }
@@ -72,7 +79,7 @@ bool DeleteOwnFile(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(systemPath.c_str());
   if (HasAttribute(attributes, FILE_ATTRIBUTE_READONLY))
     SetFileAttributesW(systemPath.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-  return DeleteFileW(systemPath.c_str()) != FALSE;
+  return TryWhileInUse([&] { return DeleteFileW(systemPath.c_str()) != FALSE; }, path);
 }
 
 // A temporary file beside `beside`: under the `given` name (made when it is
@@ -127,9 +134,15 @@ std::wstring SystemPath(const std::wstring& path) {
 
 InFile InFile::Open(const std::wstring& path, Sharing sharing, FailureKinds failures) {
   NoteFileOperation(FileOperation::Read, path);
-  FileHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, ShareMode(sharing), nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file.Valid()) FailWithLastError(failures.open, path);
+  FileHandle file;
+  if (!TryWhileInUse(
+          [&] {
+            file = FileHandle(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, ShareMode(sharing), nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+            return file.Valid();
+          },
+          path))
+    FailWithLastError(failures.open, path);
   return InFile(std::move(file), failures.transfer);
 }
 
@@ -138,7 +151,8 @@ std::size_t InFile::ReadSome(char* into, std::size_t size) {
   while (done < size) {
     DWORD got = 0;
     const auto piece = static_cast<DWORD>(std::min(size - done, kLargestPiece));
-    if (!ReadFile(file_.Get(), into + done, piece, &got, nullptr)) FailWithLastError(transfer_);
+    if (!TryWhileInUse([&] { return ReadFile(file_.Get(), into + done, piece, &got, nullptr) != FALSE; }))
+      FailWithLastError(transfer_);
     if (got == 0) break;
     done += got;
   }
@@ -167,9 +181,17 @@ OutFile OutFile::Create(const std::wstring& path, Sharing sharing, bool hidden, 
   // CREATE_ALWAYS refuses an existing hidden file unless the new attributes
   // say hidden too.
   // https://learn.microsoft.com/windows/win32/api/fileapi/nf-fileapi-createfilew
-  FileHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, ShareMode(sharing), nullptr, CREATE_ALWAYS,
-                              hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) FailWithLastError(failures.open, path);
+  FileHandle file;
+  if (!TryWhileInUse(
+          [&] {
+            file =
+                FileHandle(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, ShareMode(sharing), nullptr,
+                                       CREATE_ALWAYS, hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL, nullptr));
+            return file.Valid();
+          },
+          path))
+    FailWithLastError(failures.open, path);
+  NoteOwnFile(path);
   return OutFile(std::move(file), failures.transfer);
 }
 
@@ -177,7 +199,8 @@ void OutFile::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;
     const auto piece = static_cast<DWORD>(std::min(bytes.size(), kLargestPiece));
-    if (!WriteFile(file_.Get(), bytes.data(), piece, &written, nullptr)) FailWithLastError(transfer_);
+    if (!TryWhileInUse([&] { return WriteFile(file_.Get(), bytes.data(), piece, &written, nullptr) != FALSE; }))
+      FailWithLastError(transfer_);
     if (written == 0) Fail(transfer_, {}, kDiskFullCode);
     bytes.remove_prefix(written);
   }
@@ -222,12 +245,17 @@ void ReplaceFileContents(const std::wstring& path, std::string_view bytes, const
   // which is an access denied.
   // https://learn.microsoft.com/windows/win32/api/winbase/nf-winbase-movefileexw
   NoteFileOperation(FileOperation::MoveTo, path);
-  if (!MoveFileExW(SystemPath(temporary.Path()).c_str(), SystemPath(path).c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!TryWhileInUse(
+          [&] {
+            return MoveFileExW(SystemPath(temporary.Path()).c_str(), SystemPath(path).c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+          },
+          path, temporary.Path())) {
     const DWORD error = GetLastError();
     throw InOutError(error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED);
   }
   temporary.MarkMoved();
+  NoteOwnFile(path);
 }
 
 void WritePrefixedCopy(const std::wstring& from, const std::wstring& to, std::string_view prefix) {
@@ -246,7 +274,10 @@ void WritePrefixedCopy(const std::wstring& from, const std::wstring& to, std::st
 bool CopyFileReplacing(const std::wstring& from, const std::wstring& to) {
   NoteFileOperation(FileOperation::Read, from);
   NoteFileOperation(FileOperation::CopyTo, to);
-  return CopyFileW(SystemPath(from).c_str(), SystemPath(to).c_str(), FALSE) != FALSE;
+  if (!TryWhileInUse([&] { return CopyFileW(SystemPath(from).c_str(), SystemPath(to).c_str(), FALSE) != FALSE; }, to))
+    return false;
+  NoteOwnFile(to);
+  return true;
 }
 
 void CopyFileChecked(const std::wstring& from, const std::wstring& to) {
@@ -263,13 +294,19 @@ void RenameFile(const std::wstring& from, const std::wstring& to) {
     SetFileAttributesW(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
   // Without MOVEFILE_COPY_ALLOWED a move to another drive fails instead of copying.
   // https://learn.microsoft.com/windows/win32/api/winbase/nf-winbase-movefileexw
-  if (!MoveFileExW(SystemPath(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  if (!TryWhileInUse(
+          [&] {
+            return MoveFileExW(SystemPath(from).c_str(), target.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+          },
+          to, from))
     ThrowLastError();
+  NoteOwnFile(to);
 }
 
 bool DeleteFileIfPresent(const std::wstring& path) {
   NoteFileOperation(FileOperation::Delete, path);
-  return DeleteFileW(SystemPath(path).c_str()) != FALSE;
+  return TryWhileInUse([&] { return DeleteFileW(SystemPath(path).c_str()) != FALSE; }, path);
 }
 
 bool DeleteWorkingFile(const std::wstring& path) {

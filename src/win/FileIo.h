@@ -11,8 +11,9 @@ namespace havenlicht::win {
 
 // The program's one file layer. Paths are UTF-16 as the system gives them;
 // a path too long for the system's old limit is passed in its \\?\ form.
-// Each call announces what it is about to do (win/FileEvents), and every
-// failure throws InOutError with the system's error code; a write that
+// Each call announces what it is about to do (win/FileEvents); inside a
+// RetryScope (win/FileRetry) it tries again a file that another program
+// holds for a moment. Every failure that remains throws InOutError with the system's error code; a write that
 // falls short without one carries kDiskFullCode. Every file is opened,
 // used and closed within one operation.
 

@@ -49,7 +49,15 @@ enum class Fault {
   ReadOnly,   // FILE_ATTRIBUTE_READONLY set just before
   DiskFull,   // the drive filled up to the last page just before
   DiskTight,  // the drive filled up to one page (4 KB) just before
+  // Opened without sharing just before, as another program holds a file for
+  // a moment; the run waits with the program's own policy (its pauses
+  // counted, not slept):
+  HeldBriefly,     // given up again after the run's second pause
+  HeldThroughout,  // given up only after the run
 };
+
+// The pauses the run waits out before a file held briefly comes free.
+constexpr int kPausesHeldBriefly = 2;
 
 const char* FaultName(Fault fault) {
   switch (fault) {
@@ -63,6 +71,10 @@ const char* FaultName(Fault fault) {
       return "disk full";
     case Fault::DiskTight:
       return "disk tight";
+    case Fault::HeldBriefly:
+      return "held briefly";
+    case Fault::HeldThroughout:
+      return "held throughout";
   }
   return "?";
 }
@@ -84,6 +96,10 @@ const char* OperationName(FileOperation kind) {
 }
 
 bool IsDiskFault(Fault fault) { return fault == Fault::DiskFull || fault == Fault::DiskTight; }
+bool IsHold(Fault fault) {
+  return fault == Fault::HeldOpen || fault == Fault::HeldBriefly || fault == Fault::HeldThroughout;
+}
+bool RunWaits(Fault fault) { return fault == Fault::HeldBriefly || fault == Fault::HeldThroughout; }
 
 // The entry of a snapshot that names the same file, letter case aside.
 std::optional<std::string> EntryFor(const test::TreeSnapshot& snapshot, const std::string& relative) {
@@ -114,12 +130,12 @@ struct Ending {
   std::vector<win::Message> messages;
 };
 
-Ending RunAndWatch(const InstallPlan& plan) {
+Ending RunAndWatch(const InstallPlan& plan, const win::RetryPolicy& retry = {}) {
   Ending ending;
   win::SetMessageSink([&](const win::Message& m) { ending.messages.push_back(m); });
   test::SilentInstallView view;
   try {
-    ending.outcome = RunInstallation(plan, view);
+    ending.outcome = RunInstallation(plan, view, retry);
   } catch (const Error& e) {
     ending.error = win::Narrow(ErrorMessage(e));
   } catch (const std::exception& e) {
@@ -149,6 +165,8 @@ class Injection {
         applied_ = DeleteFileW(widePath.c_str()) != FALSE;
         break;
       case Fault::HeldOpen:
+      case Fault::HeldBriefly:
+      case Fault::HeldThroughout:
         held_ = win::FileHandle(
             CreateFileW(widePath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         applied_ = held_.Valid();
@@ -167,9 +185,11 @@ class Injection {
   // The lock is given up and the drive emptied again; a read-only attribute
   // stays (snapshots compare bytes only).
   void Release() {
-    held_.Close();
+    Free();
     if (IsDiskFault(fault_)) EmptySmallDrive();
   }
+  // The other program lets go of the file.
+  void Free() { held_.Close(); }
   bool Reached() const { return !path_.empty(); }
   bool Applied() const { return applied_; }
   const std::string& Path() const { return path_; }
@@ -195,6 +215,7 @@ bool KnownErrorText(Fault fault, const std::string& text) {
     case Fault::Missing:
       return text == "Datei nicht gefunden" || std::regex_match(text, kOpenOrCreate);
     case Fault::HeldOpen:
+    case Fault::HeldThroughout:
       return text == "I/O-Fehler 32" || text == "Dateizugriff verweigert" || std::regex_match(text, kOpenOrCreate);
     case Fault::ReadOnly:
       return text == "Dateizugriff verweigert" || std::regex_match(text, kOpenOrCreate);
@@ -202,6 +223,8 @@ bool KnownErrorText(Fault fault, const std::string& text) {
     case Fault::DiskTight:
       return text == win::Narrow(ErrorMessage(InOutError(kDiskFullCode))) || text == "I/O-Fehler 112" ||
              text == "Stream-Write-Fehler";
+    case Fault::HeldBriefly:
+      return false;  // the run must wait for the file instead
   }
   return false;
 }
@@ -214,6 +237,8 @@ bool Applies(Fault fault, const Operation& op) {
     case Fault::Missing:
     case Fault::HeldOpen:
     case Fault::ReadOnly:
+    case Fault::HeldBriefly:
+    case Fault::HeldThroughout:
       return op.fileThere;
     case Fault::DiskFull:
     case Fault::DiskTight:
@@ -237,7 +262,8 @@ std::string Mismatch(const std::string& folder, const test::TreeSnapshot& expect
       if (auto entry = EntryFor(without, relative)) without.erase(*entry);
       candidates.push_back(without);
     }
-    const bool kept = fault == Fault::HeldOpen || (fault == Fault::ReadOnly && folder == "pkg" && installed);
+    const bool kept = fault == Fault::HeldOpen || fault == Fault::HeldThroughout ||
+                      (fault == Fault::ReadOnly && folder == "pkg" && installed);
     if (kept && injection.Bytes()) {
       test::TreeSnapshot with = expected;
       with[EntryFor(actual, relative).value_or(relative)] = *injection.Bytes();
@@ -251,7 +277,7 @@ std::string Mismatch(const std::string& folder, const test::TreeSnapshot& expect
 
 // How the cases of one matrix ended.
 struct Tally {
-  int cases = 0, installed = 0, rolledBack = 0, stopped = 0, leftToNextStart = 0;
+  int cases = 0, installed = 0, rolledBack = 0, stopped = 0, leftToNextStart = 0, waited = 0;
   std::set<std::string> errorTexts;
 };
 
@@ -281,18 +307,40 @@ class FaultMatrixTest : public testing::TestWithParam<std::tuple<Scenario, Fault
     Injection injection(index, Fault_());
     win::SetFileOperationObserver(
         [&injection](FileOperation kind, const std::wstring& path) { injection.Observe(kind, path); });
-    const Ending ending = RunAndWatch(setting.Plan());
+    // The program's policy, its pauses counted instead of slept.
+    int pauses = 0;
+    unsigned paused = 0;
+    win::RetryPolicy retry;
+    if (RunWaits(Fault_())) {
+      retry = win::PatientFileAccess();
+      retry.wait = [&](unsigned milliseconds) {
+        paused += milliseconds;
+        if (++pauses == kPausesHeldBriefly && Fault_() == Fault::HeldBriefly) injection.Free();
+      };
+    }
+    const Ending ending = RunAndWatch(setting.Plan(), retry);
     win::SetFileOperationObserver(nullptr);
     injection.Release();
     if (!injection.Reached()) return "the operation did not come (the run went another way)";
     if (!injection.Applied()) return "the fault could not be applied";
+    if (pauses > 0) ++tally.waited;
+    if (RunWaits(Fault_()) && pauses == 0) return "the run did not wait for the held file";
+    if (Fault_() == Fault::HeldBriefly && pauses != kPausesHeldBriefly)
+      return "the run paused " + std::to_string(pauses) + " times for a file free after " +
+             std::to_string(kPausesHeldBriefly);
+    // Held throughout: the run gave up after 3 seconds of pauses at one
+    // operation (it may meet the held file again as it puts the game back).
+    if (Fault_() == Fault::HeldThroughout && paused < 3000)
+      return "the run gave up after " + std::to_string(paused) + " ms of pauses";
+    if (Fault_() == Fault::HeldBriefly && ending.outcome != InstallOutcome::Installed)
+      return "a file held for a moment failed the run: " + ending.error;
     // A file that another program still held kept the rollback from putting
     // everything back: the journal stays, and the next start, with that
     // program gone, finishes the rollback.
     const RecoveryReport nextStart = RecoverInterruptedInstallation(setting.Plan().gameFolder);
     const bool installed = ending.outcome == InstallOutcome::Installed;
     const auto leftFor = installed ? RecoveryReport::Outcome::Finished : RecoveryReport::Outcome::Undone;
-    if (nextStart.outcome == leftFor && Fault_() == Fault::HeldOpen)
+    if (nextStart.outcome == leftFor && IsHold(Fault_()))
       ++tally.leftToNextStart;
     else if (nextStart.outcome != RecoveryReport::Outcome::NoJournal)
       return "the run left a journal that the next start found " + std::to_string(static_cast<int>(nextStart.outcome));
@@ -366,9 +414,9 @@ TEST_P(FaultMatrixTest, EveryOperationMeetsTheFault) {
   for (const auto& text : tally.errorTexts) texts += " \"" + text + "\"";
   std::printf(
       "[ matrix ] %s, %s: %zu operations, %d cases: %d installed, %d rolled back, %d stopped; %d finished "
-      "only by the next start (%s )\n",
+      "only by the next start; %d waited for a file (%s )\n",
       Scenario_().name, FaultName(Fault_()), operations.size(), tally.cases, tally.installed, tally.rolledBack,
-      tally.stopped, tally.leftToNextStart, texts.c_str());
+      tally.stopped, tally.leftToNextStart, tally.waited, texts.c_str());
   EXPECT_GT(tally.cases, 0);
   EXPECT_EQ(failed, 0) << failed << " of " << tally.cases << " cases failed:\n" << failures;
 }
@@ -434,7 +482,8 @@ std::string CaseName(const testing::TestParamInfo<std::tuple<Scenario, Fault>>& 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultMatrixTest,
                          testing::Combine(testing::ValuesIn(kScenarios),
                                           testing::Values(Fault::Missing, Fault::HeldOpen, Fault::ReadOnly,
-                                                          Fault::DiskFull, Fault::DiskTight)),
+                                                          Fault::DiskFull, Fault::DiskTight, Fault::HeldBriefly,
+                                                          Fault::HeldThroughout)),
                          CaseName);
 
 }  // namespace

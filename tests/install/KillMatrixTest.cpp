@@ -5,7 +5,11 @@
 // package complete unless the installation completed, "textcod.bak" equal to
 // the table from before the run, and a new installation that succeeds. The
 // recovery itself is cut off at each of its operations too, and then done
-// again.
+// again. With files that another program holds: the installation is killed
+// while it waits for a held file, at each operation; and the recovery meets
+// a held file at each of its operations, freed after two of its pauses (it
+// must complete as if nothing had been held) or held until it gave up (the
+// next start, with the file free, completes it).
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -34,6 +38,8 @@ using test::Setting;
 using test::TreeSnapshot;
 
 constexpr DWORD kEndedItself = 77;
+constexpr DWORD kNothingToHold = 78;
+constexpr int kPausesHeldBriefly = 2;
 
 std::wstring ChildProgram() {
   wchar_t self[MAX_PATH];
@@ -104,6 +110,43 @@ struct Tally {
   int cases = 0, undone = 0, finished = 0, untouched = 0, completed = 0;
 };
 
+// A file of the recovery's operation `index` held without sharing by another
+// program: freed after the recovery's second pause, or held throughout.
+struct RecoveryHold {
+  size_t index;
+  bool throughout;
+};
+
+// What a recovery with a held file did.
+struct HeldRecovery {
+  RecoveryReport report;
+  bool applied = false;  // the operation came and its file was there to hold
+  int pauses = 0;
+  std::string heldPath;
+};
+
+// The start-up's recovery with the program's policy, its pauses counted
+// instead of slept.
+HeldRecovery RecoverWithHold(const std::wstring& gameFolder, const RecoveryHold& hold) {
+  HeldRecovery result;
+  win::FileHandle held;
+  size_t seen = 0;
+  win::SetFileOperationObserver([&](win::FileOperation, const std::wstring& path) {
+    if (seen++ != hold.index) return;
+    held = win::FileHandle(
+        CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    result.applied = held.Valid();
+    result.heldPath = win::Narrow(path);
+  });
+  win::RetryPolicy retry = win::PatientFileAccess();
+  retry.wait = [&](unsigned) {
+    if (++result.pauses == kPausesHeldBriefly && !hold.throughout) held.Close();
+  };
+  result.report = RecoverInterruptedInstallation(gameFolder, retry);
+  win::SetFileOperationObserver(nullptr);
+  return result;
+}
+
 class KillMatrixTest : public testing::TestWithParam<Scenario> {
  protected:
   void SetUp() override {
@@ -119,16 +162,37 @@ class KillMatrixTest : public testing::TestWithParam<Scenario> {
   // The world after the kill, once the start-up has recovered and made its
   // backup of the table; empty when it is right.
   std::string RecoverAndCheck(const Setting& setting, const TreeSnapshot& gameBefore, const TreeSnapshot& packageBefore,
-                              Tally& tally) const {
-    const RecoveryReport report = RecoverInterruptedInstallation(setting.Plan().gameFolder);
+                              Tally& tally, const std::optional<RecoveryHold>& hold = std::nullopt) const {
+    TreeSnapshot completePackage = completePackage_;
+    TreeSnapshot completeGame = completeGame_;
+    RecoveryReport report;
+    if (hold) {
+      const HeldRecovery held = RecoverWithHold(setting.Plan().gameFolder, *hold);
+      if (held.applied && held.pauses == 0) return "the recovery did not wait for the held file " + held.heldPath;
+      if (!hold->throughout && held.report.outcome != RecoveryReport::Outcome::Undone &&
+          held.report.outcome != RecoveryReport::Outcome::Finished)
+        return std::string("a file held for a moment left the recovery ") + OutcomeName(held.report.outcome);
+      report = held.report;
+      if (held.applied && hold->throughout) {
+        // Finishing, a file that cannot be deleted stays, as at the end of a
+        // run; the rest is done by the next start.
+        const RecoveryReport next = RecoverInterruptedInstallation(setting.Plan().gameFolder);
+        if (next.outcome != RecoveryReport::Outcome::NoJournal) report = next;
+        const auto [place, relative] = setting.Place(held.heldPath);
+        if (held.report.outcome == RecoveryReport::Outcome::Finished && test::FileExists(held.heldPath))
+          (place == "pkg" ? completePackage : completeGame)[relative] = test::ReadBytes(held.heldPath);
+      }
+    } else {
+      report = RecoverInterruptedInstallation(setting.Plan().gameFolder);
+    }
     // The intro window's backup of the table, the step that follows the recovery.
     win::CopyFileReplacing(setting.Plan().gameFolder + L"text.cod", setting.Plan().gameFolder + L"textcod.bak");
     const TreeSnapshot game = setting.Game();
     const TreeSnapshot package = setting.Package();
-    TreeSnapshot completeWithNewBackup = completeGame_;
+    TreeSnapshot completeWithNewBackup = completeGame;
     completeWithNewBackup["textcod.bak"] = completeGame_.at("text.cod");
     const bool asBefore = game == gameBefore && package == packageBefore;
-    const bool complete = game == completeWithNewBackup && package == completePackage_;
+    const bool complete = game == completeWithNewBackup && package == completePackage;
     const std::string outcome = OutcomeName(report.outcome);
     switch (report.outcome) {
       case RecoveryReport::Outcome::Undone:
@@ -142,7 +206,7 @@ class KillMatrixTest : public testing::TestWithParam<Scenario> {
         if (!complete)
           return "finished, but not the complete installation:\n" +
                  test::DescribeDifference(completeWithNewBackup, game) +
-                 test::DescribeDifference(completePackage_, package);
+                 test::DescribeDifference(completePackage, package);
         return "";
       case RecoveryReport::Outcome::NoJournal:
         if (complete) {
@@ -227,13 +291,73 @@ TEST_P(KillMatrixTest, EveryKillIsUndoneOrFinished) {
     }
   }
 
+  // Killed while it waits for a held file.
+  int heldCases = 0;
+  for (size_t index = 0; index < operations.size(); ++index) {
+    Setting setting(GetParam(), gameParent_, "");
+    WritePlan(planFile, setting.Plan());
+    const TreeSnapshot gameBefore = setting.Game();
+    const TreeSnapshot packageBefore = setting.Package();
+    const DWORD code = RunChild("install-held", planFile, index);
+    if (code == kNothingToHold) continue;
+    ++heldCases;
+    ++tally.cases;
+    const std::string where = "killed while #" + std::to_string(index) + " " + operations[index] + " was held";
+    if (code != kEndedItself) {
+      failures += where + ": the run did not wait for the file (exit code " + std::to_string(code) + ")\n";
+      continue;
+    }
+    if (const std::string problem = RecoverAndCheck(setting, gameBefore, packageBefore, tally); !problem.empty())
+      failures += where + ": " + problem + "\n";
+  }
+
+  // The recovery meets a held file at each of its operations, for the runs
+  // cut off where it has the most to undo and the most to finish.
+  int heldRecoveries = 0;
+  for (size_t installKill : {lastJournalWrite, lastJournalWrite + 2}) {
+    size_t recoveryOperations = 0;
+    {
+      Setting setting(GetParam(), gameParent_, "");
+      WritePlan(planFile, setting.Plan());
+      if (RunChild("install", planFile, installKill) != kEndedItself) {
+        failures += "before #" + std::to_string(installKill) + ": the installation did not end itself\n";
+        continue;
+      }
+      win::SetFileOperationObserver([&](win::FileOperation, const std::wstring&) { ++recoveryOperations; });
+      RecoverInterruptedInstallation(setting.Plan().gameFolder);
+      win::SetFileOperationObserver(nullptr);
+    }
+    for (bool throughout : {false, true}) {
+      for (size_t recoveryIndex = 0; recoveryIndex < recoveryOperations; ++recoveryIndex) {
+        Setting setting(GetParam(), gameParent_, "");
+        WritePlan(planFile, setting.Plan());
+        const TreeSnapshot gameBefore = setting.Game();
+        const TreeSnapshot packageBefore = setting.Package();
+        const std::string where = "before #" + std::to_string(installKill) + ", the recovery's #" +
+                                  std::to_string(recoveryIndex) + (throughout ? " held throughout" : " held briefly");
+        if (RunChild("install", planFile, installKill) != kEndedItself) {
+          failures += where + ": the installation did not end itself\n";
+          continue;
+        }
+        ++tally.cases;
+        ++heldRecoveries;
+        const std::string problem =
+            RecoverAndCheck(setting, gameBefore, packageBefore, tally, RecoveryHold{recoveryIndex, throughout});
+        if (!problem.empty()) failures += where + ": " + problem + "\n";
+      }
+    }
+  }
+
   std::printf(
-      "[ kills  ] %s: %zu operations, %d cases (%d with the recovery cut off): %d undone, %d finished, "
-      "%d killed before the journal, %d after the run\n",
-      GetParam().name, operations.size(), tally.cases, recoveryCases, tally.undone, tally.finished, tally.untouched,
-      tally.completed);
+      "[ kills  ] %s: %zu operations, %d cases (%d with the recovery cut off, %d killed while waiting for a held "
+      "file, %d recoveries meeting a held file): %d undone, %d finished, %d killed before the journal, %d after "
+      "the run\n",
+      GetParam().name, operations.size(), tally.cases, recoveryCases, heldCases, heldRecoveries, tally.undone,
+      tally.finished, tally.untouched, tally.completed);
   EXPECT_GT(tally.undone, 0);
   EXPECT_GT(tally.finished, 0);
+  EXPECT_GT(heldCases, 0);
+  EXPECT_GT(heldRecoveries, 0);
   EXPECT_EQ(failures, "");
 }
 

@@ -2,7 +2,7 @@
 // and ends its own process without any clean-up just before a chosen file
 // operation, the way a crash or a power cut ends the program.
 //
-//   killable_install install|recover <plan file> <operation index>
+//   killable_install install|install-held|recover <plan file> <operation index>
 //
 // The plan file holds, one per line: game folder, package folder, scenes
 // folder (UTF-8), campaign name and the five scene names (Windows-1252
@@ -10,6 +10,10 @@
 // index counts the announced file operations from 0; an index equal to
 // their number ends the process just after the last one. Exit code 77: it
 // ended itself; 0: the work was done before the index was reached.
+// install-held: the file of the operation with the index is held open
+// without sharing (as another program would) and the process ends itself
+// while the run waits for it, at its second pause; exit code 78 when there
+// is no such file to hold, 79 when the run went on without waiting.
 #include <windows.h>
 
 #include <cstdio>
@@ -23,12 +27,17 @@
 #include "install/InstallRun.h"
 #include "support/SilentInstallView.h"
 #include "win/FileEvents.h"
+#include "win/FileRetry.h"
+#include "win/Handles.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
 
 namespace {
 
 constexpr UINT kEndedItself = 77;
+constexpr int kNothingToHold = 78;
+constexpr int kDidNotWait = 79;
+constexpr int kPausesBeforeTheEnd = 2;
 long killAt = -1;
 long seen = 0;
 
@@ -64,19 +73,33 @@ int main(int argc, char** argv) {
   const InstallPlan plan = ReadPlan(argv[2]);
   killAt = std::strtol(argv[3], nullptr, 10);
   win::SetMessageSink([](const win::Message&) {});
-  win::SetFileOperationObserver([](win::FileOperation, const std::wstring&) {
-    if (seen++ == killAt) EndHere();
+  const bool hold = mode == "install-held";
+  win::FileHandle held;
+  bool nothingToHold = false;
+  win::SetFileOperationObserver([&](win::FileOperation, const std::wstring& path) {
+    if (seen++ != killAt) return;
+    if (!hold) EndHere();
+    held = win::FileHandle(
+        CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    nothingToHold = !held.Valid();
   });
-  if (mode == "install") {
+  // The program's policy, ended in its second pause instead of sleeping.
+  win::RetryPolicy retry = win::PatientFileAccess();
+  int pauses = 0;
+  retry.wait = [&](unsigned) {
+    if (++pauses == kPausesBeforeTheEnd) EndHere();
+  };
+  if (mode == "install" || hold) {
     test::SilentInstallView view;
     try {
-      RunInstallation(plan, view);
+      RunInstallation(plan, view, hold ? retry : win::RetryPolicy{});
     } catch (const std::exception& e) {
       std::fprintf(stderr, "stopped: %s\n", e.what());
     }
   } else {
     RecoverInterruptedInstallation(plan.gameFolder);
   }
+  if (hold) return nothingToHold ? kNothingToHold : kDidNotWait;
   if (seen == killAt) EndHere();
   return 0;
 }

@@ -1,0 +1,386 @@
+// The file layer's patience with files that another program holds for a
+// moment: which failures it tries again, how long it waits, and that the
+// waits keep the thread's windows painted without taking their input.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Error.h"
+#include "support/Files.h"
+#include "support/PathText.h"
+#include "win/FileIo.h"
+#include "win/FileRetry.h"
+#include "win/Handles.h"
+
+namespace havenlicht {
+namespace {
+
+using test::ReadBytes;
+using test::WriteBytes;
+
+// The pauses of the installation's policy when the file never comes free:
+// 50 ms doubling to 500 ms, 3 seconds in all.
+const std::vector<unsigned> kAllPauses = {50, 100, 200, 400, 500, 500, 500, 500, 250};
+
+// What holds the file in a case, the way another program would.
+enum class Hold {
+  NoSharing,  // open without any sharing
+  ReadOnly,   // the read-only attribute, which no waiting mends
+  Nothing,    // the file is missing
+};
+
+// A policy that records its pauses instead of waiting, and frees the file
+// after a given number of them.
+struct RecordingPolicy {
+  explicit RecordingPolicy(std::optional<size_t> pausesHeld) : freeAfter(pausesHeld) {
+    policy = win::PatientFileAccess();
+    policy.wait = [this](unsigned ms) {
+      pauses.push_back(ms);
+      if (freeAfter && pauses.size() == *freeAfter && free) free();
+    };
+  }
+  std::optional<size_t> freeAfter;
+  std::vector<unsigned> pauses;
+  std::function<void()> free;
+  win::RetryPolicy policy;
+};
+
+class Holder {
+ public:
+  Holder(const std::string& path, Hold hold) : path_(test::WidePath(path)), hold_(hold) {
+    switch (hold) {
+      case Hold::NoSharing:
+        file_ = win::FileHandle(
+            CreateFileW(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        EXPECT_TRUE(file_.Valid());
+        break;
+      case Hold::ReadOnly:
+        EXPECT_TRUE(SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_READONLY));
+        break;
+      case Hold::Nothing:
+        DeleteFileW(path_.c_str());
+        break;
+    }
+  }
+  ~Holder() { Free(); }
+  void Free() {
+    if (hold_ == Hold::ReadOnly) SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    file_.Close();
+  }
+
+ private:
+  std::wstring path_;
+  Hold hold_;
+  win::FileHandle file_;
+};
+
+struct Case {
+  const char* name;
+  Hold hold;
+  std::function<void(const std::wstring& path)> operation;
+  std::optional<size_t> freeAfter;  // pauses until the file is free; none: held throughout
+  DWORD failure;                    // 0: the operation succeeds
+  std::vector<unsigned> pauses;
+};
+
+const std::wstring kOther = L"-other";
+
+const std::vector<Case> kCases = {
+    {"read, free after two pauses",
+     Hold::NoSharing,
+     [](const std::wstring& p) { EXPECT_EQ(win::ReadWholeFile(p, win::Sharing::Read), "bytes"); },
+     2,
+     0,
+     {50, 100}},
+    {"read, held throughout", Hold::NoSharing, [](const std::wstring& p) { win::ReadWholeFile(p, win::Sharing::Read); },
+     std::nullopt, ERROR_SHARING_VIOLATION, kAllPauses},
+    {"read, free at the last pause", Hold::NoSharing,
+     [](const std::wstring& p) { win::ReadWholeFile(p, win::Sharing::Read); }, kAllPauses.size(), 0, kAllPauses},
+    {"write over, free after one pause",
+     Hold::NoSharing,
+     [](const std::wstring& p) { win::WriteWholeFile(p, "new"); },
+     1,
+     0,
+     {50}},
+    {"replace, held throughout", Hold::NoSharing, [](const std::wstring& p) { win::ReplaceFileContents(p, "new"); },
+     std::nullopt, ERROR_SHARING_VIOLATION, kAllPauses},
+    {"rename away, free after three pauses",
+     Hold::NoSharing,
+     [](const std::wstring& p) { win::RenameFile(p, p + kOther); },
+     3,
+     0,
+     {50, 100, 200}},
+    {"rename over it, free after two pauses",
+     Hold::NoSharing,
+     [](const std::wstring& p) { win::RenameFile(p + kOther, p); },
+     2,
+     0,
+     {50, 100}},
+    {"copy over, free after one pause",
+     Hold::NoSharing,
+     [](const std::wstring& p) { win::CopyFileChecked(p + kOther, p); },
+     1,
+     0,
+     {50}},
+    {"delete, free after four pauses",
+     Hold::NoSharing,
+     [](const std::wstring& p) { EXPECT_TRUE(win::DeleteFileIfPresent(p)); },
+     4,
+     0,
+     {50, 100, 200, 400}},
+    // Failures that waiting does not mend count at once.
+    {"read a missing file",
+     Hold::Nothing,
+     [](const std::wstring& p) { win::ReadWholeFile(p, win::Sharing::Read); },
+     std::nullopt,
+     ERROR_FILE_NOT_FOUND,
+     {}},
+    {"delete a read-only file of someone else's",
+     Hold::ReadOnly,
+     [](const std::wstring& p) {
+       if (!win::DeleteFileIfPresent(p)) throw InOutError(GetLastError());
+     },
+     std::nullopt,
+     ERROR_ACCESS_DENIED,
+     {}},
+    {"write a read-only file",
+     Hold::ReadOnly,
+     [](const std::wstring& p) { win::WriteWholeFile(p, "new"); },
+     std::nullopt,
+     ERROR_ACCESS_DENIED,
+     {}},
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class FileRetryTest : public testing::TestWithParam<Case> {
+ protected:
+  test::TempFolder folder{"retry"};
+};
+
+TEST_P(FileRetryTest, TriesAgainOnlyWhatWaitingMends) {
+  const Case& c = GetParam();
+  const std::string path = folder / "file.bin";
+  WriteBytes(path, "bytes");
+  WriteBytes(path + "-other", "other bytes");
+  RecordingPolicy recording(c.freeAfter);
+  Holder holder(path, c.hold);
+  recording.free = [&] { holder.Free(); };
+  DWORD failure = 0;
+  {
+    const win::RetryScope scope(recording.policy);
+    try {
+      c.operation(test::WidePath(path));
+    } catch (const InOutError& e) {
+      failure = e.Code();
+    }
+  }
+  EXPECT_EQ(failure, c.failure);
+  EXPECT_EQ(recording.pauses, c.pauses);
+  EXPECT_LE(std::accumulate(recording.pauses.begin(), recording.pauses.end(), 0u), 3000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FileRetryTest, testing::ValuesIn(kCases), [](const auto& info) {
+  std::string name = info.param.name;
+  for (char& ch : name)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+});
+
+// Which system errors count as a file in use. Wine does not make reads and
+// writes fail on another handle's byte-range lock, so the lock violation is
+// given here by the attempt itself, like the others.
+struct ErrorCase {
+  DWORD error;
+  bool ownFile;  // the path is a file the scope wrote
+  bool triedAgain;
+};
+
+const ErrorCase kErrorCases[] = {
+    {ERROR_SHARING_VIOLATION, false, true}, {ERROR_LOCK_VIOLATION, false, true},
+    {ERROR_ACCESS_DENIED, true, true},      {ERROR_ACCESS_DENIED, false, false},
+    {ERROR_FILE_NOT_FOUND, true, false},    {ERROR_PATH_NOT_FOUND, false, false},
+    {ERROR_DISK_FULL, true, false},         {ERROR_HANDLE_DISK_FULL, true, false},
+    {ERROR_WRITE_PROTECT, true, false},     {ERROR_FILENAME_EXCED_RANGE, false, false},
+    {ERROR_INVALID_NAME, false, false},
+};
+
+TEST(FileRetryErrorTest, OnlyAFileInUseIsTriedAgain) {
+  test::TempFolder folder("retry");
+  const std::wstring own = test::WidePath(folder / "own");
+  const std::wstring other = test::WidePath(folder / "other");
+  for (const ErrorCase& c : kErrorCases) {
+    RecordingPolicy recording(std::nullopt);
+    const win::RetryScope scope(recording.policy);
+    win::WriteWholeFile(own, "written here");
+    int tries = 0;
+    const bool succeeded = win::TryWhileInUse(
+        [&] {
+          // Fails twice, then succeeds.
+          if (++tries > 2) return true;
+          SetLastError(c.error);
+          return false;
+        },
+        c.ownFile ? own : other);
+    EXPECT_EQ(succeeded, c.triedAgain) << "error " << c.error;
+    EXPECT_EQ(tries, c.triedAgain ? 3 : 1) << "error " << c.error;
+    if (!succeeded) {
+      EXPECT_EQ(GetLastError(), c.error) << "the failure's own code stays";
+    }
+    EXPECT_EQ(recording.pauses, c.triedAgain ? (std::vector<unsigned>{50, 100}) : std::vector<unsigned>{})
+        << "error " << c.error;
+  }
+}
+
+// The code a read fails with; 0 when it succeeds.
+DWORD ReadFailure(const std::string& path) {
+  try {
+    win::ReadWholeFile(test::WidePath(path), win::Sharing::Read);
+  } catch (const InOutError& e) {
+    return e.Code();
+  }
+  return 0;
+}
+
+TEST(FileRetryScopeTest, OutsideAScopeAHeldFileFailsAtOnce) {
+  test::TempFolder folder("retry");
+  WriteBytes(folder / "a", "bytes");
+  RecordingPolicy recording(1);
+  { const win::RetryScope scope(recording.policy); }
+  Holder holder(folder / "a", Hold::NoSharing);
+  EXPECT_EQ(ReadFailure(folder / "a"), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  EXPECT_EQ(ReadFailure(folder / "missing"), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_TRUE(recording.pauses.empty());
+}
+
+TEST(FileRetryScopeTest, TheDefaultPolicyIsASingleTry) {
+  test::TempFolder folder("retry");
+  WriteBytes(folder / "a", "bytes");
+  const win::RetryPolicy single;
+  const win::RetryScope scope(single);
+  Holder holder(folder / "a", Hold::NoSharing);
+  EXPECT_EQ(ReadFailure(folder / "a"), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  EXPECT_EQ(ReadFailure(folder / "missing"), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+// Access denied on a file the scope itself wrote is another program reading
+// it as it appeared; on any other file it is a lack of rights.
+TEST(FileRetryScopeTest, AccessDeniedIsTriedAgainOnlyOnTheScopesOwnFiles) {
+  test::TempFolder folder("retry");
+  const std::wstring own = test::WidePath(folder / "own");
+  const std::wstring foreign = test::WidePath(folder / "foreign");
+  WriteBytes(folder / "foreign", "bytes");
+  RecordingPolicy recording(2);
+  const win::RetryScope scope(recording.policy);
+  win::WriteWholeFile(own, "written here");
+  SetFileAttributesW(own.c_str(), FILE_ATTRIBUTE_READONLY);
+  SetFileAttributesW(foreign.c_str(), FILE_ATTRIBUTE_READONLY);
+
+  EXPECT_FALSE(win::DeleteFileIfPresent(foreign));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_TRUE(recording.pauses.empty());
+
+  recording.free = [&] { SetFileAttributesW(own.c_str(), FILE_ATTRIBUTE_NORMAL); };
+  // The name in other letter case is the same file.
+  const std::wstring shouted = own.substr(0, own.size() - 3) + L"OWN";
+  EXPECT_TRUE(win::DeleteFileIfPresent(shouted));
+  EXPECT_EQ(recording.pauses, (std::vector<unsigned>{50, 100}));
+  EXPECT_FALSE(test::FileExists(folder / "own"));
+  SetFileAttributesW(foreign.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A window of this thread that counts what reaches it.
+class CountingWindow {
+ public:
+  CountingWindow() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = &Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"HavenlichtRetryTestWindow";
+    RegisterClassW(&wc);
+    hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
+                            wc.hInstance, nullptr);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ShowWindow(hwnd_, SW_SHOWNA);
+    UpdateWindow(hwnd_);
+  }
+  ~CountingWindow() { DestroyWindow(hwnd_); }
+  HWND Handle() const { return hwnd_; }
+  int paints = 0, clicks = 0, keys = 0, closes = 0, appMessages = 0;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<CountingWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self) {
+      switch (msg) {
+        case WM_PAINT: {
+          ++self->paints;
+          PAINTSTRUCT ps;
+          BeginPaint(hwnd, &ps);
+          EndPaint(hwnd, &ps);
+          return 0;
+        }
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+          ++self->clicks;
+          return 0;
+        case WM_KEYDOWN:
+          ++self->keys;
+          return 0;
+        case WM_CLOSE:
+          ++self->closes;
+          return 0;
+        case WM_APP:
+          ++self->appMessages;
+          return 0;
+      }
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+  }
+  HWND hwnd_;
+};
+
+TEST(WaitKeepingWindowsPaintedTest, PaintsAndAnswersButTakesNoInput) {
+  CountingWindow window;
+  MSG drained;
+  while (PeekMessageW(&drained, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&drained);
+  const int paintsBefore = window.paints;
+  InvalidateRect(window.Handle(), nullptr, FALSE);
+  PostMessageW(window.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+  PostMessageW(window.Handle(), WM_LBUTTONUP, 0, 0);
+  PostMessageW(window.Handle(), WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageW(window.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  PostMessageW(window.Handle(), WM_CLOSE, 0, 0);
+  PostMessageW(window.Handle(), WM_APP, 0, 0);
+  PostQuitMessage(7);
+
+  const ULONGLONG start = GetTickCount64();
+  win::WaitKeepingWindowsPainted(120);
+  const ULONGLONG waited = GetTickCount64() - start;
+
+  EXPECT_GT(window.paints, paintsBefore);
+  EXPECT_EQ(window.appMessages, 1);
+  EXPECT_EQ(window.clicks, 0);
+  EXPECT_EQ(window.keys, 0);
+  EXPECT_EQ(window.closes, 0);
+  EXPECT_TRUE(IsWindow(window.Handle()));
+  // GetTickCount64 moves in steps of up to 16 ms.
+  EXPECT_GE(waited + 16, 120u);
+  // The quit message waits for the message loop, once; the input is gone.
+  MSG msg;
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(msg.wParam, 7u);
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    EXPECT_NE(msg.message, static_cast<UINT>(WM_QUIT));
+    EXPECT_NE(msg.message, static_cast<UINT>(WM_LBUTTONDOWN));
+  }
+}
+
+}  // namespace
+}  // namespace havenlicht
