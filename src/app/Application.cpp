@@ -7,6 +7,7 @@
 #include "app/ErrorTexts.h"
 #include "ui/AboutBox.h"
 #include "ui/IntroWindow.h"
+#include "ui/KeyboardNavigation.h"
 #include "ui/MainWindow.h"
 #include "win/ErrorReport.h"
 
@@ -81,6 +82,7 @@ void Application::RunMessageLoop() {
   CreateAboutBox();
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (HandleDialogKey(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
