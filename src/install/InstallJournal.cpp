@@ -13,7 +13,6 @@ namespace havenlicht {
 namespace {
 
 constexpr wchar_t kTemporarySuffix[] = L".neu";
-constexpr wchar_t kBackupSuffix[] = L".havenlicht-alt";
 
 // The journal holds paths as UTF-8; a path that is no well-formed UTF-16
 // (an unpaired surrogate, which Windows allows in names) could not come
@@ -66,9 +65,9 @@ bool RemoveJournal(const std::wstring& journalPath) {
 
 }  // namespace
 
-std::wstring JournalPathIn(const std::wstring& gameFolder) { return gameFolder + kJournalFileName; }
+std::wstring JournalPathIn(const std::wstring& gameFolder) { return gameFolder + win::Widen(kJournalFileName); }
 
-std::wstring BackupPathFor(const std::wstring& path) { return path + kBackupSuffix; }
+std::wstring BackupPathFor(const std::wstring& path) { return path + win::Widen(kBackupSuffix); }
 
 InstallJournal::InstallJournal(std::wstring gameFolder, const std::wstring& packageFolder)
     : gameFolder_(std::move(gameFolder)) {

@@ -1,14 +1,15 @@
 #pragma once
 #include <string>
 
+#include "base/GameFiles.h"
 #include "install/core/JournalFormat.h"
 
 namespace havenlicht {
 
 // The journal file of an installation in the game folder: hidden, named
-// kJournalFileName. Paths given and taken here are UTF-16, as the system
-// names the files; the file holds them as UTF-8, converted exactly.
-inline constexpr wchar_t kJournalFileName[] = L"Havenlicht-Installation.journal";
+// kJournalFileName (base/GameFiles.h). Paths given and taken here are
+// UTF-16, as the system names the files; the file holds them as UTF-8,
+// converted exactly.
 
 std::wstring JournalPathIn(const std::wstring& gameFolder);
 

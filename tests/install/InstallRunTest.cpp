@@ -220,8 +220,8 @@ TEST_F(InstallRunTest, AReadOnlyTableStopsBeforeAnySceneWithTheAccessError) {
 
 TEST_F(InstallRunTest, AnEarlierRunsJournalIsNeverWrittenOver) {
   MakePackage({"Eins", "", "", "", ""});
-  const std::wstring journalPath = plan.gameFolder + kJournalFileName;
-  WriteBytes(game / win::Narrow(kJournalFileName), "the journal of a run that was cut off");
+  const std::wstring journalPath = plan.gameFolder + win::Widen(kJournalFileName);
+  WriteBytes(game / kJournalFileName, "the journal of a run that was cut off");
   const auto gameBefore = test::SnapshotTree(game.Path());
   const auto packageBefore = test::SnapshotTree(package.Path());
   try {

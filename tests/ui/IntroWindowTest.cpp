@@ -352,7 +352,7 @@ TEST_F(IntroWindowTest, AnInterruptedInstallationIsSettledBeforeTheTableIsBacked
     journal.entries = {{JournalRole::Installed, Utf8(game / "text.cod"), Utf8(game / "text.cod.havenlicht-alt")},
                        {JournalRole::Installed, Utf8(game / "Szenes\\Nordmeer0.szs"), ""},
                        {JournalRole::Package, Utf8(package / "Nordmeer0.szs"), ""}};
-    test::WriteBytes(game / test::NarrowPath(kJournalFileName), EncodeJournal(journal));
+    test::WriteBytes(game / kJournalFileName, EncodeJournal(journal));
     test::AppPathsEntry entry(game.Path().substr(0, game.Path().size() - 1));
     window.Create();
     window.FileFind.SetSearchRoots({test::WidePath(empty.Path())});
@@ -363,7 +363,7 @@ TEST_F(IntroWindowTest, AnInterruptedInstallationIsSettledBeforeTheTableIsBacked
     EXPECT_EQ(messages[0].caption, L"Hinweis");
     EXPECT_EQ(messages[0].icon, win::MessageIcon::Information);
     EXPECT_EQ(window.Merker.Caption(), c.merker);
-    EXPECT_FALSE(test::FileExists(game / test::NarrowPath(kJournalFileName)));
+    EXPECT_FALSE(test::FileExists(game / kJournalFileName));
     EXPECT_FALSE(test::FileExists(game / "text.cod.havenlicht-alt"));
     if (c.stage == JournalStage::Changing) {
       EXPECT_EQ(test::ReadBytes(game / "text.cod"), oldTable);
@@ -399,7 +399,7 @@ TEST_F(IntroWindowTest, AnInterruptedInstallationIntoTheVirtualStoreIsUndone) {
   journal.entries = {{JournalRole::Installed, Utf8(store / "text.cod"), ""},
                      {JournalRole::Installed, Utf8(store / "Szenes\\Nordmeer0.szs"), ""},
                      {JournalRole::Package, Utf8(package / "Nordmeer0.szs"), ""}};
-  test::WriteBytes(store / test::NarrowPath(kJournalFileName), EncodeJournal(journal));
+  test::WriteBytes(store / kJournalFileName, EncodeJournal(journal));
   test::AppPathsEntry entry(gameFolder.substr(0, gameFolder.size() - 1));
   CreateIntro({empty.Path()});
 
@@ -426,7 +426,7 @@ TEST_F(IntroWindowTest, AnUnreadableJournalIsNamedAndNothingIsChanged) {
     IntroWindow window(kProgramFolder);
     test::GameInstallation game("v10005");
     test::WriteBytes(game / "textcod.bak", "alte Sicherung");
-    test::WriteBytes(game / test::NarrowPath(kJournalFileName), bytes);
+    test::WriteBytes(game / kJournalFileName, bytes);
     const test::TreeSnapshot before = test::SnapshotTree(game.Path());
     test::AppPathsEntry entry(game.Path().substr(0, game.Path().size() - 1));
     window.Create();
@@ -434,7 +434,7 @@ TEST_F(IntroWindowTest, AnUnreadableJournalIsNamedAndNothingIsChanged) {
 
     window.ShowAndCheck();
     ASSERT_EQ(messages.size(), 1u);
-    const std::wstring journalPath = test::WidePath(game.Path()) + kJournalFileName;
+    const std::wstring journalPath = test::WidePath(game.Path()) + win::Widen(kJournalFileName);
     EXPECT_EQ(messages[0].text,
               win::Widen(kUnreadableJournalBefore) + journalPath + win::Widen(kUnreadableJournalAfter));
     EXPECT_NE(messages[0].text.find(journalPath), std::wstring::npos);
