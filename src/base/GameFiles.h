@@ -16,7 +16,7 @@ inline constexpr char kGameProgramName[] = "1602.exe";
 
 // The installation journal (hidden, in the folder the run writes) and the
 // names the run gives its own files beside the ones it replaces.
-inline constexpr char kJournalName[] = "Havenlicht-Installation.journal";
+inline constexpr char kJournalFileName[] = "Havenlicht-Installation.journal";
 inline constexpr char kJournalTemporarySuffix[] = ".neu";      // the journal while it is rewritten
 inline constexpr char kBackupSuffix[] = ".havenlicht-alt";     // a replaced file's earlier content
 inline constexpr char kBackupTemporarySuffix[] = ".hl-neu";    // that backup while it is written
