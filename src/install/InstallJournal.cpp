@@ -12,7 +12,7 @@ namespace havenlicht {
 
 namespace {
 
-constexpr wchar_t kTemporarySuffix[] = L".neu";
+const std::wstring kTemporarySuffix = win::Widen(kJournalTemporarySuffix);
 
 // The journal holds paths as UTF-8; a path that is no well-formed UTF-16
 // (an unpaired surrogate, which Windows allows in names) could not come

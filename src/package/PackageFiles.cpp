@@ -1,7 +1,5 @@
 #include "package/PackageFiles.h"
 
-#include <optional>
-
 #include "base/Error.h"
 #include "package/core/SceneLayout.h"
 #include "win/FileIo.h"
@@ -13,8 +11,15 @@ PackageDescription ReadPackageDescription(const std::wstring& path) {
   std::string bytes;
   try {
     // Others may go on writing it, as the system's profile reader allows.
-    bytes = win::ReadWholeFile(path, win::Sharing::ReadWrite);
+    // One byte beyond the limit tells a file that is too large, whatever it
+    // grows to meanwhile, without reading the rest.
+    bytes = win::ReadFileRange(path, 0, kMaxDescriptionFileSize + 1, win::Sharing::ReadWrite);
   } catch (const InOutError&) {
+  }
+  if (bytes.size() > kMaxDescriptionFileSize) {
+    PackageDescription tooLarge;
+    tooLarge.fileTooLarge = true;
+    return tooLarge;
   }
   return ParsePackageDescription(bytes);
 }
@@ -24,14 +29,9 @@ std::wstring ScenePath(const std::wstring& folder, const std::string& campaignNa
 }
 
 std::string ReadBriefingText(const std::wstring& path) {
-  std::optional<win::InFile> file;
-  try {
-    // No sharing: opening fails while another program has the file open.
-    file.emplace(win::InFile::Open(path, win::Sharing::None));
-  } catch (const InOutError&) {
-    throw Error(ErrorKind::FileNotOpened, path);
-  }
-  return BriefingFromRegion(file->ReadRange(kBriefingOffset, kBriefingLength));
+  // No sharing: opening fails while another program has the file open.
+  win::InFile file = win::InFile::Open(path, win::Sharing::None, {ErrorKind::FileNotOpened});
+  return BriefingFromRegion(file.ReadRange(kBriefingOffset, kBriefingLength));
 }
 
 }  // namespace havenlicht

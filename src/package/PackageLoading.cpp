@@ -2,6 +2,7 @@
 
 #include "package/PackageFiles.h"
 #include "package/core/SceneLayout.h"
+#include "texttable/core/CampaignRegistration.h"
 #include "win/FileIo.h"
 #include "win/Text.h"
 
@@ -18,17 +19,20 @@ LoadedPackage LoadPackage(const std::wstring& gameFolder, const std::wstring& pa
     package.state = PackageState::PackageMissing;
     return package;
   }
-  package.scenesFolder = gameFolder + L"Szenes\\";
+  package.scenesFolder = gameFolder + win::Widen(kScenesFolderName) + L'\\';
   package.description = ReadPackageDescription(packageFolder + win::Widen(kDescriptionFileName));
   const PackageDescription& description = package.description;
   package.campaignNameSafe = IsSafeCampaignName(description.campaignName);
 
-  bool damaged =
-      !package.campaignNameSafe || description.nameOutsideCodePage || win::FileSizeOrZero(sample) < kCampaignHeaderSize;
+  bool damaged = description.fileTooLarge || !package.campaignNameSafe || description.nameOutsideCodePage ||
+                 win::FileSizeOrZero(sample) < kCampaignHeaderSize;
   package.rowsShown = SceneRows(description.sceneCount);
   for (int i = 0; i < package.rowsShown; ++i) {
     // A name that could escape the package folder names no file to look at.
     if (package.campaignNameSafe && !win::IsFile(ScenePath(packageFolder, description.campaignName, i))) damaged = true;
+    // A scene name with a marker of the game's table would be taken for that
+    // marker by every later registration, this one's too.
+    if (HoldsTableMarker(description.sceneNames[i])) damaged = true;
   }
   if (damaged) {
     package.state = PackageState::PackageDamaged;
@@ -37,7 +41,7 @@ LoadedPackage LoadPackage(const std::wstring& gameFolder, const std::wstring& pa
   for (int i = 0; i < kMaxScenes; ++i) {
     if (IsNamedScene(description.sceneNames[i])) {
       package.briefingButtons[i] = true;
-      package.progressMax = 3000 + 1000 * i;
+      package.progressMax = ProgressAfterScene(i);
     }
   }
   package.state = PackageState::Ready;
@@ -49,7 +53,7 @@ bool CampaignAlreadyInstalled(const LoadedPackage& package, const GameFileLookup
       package.state == PackageState::Ready || package.state == PackageState::PackageDamaged;
   if (!filesFound || !package.campaignNameSafe) return false;
   if (!gameReads) return win::IsFile(ScenePath(package.scenesFolder, package.description.campaignName, 0));
-  return win::IsFile(gameReads(ScenePath(L"Szenes\\", package.description.campaignName, 0)));
+  return win::IsFile(gameReads(ScenePath(win::Widen(kScenesFolderName) + L'\\', package.description.campaignName, 0)));
 }
 
 }  // namespace havenlicht

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/Error.h"
+#include "base/Paths.h"
 #include "win/FileEvents.h"
 
 namespace havenlicht::win {
@@ -20,6 +21,20 @@ constexpr std::size_t kLongPath = 248;
 
 [[noreturn]] void ThrowLastError() { throw InOutError(GetLastError()); }
 
+// A failure as the caller named its kind; the system's code goes with InOut.
+[[noreturn]] void Fail(ErrorKind kind, const std::wstring& path, DWORD code) {
+  switch (kind) {
+    case ErrorKind::InOut:
+      throw InOutError(code);
+    case ErrorKind::FileNotOpened:
+    case ErrorKind::FileNotCreated:
+      throw Error(kind, path);
+    default:
+      throw Error(kind);
+  }
+}
+[[noreturn]] void FailWithLastError(ErrorKind kind, const std::wstring& path = {}) { Fail(kind, path, GetLastError()); }
+
 DWORD ShareMode(Sharing sharing) {
   return sharing == Sharing::None ? 0 : sharing == Sharing::Read ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
 }
@@ -30,10 +45,10 @@ bool HasAttribute(DWORD attributes, DWORD wanted) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & wanted) != 0;
 }
 
-void Seek(HANDLE file, std::uint64_t offset) {
+bool Seek(HANDLE file, std::uint64_t offset) {
   LARGE_INTEGER position;
   position.QuadPart = static_cast<LONGLONG>(offset);
-  if (!SetFilePointerEx(file, position, nullptr, FILE_BEGIN)) ThrowLastError();
+  return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) != FALSE;
 }
 
 // Reports a target that cannot be replaced before anything is written: a
@@ -59,8 +74,6 @@ bool DeleteOwnFile(const std::wstring& path) {
     SetFileAttributesW(systemPath.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
   return DeleteFileW(systemPath.c_str()) != FALSE;
 }
-
-std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L"\\/") + 1); }
 
 // A temporary file beside `beside`: under the `given` name (made when it is
 // first written), or else a new, empty file whose name no other file has.
@@ -90,7 +103,7 @@ class TemporaryFile {
     for (int attempt = 0; attempt < 100; ++attempt) {
       wchar_t name[32];
       swprintf(name, 32, L"hl%04X.tmp", ++counter & 0xFFFF);
-      path_ = FolderOf(beside) + name;
+      path_ = FolderOfPath(beside) + name;
       FileHandle created(CreateFileW(SystemPath(path_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
       if (created.Valid()) return;
@@ -112,12 +125,12 @@ std::wstring SystemPath(const std::wstring& path) {
   return path;
 }
 
-InFile InFile::Open(const std::wstring& path, Sharing sharing) {
+InFile InFile::Open(const std::wstring& path, Sharing sharing, FailureKinds failures) {
   NoteFileOperation(FileOperation::Read, path);
   FileHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, ShareMode(sharing), nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file.Valid()) ThrowLastError();
-  return InFile(std::move(file));
+  if (!file.Valid()) FailWithLastError(failures.open, path);
+  return InFile(std::move(file), failures.transfer);
 }
 
 std::size_t InFile::ReadSome(char* into, std::size_t size) {
@@ -125,7 +138,7 @@ std::size_t InFile::ReadSome(char* into, std::size_t size) {
   while (done < size) {
     DWORD got = 0;
     const auto piece = static_cast<DWORD>(std::min(size - done, kLargestPiece));
-    if (!ReadFile(file_.Get(), into + done, piece, &got, nullptr)) ThrowLastError();
+    if (!ReadFile(file_.Get(), into + done, piece, &got, nullptr)) FailWithLastError(transfer_);
     if (got == 0) break;
     done += got;
   }
@@ -133,7 +146,7 @@ std::size_t InFile::ReadSome(char* into, std::size_t size) {
 }
 
 std::string InFile::ReadRange(std::uint64_t offset, std::size_t count) {
-  Seek(file_.Get(), offset);
+  if (!Seek(file_.Get(), offset)) FailWithLastError(transfer_);
   std::string bytes(count, '\0');
   bytes.resize(ReadSome(bytes.data(), bytes.size()));
   return bytes;
@@ -141,53 +154,41 @@ std::string InFile::ReadRange(std::uint64_t offset, std::size_t count) {
 
 std::string InFile::ReadRest() {
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file_.Get(), &size)) ThrowLastError();
+  if (!GetFileSizeEx(file_.Get(), &size)) FailWithLastError(transfer_);
   // A file that grows meanwhile is read to the size it had; one that shrinks, to its end.
   std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
   bytes.resize(ReadSome(bytes.data(), bytes.size()));
   return bytes;
 }
 
-OutFile OutFile::Create(const std::wstring& path, Sharing sharing, bool hidden) {
+OutFile OutFile::Create(const std::wstring& path, Sharing sharing, bool hidden, FailureKinds failures) {
   NoteFileOperation(FileOperation::Write, path);
-  if (HasAttribute(Attributes(path), FILE_ATTRIBUTE_READONLY)) throw InOutError(ERROR_ACCESS_DENIED);
+  if (HasAttribute(Attributes(path), FILE_ATTRIBUTE_READONLY)) Fail(failures.open, path, ERROR_ACCESS_DENIED);
   // CREATE_ALWAYS refuses an existing hidden file unless the new attributes
   // say hidden too.
   // https://learn.microsoft.com/windows/win32/api/fileapi/nf-fileapi-createfilew
   FileHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, ShareMode(sharing), nullptr, CREATE_ALWAYS,
                               hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) ThrowLastError();
-  return OutFile(std::move(file));
+  if (!file.Valid()) FailWithLastError(failures.open, path);
+  return OutFile(std::move(file), failures.transfer);
 }
 
 void OutFile::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;
     const auto piece = static_cast<DWORD>(std::min(bytes.size(), kLargestPiece));
-    if (!WriteFile(file_.Get(), bytes.data(), piece, &written, nullptr)) ThrowLastError();
-    if (written == 0) throw InOutError(kDiskFullCode);
+    if (!WriteFile(file_.Get(), bytes.data(), piece, &written, nullptr)) FailWithLastError(transfer_);
+    if (written == 0) Fail(transfer_, {}, kDiskFullCode);
     bytes.remove_prefix(written);
   }
 }
 
-OutFile OutFile::OpenExisting(const std::wstring& path) {
-  NoteFileOperation(FileOperation::Write, path);
-  FileHandle file(
-      CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Valid()) ThrowLastError();
-  return OutFile(std::move(file));
-}
-
-void OutFile::CutHere() {
-  if (!SetEndOfFile(file_.Get())) ThrowLastError();
-}
-
 void OutFile::Flush() {
-  if (!FlushFileBuffers(file_.Get())) ThrowLastError();
+  if (!FlushFileBuffers(file_.Get())) FailWithLastError(transfer_);
 }
 
 void OutFile::Close() {
-  if (!file_.Close()) ThrowLastError();
+  if (!file_.Close()) FailWithLastError(transfer_);
 }
 
 std::string ReadWholeFile(const std::wstring& path, Sharing sharing) { return InFile::Open(path, sharing).ReadRest(); }
@@ -227,14 +228,6 @@ void ReplaceFileContents(const std::wstring& path, std::string_view bytes, const
     throw InOutError(error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED);
   }
   temporary.MarkMoved();
-}
-
-void RewriteFileInPlace(const std::wstring& path, std::string_view bytes) {
-  OutFile file = OutFile::OpenExisting(path);
-  file.Write(bytes);
-  file.CutHere();
-  file.Flush();
-  file.Close();
 }
 
 void WritePrefixedCopy(const std::wstring& from, const std::wstring& to, std::string_view prefix) {

@@ -46,6 +46,10 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
+bool HoldsTableMarker(std::string_view text) {
+  return text.find(kCampaignMarker) != std::string_view::npos || text.find(kFollowingMarker) != std::string_view::npos;
+}
+
 std::string TrimControls(std::string_view text) {
   auto isControl = [](char c) { return static_cast<unsigned char>(c) <= 32; };
   std::size_t begin = 0;
@@ -55,7 +59,7 @@ std::string TrimControls(std::string_view text) {
   return std::string(text.substr(begin, end - begin));
 }
 
-Registration RegisterCampaignInText(std::string_view plainText, const std::array<std::string, 5>& sceneNames,
+Registration RegisterCampaignInText(std::string_view plainText, const std::array<std::string, kMaxScenes>& sceneNames,
                                     char decimalSeparator) {
   std::vector<std::string> lines = SplitLines(plainText);
   Registration result;

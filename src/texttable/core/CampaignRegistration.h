@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/GameFiles.h"
+
 namespace havenlicht {
 
 inline constexpr char kCampaignMarker[] = "[KAMPAGNE]";
@@ -16,6 +18,11 @@ inline constexpr char kFollowingMarker[] = "[FIGKIND]";
 std::vector<std::string> SplitLines(std::string_view text);
 // Joins lines with CR LF; no break after the last line.
 std::string JoinLines(const std::vector<std::string>& lines);
+
+// Whether the registration would take a line holding this text for one of
+// its markers: it contains "[KAMPAGNE]" or "[FIGKIND]", letter case as
+// written. A scene name like that must never go into the table.
+bool HoldsTableMarker(std::string_view text);
 
 // Leading and trailing characters of code 32 or less removed.
 std::string TrimControls(std::string_view text);
@@ -37,7 +44,7 @@ struct Registration {
 // then t, k and q worked out. Throws Error NotAnInteger (with the q text)
 // when t - k is not a multiple of five, TextTableFull when the text would no
 // longer fit the table.
-Registration RegisterCampaignInText(std::string_view plainText, const std::array<std::string, 5>& sceneNames,
+Registration RegisterCampaignInText(std::string_view plainText, const std::array<std::string, kMaxScenes>& sceneNames,
                                     char decimalSeparator);
 
 }  // namespace havenlicht
