@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "win/SystemLibrary.h"
+
 namespace havenlicht {
 
 namespace {
@@ -23,38 +25,22 @@ constexpr wchar_t kPressAction[] = L"Dr\u00FCcken";
 
 // The few entries of the accessibility library and of COM the answer needs.
 // Loaded from the system folder only, when a client first asks (most runs
-// never see one), and never unloaded: objects handed out run code there.
+// never see one), and kept to the end: objects handed out run code there.
 struct AccessibilityLibrary {
-  using CreateStdObject = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
-  using ResultFromObject = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
-  using AllocString = BSTR(WINAPI*)(const OLECHAR*);
-  using InitializeCom = HRESULT(WINAPI*)(LPVOID, DWORD);
-
-  CreateStdObject createStdObject = nullptr;
-  ResultFromObject resultFromObject = nullptr;
-  AllocString allocString = nullptr;
-  InitializeCom initializeCom = nullptr;
+  win::SystemLibrary oleacc{L"oleacc.dll"};
+  win::SystemLibrary ole32{L"ole32.dll"};
+  win::SystemLibrary oleaut32{L"oleaut32.dll"};
+  decltype(CreateStdAccessibleObject)* createStdObject =
+      oleacc.Find<decltype(CreateStdAccessibleObject)>("CreateStdAccessibleObject");
+  decltype(LresultFromObject)* resultFromObject = oleacc.Find<decltype(LresultFromObject)>("LresultFromObject");
+  decltype(SysAllocString)* allocString = oleaut32.Find<decltype(SysAllocString)>("SysAllocString");
+  decltype(CoInitializeEx)* initializeCom = ole32.Find<decltype(CoInitializeEx)>("CoInitializeEx");
 
   bool Usable() const { return createStdObject && resultFromObject && allocString && initializeCom; }
 };
 
-template <typename Function>
-Function Entry(HMODULE module, const char* name) {
-  return module ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
-}
-
 const AccessibilityLibrary& Library() {
-  static const AccessibilityLibrary library = [] {
-    AccessibilityLibrary l;
-    const HMODULE oleacc = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    const HMODULE ole32 = LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    const HMODULE oleaut32 = LoadLibraryExW(L"oleaut32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    l.createStdObject = Entry<AccessibilityLibrary::CreateStdObject>(oleacc, "CreateStdAccessibleObject");
-    l.resultFromObject = Entry<AccessibilityLibrary::ResultFromObject>(oleacc, "LresultFromObject");
-    l.initializeCom = Entry<AccessibilityLibrary::InitializeCom>(ole32, "CoInitializeEx");
-    l.allocString = Entry<AccessibilityLibrary::AllocString>(oleaut32, "SysAllocString");
-    return l;
-  }();
+  static const AccessibilityLibrary library;
   return library;
 }
 

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <oleacc.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "support/Accessibility.h"
+#include "app/Flow.h"
 #include "support/GameFixture.h"
 #include "ui/AboutBox.h"
 #include "ui/MainWindow.h"
@@ -61,7 +63,8 @@ class AccessibilityTest : public testing::TestWithParam<StateCase> {
   void Open() {
     if (GetParam().state == WindowState::Installed) test::WriteBytes(game / "Szenes\\Nordmeer0.szs", "installed");
     if (GetParam().state == WindowState::Damaged) DeleteFileW(win::Widen(package / "Nordmeer2.szs").c_str());
-    main.Create(win::Widen(package.Path()));
+    flow.emplace(win::Widen(package.Path()));
+    flow->CreateMainWindow(main);
     main.ShowActive();
     SetForegroundWindow(main.Handle());
     test::PumpDialogMessages();
@@ -71,6 +74,7 @@ class AccessibilityTest : public testing::TestWithParam<StateCase> {
   test::AppPathsEntry entry{game.Path()};
   test::CampaignPackage package;
   std::vector<std::string> messages;
+  std::optional<Flow> flow;
   MainWindow main;
 };
 

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Flow.h"
 #include "support/GameFixture.h"
 #include "ui/AboutBox.h"
 #include "ui/FlatButton.h"
@@ -28,7 +30,8 @@ class MainKeyboardTest : public testing::Test {
   ~MainKeyboardTest() override { win::SetMessageSink({}); }
 
   void Open() {
-    main.Create(win::Widen(package.Path()));
+    flow.emplace(win::Widen(package.Path()));
+    flow->CreateMainWindow(main);
     main.ShowActive();
     SetForegroundWindow(main.Handle());
     test::PumpDialogMessages();
@@ -49,6 +52,7 @@ class MainKeyboardTest : public testing::Test {
   test::AppPathsEntry entry{game.Path()};
   test::CampaignPackage package;
   std::vector<std::string> messages;
+  std::optional<Flow> flow;
   MainWindow main;
 };
 
