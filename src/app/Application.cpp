@@ -8,6 +8,7 @@
 #include "base/Paths.h"
 #include "ui/AboutBox.h"
 #include "ui/IntroWindow.h"
+#include "ui/KeyboardNavigation.h"
 #include "ui/MainWindow.h"
 #include "win/ErrorReport.h"
 
@@ -87,6 +88,7 @@ void Application::RunMessageLoop() {
   CreateAboutBox();
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (HandleDialogKey(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

@@ -1,5 +1,6 @@
 #include "ui/AboutBox.h"
 
+#include "ui/KeyboardNavigation.h"
 #include "version.h"
 
 namespace havenlicht {
@@ -67,6 +68,15 @@ void AboutBox::Create() {
   COLORREF captionColor = SystemColor(COLOR_WINDOWTEXT);
   FlatButton1.Create(*this, 8, 384, 281, 33, "OK", {FlatButton::Look::Face, {kTrebuchet, 13, true}, captionColor});
   FlatButton1.SetOnClick([this] { CloseWith(kResultOk); });
+  SetTabOrder({&FlatButton1});
+}
+
+bool AboutBox::DialogKey(WPARAM key) {
+  if (key == VK_ESCAPE || (key == VK_RETURN && GetFocus() == Handle())) {
+    CloseWith(kResultOk);
+    return true;
+  }
+  return false;
 }
 
 int AboutBox::ShowModal(HWND owner) {
@@ -92,6 +102,7 @@ int AboutBox::ShowModal(HWND owner) {
       result_ = kResultCancel;
       break;
     }
+    if (HandleDialogKey(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

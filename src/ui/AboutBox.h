@@ -29,7 +29,8 @@ class AboutBox : public Form {
   // Shows the box over `owner` (centred on the screen the first time, later
   // where it was left), keeps `owner` disabled and runs messages until "OK"
   // (kResultOk) or the close box (kResultCancel) hides it; then enables the
-  // owner again and gives it the focus back.
+  // owner again and gives it the focus back. Enter, Space and Esc close it
+  // as "OK" does (Space and Enter on the focused "OK").
   int ShowModal(HWND owner);
 
   CreditsPanel ScrollingCredits1;
@@ -40,6 +41,8 @@ class AboutBox : public Form {
 
  protected:
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // Esc, and Enter while no control has the focus: "OK".
+  bool DialogKey(WPARAM key) override;
 
  private:
   void CloseWith(int result);

@@ -40,6 +40,7 @@ void Control::Show(bool visible) {
   if (visible == Visible()) return;
   win::Window::Show(visible);
   form_->InvalidateAbove(*this);
+  if (!visible) form_->ControlWithdrawn(*this);
 }
 
 void Control::Refresh() {
@@ -72,6 +73,7 @@ LRESULT Control::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE: {
       LRESULT result = DefaultHandling(msg, wParam, lParam);
       Refresh();
+      if (msg == WM_ENABLE && !wParam) form_->ControlWithdrawn(*this);
       return result;
     }
     default:

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "base/Error.h"
+#include "ui/AccessibleControl.h"
 #include "ui/Form.h"
 #include "ui/Paint.h"
 #include "ui/ScaledPicture.h"
@@ -37,10 +38,60 @@ void FlatButton::SetHot(bool hovered, bool pressed) {
   Refresh();
 }
 
+bool FlatButton::ShowsFocusMark() const { return focused_ && Owner().ShowsFocusMark(); }
+
+bool FlatButton::AcceptsPress() const {
+  return Enabled() && IsWindowVisible(Handle()) && Owner().AcceptsPress(GetMessageTime());
+}
+
+void FlatButton::Click() {
+  Form::PressScope running(Owner());
+  if (onClick_) onClick_();
+}
+
+LRESULT FlatButton::HandleKey(UINT msg, WPARAM key, LPARAM lParam) {
+  const bool repeated = (lParam & (1L << 30)) != 0;  // held down: the keyboard's auto-repeat
+  if (msg == WM_KEYDOWN && key == VK_SPACE && !repeated && !pressed_ && AcceptsPress()) {
+    spaceHeld_ = true;
+    Refresh();
+  } else if (msg == WM_KEYUP && key == VK_SPACE && spaceHeld_) {
+    spaceHeld_ = false;
+    Refresh();
+    if (AcceptsPress()) Click();
+  } else if (msg == WM_KEYDOWN && key == VK_RETURN && !repeated && !spaceHeld_ && AcceptsPress()) {
+    Click();
+  } else {
+    return Control::HandleMessage(msg, key, lParam);
+  }
+  return 0;
+}
+
 LRESULT FlatButton::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   RECT client{0, 0, Width(), Height()};
   switch (msg) {
+    case WM_GETOBJECT:
+      if (LRESULT object = AnswerAccessibleObject(Handle(), AccessibleRole::PushButton, wParam, lParam)) return object;
+      return Control::HandleMessage(msg, wParam, lParam);
+    case WM_GETDLGCODE:
+      return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case WM_SETFOCUS:
+      focused_ = true;
+      Owner().FocusTaken(*this);
+      // Without the mark nothing changes on the screen.
+      if (Owner().ShowsFocusMark()) Refresh();
+      return 0;
+    case WM_KILLFOCUS:
+      focused_ = false;
+      if (spaceHeld_ || Owner().ShowsFocusMark()) Refresh();
+      spaceHeld_ = false;
+      return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+      return HandleKey(msg, wParam, lParam);
+    case BM_CLICK:
+      if (AcceptsPress()) Click();
+      return 0;
     case WM_MOUSEMOVE:
       if (!hovered_) {
         TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, Handle(), 0};
@@ -52,6 +103,7 @@ LRESULT FlatButton::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!pressed_) SetHot(false, false);
       return 0;
     case WM_LBUTTONDOWN:
+      if (GetWindowLongPtrW(Handle(), GWL_STYLE) & WS_TABSTOP) SetFocus(Handle());
       SetCapture(Handle());
       SetHot(true, true);
       return 0;
@@ -62,7 +114,7 @@ LRESULT FlatButton::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       ReleaseCapture();
       hovered_ = inside;
       Refresh();
-      if (inside && onClick_) onClick_();
+      if (inside) Click();
       return 0;
     }
     case WM_CAPTURECHANGED:
@@ -71,6 +123,7 @@ LRESULT FlatButton::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE:
       hovered_ = false;
       pressed_ = false;
+      spaceHeld_ = false;
       return Control::HandleMessage(msg, wParam, lParam);
     default:
       return Control::HandleMessage(msg, wParam, lParam);
@@ -80,7 +133,7 @@ LRESULT FlatButton::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 void FlatButton::PaintFrame(HDC dc, const RECT& r) const {
   bool enabled = Enabled();
   if (style_.look == Look::Transparent) {
-    FrameSolid(dc, r, enabled && (hovered_ || pressed_) ? kHotFrame : kRestFrame);
+    FrameSolid(dc, r, enabled && (hovered_ || pressed_ || spaceHeld_) ? kHotFrame : kRestFrame);
     return;
   }
   COLORREF face = Owner().Color();
@@ -133,11 +186,29 @@ void FlatButton::PaintGlyph(HDC dc, const RECT& r) const {
   GdiTransparentBlt(dc, x, y, size.cx, size.cy, memory.Get(), 0, 0, size.cx, size.cy, glyph_->seeThrough);
 }
 
+void FlatButton::PaintFocusMark(HDC dc, const RECT& r) const {
+  // A dotted line just inside the frame, clear of the briefing buttons'
+  // glyph: light on the dark artwork, in the caption's colour on a face.
+  const int inset = style_.look == Look::Transparent ? Scale()(1) : Scale()(3);
+  const COLORREF color = style_.look == Look::Transparent ? kHotFrame : style_.textColor;
+  const RECT m{r.left + inset, r.top + inset, r.right - inset, r.bottom - inset};
+  if (m.right - m.left < 2 || m.bottom - m.top < 2) return;
+  for (int x = m.left; x < m.right; x += 2) {
+    SetPixelV(dc, x, m.top, color);
+    SetPixelV(dc, x, m.bottom - 1, color);
+  }
+  for (int y = m.top; y < m.bottom; y += 2) {
+    SetPixelV(dc, m.left, y, color);
+    SetPixelV(dc, m.right - 1, y, color);
+  }
+}
+
 void FlatButton::PaintLayer(HDC dc, POINT origin) const {
   RECT r{origin.x, origin.y, origin.x + Width(), origin.y + Height()};
   PaintFrame(dc, r);
   PaintGlyph(dc, r);
   PaintCaption(dc, r);
+  if (ShowsFocusMark()) PaintFocusMark(dc, r);
 }
 
 }  // namespace havenlicht

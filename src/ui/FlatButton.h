@@ -25,6 +25,15 @@ struct Glyph;
 // While held down, caption and glyph move one pixel right and down (at 96
 // dpi; scaled like the layout, while the frames stay one pixel wide). A
 // disabled caption is drawn engraved.
+//
+// Keyboard: a button in its form's tab order takes the focus, also when
+// pressed with the mouse. Space held down presses it as the mouse button
+// does and runs OnClick when released; Enter runs OnClick at once; so does
+// BM_CLICK, the press of UI automation and of a screen reader's default
+// action. Keys and BM_CLICK count only when the form accepts a press (not
+// while a handler runs). The focus mark, a dotted line just inside the
+// frame, shows only once the keyboard has been used in the form.
+// Screen readers see a push button named by the caption (WM_GETOBJECT).
 class FlatButton : public Control {
  public:
   enum class Look { Transparent, Face };
@@ -55,7 +64,9 @@ class FlatButton : public Control {
   void SetCaption(const std::string& caption) { SetText(caption); }
 
   bool Hovered() const { return hovered_; }
-  bool Pressed() const { return pressed_ && hovered_; }
+  bool Pressed() const { return (pressed_ && hovered_) || spaceHeld_; }
+  // Whether it has the focus and draws its focus mark.
+  bool ShowsFocusMark() const;
 
   void PaintLayer(HDC dc, POINT origin) const override;
 
@@ -70,13 +81,21 @@ class FlatButton : public Control {
   void PaintCaption(HDC dc, const RECT& r) const;
   void PaintGlyph(HDC dc, const RECT& r) const;
   void SetHot(bool hovered, bool pressed);
+  void PaintFocusMark(HDC dc, const RECT& r) const;
+  LRESULT HandleKey(UINT msg, WPARAM key, LPARAM lParam);
+  // Whether a key or BM_CLICK may press it now.
+  bool AcceptsPress() const;
+  // Runs OnClick as the form's running press.
+  void Click();
 
   Style style_;
   std::function<void()> onClick_;
   int glyphResource_ = 0;
   const Glyph* glyph_ = nullptr;  // shared, kept by GlyphAtScale
   bool hovered_ = false;
-  bool pressed_ = false;  // the left button went down here and is captured
+  bool pressed_ = false;    // the left button went down here and is captured
+  bool spaceHeld_ = false;  // Space went down here and is not yet released
+  bool focused_ = false;
 };
 
 }  // namespace havenlicht

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Error.h"
+#include "ui/AccessibleControl.h"
 #include "ui/Form.h"
 #include "ui/Paint.h"
 #include "win/Handles.h"
@@ -46,6 +47,20 @@ void FlatProgressBar::SetPosition(int position) {
   if (!IsWindowVisible(Handle())) return;
   win::ClientDC dc(Handle());
   Sync(dc.Get());
+}
+
+int FlatProgressBar::Percent() const {
+  const long long range = static_cast<long long>(max_) - min_;
+  if (range <= 0) return 0;
+  return static_cast<int>((static_cast<long long>(position_) - min_) * 100 / range);
+}
+
+LRESULT FlatProgressBar::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_GETOBJECT) {
+    if (LRESULT object = AnswerAccessibleObject(Handle(), AccessibleRole::ProgressBar, wParam, lParam)) return object;
+  }
+  if (msg == ProgressPercentMessage()) return Percent();
+  return Control::HandleMessage(msg, wParam, lParam);
 }
 
 RECT FlatProgressBar::BarArea() const {

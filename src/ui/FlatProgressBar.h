@@ -11,6 +11,7 @@ class Form;
 
 // A flat progress bar over a transparent background: a one-pixel frame and,
 // two pixels inside the outer edge, either separate blocks or one smooth bar.
+// Screen readers see a progress bar with its position in percent.
 class FlatProgressBar : public Control {
  public:
   struct Style {
@@ -38,7 +39,11 @@ class FlatProgressBar : public Control {
 
   void PaintLayer(HDC dc, POINT origin) const override;
 
+  // The position as a whole percentage of the range, 0 to 100.
+  int Percent() const;
+
  protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   // A full repaint: the background is composed afresh.
   void Paint(HDC dc) override;
   void ScaleChanged() override;

@@ -2,7 +2,9 @@
 
 #include "ui/Control.h"
 #include "ui/Dpi.h"
+#include "ui/KeyboardNavigation.h"
 #include "ui/Paint.h"
+#include "ui/core/TabOrder.h"
 #include "win/Handles.h"
 
 namespace havenlicht {
@@ -27,6 +29,73 @@ void Form::CreateForm(DWORD exStyle, const wchar_t* className, const std::string
     scale_ = DpiScale(dpi);
     FitToClient(place);
   }
+}
+
+bool Form::ShowsFocusMark() const { return (uiState_ & UISF_HIDEFOCUS) == 0; }
+
+void Form::SetTabOrder(std::vector<Control*> stops) {
+  tabOrder_ = std::move(stops);
+  for (Control* stop : tabOrder_) {
+    LONG_PTR style = GetWindowLongPtrW(stop->Handle(), GWL_STYLE);
+    SetWindowLongPtrW(stop->Handle(), GWL_STYLE, style | WS_TABSTOP);
+  }
+}
+
+bool Form::CanFocus(const Control* control) {
+  return control && control->Handle() && control->Visible() && control->Enabled();
+}
+
+Control* Form::FirstFocus() const {
+  for (Control* stop : tabOrder_)
+    if (CanFocus(stop)) return stop;
+  return nullptr;
+}
+
+void Form::FocusTaken(Control& control) { lastFocus_ = &control; }
+
+void Form::ControlWithdrawn(const Control& control) {
+  if (lastFocus_ != &control) return;
+  lastFocus_ = nullptr;
+  // Hiding or disabling the focused window leaves the focus with the form or
+  // with nothing; the form hands it on.
+  const HWND focus = GetFocus();
+  if (GetActiveWindow() == Handle() && (!focus || focus == Handle() || focus == control.Handle())) {
+    SetFocus(Handle());
+  }
+}
+
+void Form::MoveFocus(bool backward) {
+  std::vector<bool> available;
+  int current = -1;
+  const HWND focus = GetFocus();
+  for (size_t i = 0; i < tabOrder_.size(); ++i) {
+    available.push_back(CanFocus(tabOrder_[i]));
+    if (tabOrder_[i]->Handle() == focus) current = static_cast<int>(i);
+  }
+  const int next = NextTabStop(available, current, backward);
+  if (next >= 0) SetFocus(tabOrder_[static_cast<size_t>(next)]->Handle());
+}
+
+bool Form::HandleDialogKeyMessage(WPARAM key) {
+  // Any key shows the focus mark from now on.
+  if (!ShowsFocusMark()) SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+  const bool withCtrlOrAlt = GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
+  if (key == VK_TAB && !withCtrlOrAlt && !tabOrder_.empty()) {
+    MoveFocus(GetKeyState(VK_SHIFT) < 0);
+    return true;
+  }
+  return DialogKey(key);
+}
+
+bool Form::AcceptsPress(LONG messageTime) const {
+  if (pressesRunning_ > 0) return false;
+  return !pressEnded_ || static_cast<LONG>(static_cast<DWORD>(messageTime) - lastPressEnd_) >= 0;
+}
+
+Form::PressScope::~PressScope() {
+  --form_.pressesRunning_;
+  form_.pressEnded_ = true;
+  form_.lastPressEnd_ = GetTickCount();
 }
 
 bool Form::ClientHasItsSize() const {
@@ -115,7 +184,33 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
       DpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
       return 0;
+    case WM_SETFOCUS: {
+      // As a dialog does: the focus goes on to the control that had it.
+      Control* target = CanFocus(lastFocus_) ? lastFocus_ : FirstFocus();
+      if (!target) return DefaultHandling(msg, wParam, lParam);
+      SetFocus(target->Handle());
+      return 0;
+    }
+    case WM_CHANGEUISTATE:
+      // Asked of the top-level window, which updates itself (as Windows'
+      // DefWindowProc does; Wine 8's does nothing).
+      SendMessageW(Handle(), WM_UPDATEUISTATE, wParam, lParam);
+      return 0;
+    case WM_UPDATEUISTATE: {
+      // UIS_INITIALIZE (a guess from the last input) leaves the state as it is.
+      const WORD flags = HIWORD(wParam) & (UISF_HIDEFOCUS | UISF_HIDEACCEL);
+      const WORD before = uiState_;
+      if (LOWORD(wParam) == UIS_SET) uiState_ |= flags;
+      if (LOWORD(wParam) == UIS_CLEAR) uiState_ &= static_cast<WORD>(~flags);
+      LRESULT result = DefaultHandling(msg, wParam, lParam);
+      // The focused control shows or hides its mark.
+      if (uiState_ != before && lastFocus_ && GetFocus() == lastFocus_->Handle()) lastFocus_->Invalidate();
+      return result;
+    }
+    case WM_QUERYUISTATE:
+      return uiState_;
     default:
+      if (msg == DialogKeyMessage()) return HandleDialogKeyMessage(wParam) ? 1 : 0;
       return DefaultHandling(msg, wParam, lParam);
   }
 }

@@ -45,6 +45,41 @@ class Form : public win::Window {
   // Puts a child window of another kind (an EDIT box) on top of the stack.
   void StackOnTop(HWND child) const;
 
+  // Keyboard, as dialogs have it. The controls that Tab and Shift+Tab move
+  // through, in this order; a hidden or disabled one is passed over. Each
+  // becomes a tab stop (WS_TABSTOP).
+  void SetTabOrder(std::vector<Control*> stops);
+  // Called by a control that has taken the focus: when the form is
+  // activated again (after a message box, the about box, another program),
+  // the focus goes back to it.
+  void FocusTaken(Control& control);
+  // Called by a control that has been hidden or disabled: when it was the
+  // one with the focus, the focus goes to the form's first choice.
+  void ControlWithdrawn(const Control& control);
+  // Whether a focused control draws its focus mark: only once the keyboard
+  // has been used in the form (its UI state lost UISF_HIDEFOCUS), as with
+  // Windows' own buttons; a mouse user never sees one.
+  bool ShowsFocusMark() const;
+
+  // Whether a press by key or by a screen reader may run a control's
+  // handler now: not while a handler that a press of one of the form's
+  // controls started still runs (its message boxes dispatch messages), nor
+  // for a key pressed while one ran (`messageTime`, GetMessageTime) and
+  // handled only after it.
+  bool AcceptsPress(LONG messageTime) const;
+  // Held while a handler started by a press of one of the form's controls
+  // runs.
+  class PressScope {
+   public:
+    explicit PressScope(Form& form) : form_(form) { ++form_.pressesRunning_; }
+    ~PressScope();
+    PressScope(const PressScope&) = delete;
+    PressScope& operator=(const PressScope&) = delete;
+
+   private:
+    Form& form_;
+  };
+
   // The memory bitmap in which the controls compose themselves, one at a
   // time (they paint one after another on the one GUI thread): one bitmap
   // for the whole form instead of one per control, which under Wine saves
@@ -60,13 +95,25 @@ class Form : public win::Window {
   // screen without one. Throws Error.
   void CreateForm(DWORD exStyle, const wchar_t* className, const std::string& caption, DWORD style, SIZE client,
                   std::optional<POINT> place);
+  // The control that takes the focus when the form gets it and no control
+  // of it had it before, or nullptr: by default the first available tab
+  // stop.
+  virtual Control* FirstFocus() const;
+  // A key pressed in the form (HandleDialogKey) that the form may use,
+  // besides Tab: returns true when it did. By default it uses none.
+  virtual bool DialogKey(WPARAM /*key*/) { return false; }
+  // Whether the control can take the focus now: shown and enabled.
+  static bool CanFocus(const Control* control);
+
   // After a move to a monitor of another scale, when the controls have
   // their new places: for what a form holds besides its controls.
   virtual void ScaleChanged() {}
   // WM_ERASEBKGND does nothing (the controls cover the form); WM_PAINT fills
   // what no control covers with the window colour; WM_DPICHANGED takes the
   // rectangle the system suggests and lays out, draws and measures every
-  // control anew at the new scale.
+  // control anew at the new scale; WM_SETFOCUS hands the focus on to the
+  // control that had it last (or the first choice); the UI state messages
+  // keep the form's state; the dialog key message moves the focus on Tab.
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -78,6 +125,8 @@ class Form : public win::Window {
   // Whether the client area has the design size at the current scale.
   bool ClientHasItsSize() const;
   void DpiChanged(int dpi, const RECT& suggested);
+  bool HandleDialogKeyMessage(WPARAM key);
+  void MoveFocus(bool backward);
 
   COLORREF color_;
   DpiScale scale_;
@@ -85,6 +134,14 @@ class Form : public win::Window {
   DWORD style_ = 0;
   DWORD exStyle_ = 0;
   std::vector<Control*> controls_;
+  std::vector<Control*> tabOrder_;
+  Control* lastFocus_ = nullptr;
+  // The window's UI state (UISF_HIDEFOCUS, UISF_HIDEACCEL), kept here: Wine
+  // 8 keeps none for a window. Hidden until the keyboard is used.
+  WORD uiState_ = UISF_HIDEFOCUS | UISF_HIDEACCEL;
+  int pressesRunning_ = 0;
+  bool pressEnded_ = false;
+  DWORD lastPressEnd_ = 0;  // GetTickCount when the last press's handler ended
   mutable BackBuffer paintBuffer_;
 };
 

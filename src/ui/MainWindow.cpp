@@ -67,6 +67,17 @@ void MainWindow::CreateControls() {
   }
   Info.Create(*this, 168, 328, 57, 25, "Info", CaptionButton());
   Info.SetOnClick([this] { InfoClick(); });
+
+  // The briefing buttons top to bottom, then the bottom row left to right.
+  std::vector<Control*> tabOrder;
+  for (FlatButton& button : Auftragstext) tabOrder.push_back(&button);
+  for (FlatButton* button : {&Beenden, &Info, &Installieren}) tabOrder.push_back(button);
+  SetTabOrder(std::move(tabOrder));
+}
+
+Control* MainWindow::FirstFocus() const {
+  if (CanFocus(&Installieren)) return const_cast<FlatButton*>(&Installieren);
+  return CanFocus(&Beenden) ? const_cast<FlatButton*>(&Beenden) : nullptr;
 }
 
 LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

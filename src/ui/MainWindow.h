@@ -91,6 +91,8 @@ class MainWindow : public Form {
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
   // The line splitter, which is no control of the form's stack.
   void ScaleChanged() override;
+  // "Installieren" when it can be pressed, else "Beenden".
+  Control* FirstFocus() const override;
 
  private:
   void CreateControls();

@@ -1,5 +1,6 @@
 #include "ui/TransparentLabel.h"
 
+#include "ui/AccessibleControl.h"
 #include "ui/Form.h"
 #include "win/Handles.h"
 #include "win/Text.h"
@@ -27,6 +28,13 @@ void TransparentLabel::PaintLayer(HDC dc, POINT origin) const {
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format);
   SetTextColor(dc, oldColor);
   SetBkMode(dc, oldMode);
+}
+
+LRESULT TransparentLabel::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_GETOBJECT) {
+    if (LRESULT object = AnswerAccessibleObject(Handle(), AccessibleRole::StaticText, wParam, lParam)) return object;
+  }
+  return Control::HandleMessage(msg, wParam, lParam);
 }
 
 }  // namespace havenlicht

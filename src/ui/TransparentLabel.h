@@ -11,7 +11,8 @@ namespace havenlicht {
 class Form;
 
 // A text label drawn over what lies beneath it. Its window text is its
-// caption (Windows-1252), which screen readers and other programs can read.
+// caption (Windows-1252), which other programs can read; screen readers see
+// static text named by it (WM_GETOBJECT).
 class TransparentLabel : public Control {
  public:
   enum class Align { Left, Center, Right };
@@ -32,6 +33,9 @@ class TransparentLabel : public Control {
   const Style& LabelStyle() const { return style_; }
 
   void PaintLayer(HDC dc, POINT origin) const override;
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
   Style style_;

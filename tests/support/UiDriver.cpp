@@ -251,6 +251,45 @@ void PressCloseBox(HWND window) {
     throw std::runtime_error("cannot post SC_CLOSE to " + Describe(window));
 }
 
+namespace {
+
+void SendKey(WORD virtualKey, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtualKey;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  if (SendInput(1, &input, sizeof(INPUT)) != 1) throw std::runtime_error("SendInput failed");
+}
+
+}  // namespace
+
+void PressKey(HWND window, WORD virtualKey, bool shift) {
+  HWND root = GetAncestor(window, GA_ROOT);
+  if (!root) throw std::runtime_error("cannot press a key: the window has gone");
+  WaitForOwnerIdle(root);
+  SetForegroundWindow(root);
+  // As for a click: the foreground changes asynchronously under Wine.
+  WaitUntil([&] { return GetForegroundWindow() == root && IsWindowEnabled(root); },
+            Describe(root) + " to be the active, enabled window");
+  if (shift) SendKey(VK_SHIFT, false);
+  SendKey(virtualKey, false);
+  Sleep(30);
+  SendKey(virtualKey, true);
+  if (shift) SendKey(VK_SHIFT, true);
+}
+
+HWND FocusedWindow(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+void WaitForFocus(HWND window, HWND control, const std::string& what) {
+  WaitUntil([&] { return FocusedWindow(window) == control; }, "the focus on " + what);
+}
+
 UiProgram::UiProgram(const std::string& exePath, const std::string& workingFolder,
                      const std::string& arguments) {
   std::wstring commandLine = L"\"" + WidePath(exePath) + L"\"";

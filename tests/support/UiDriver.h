@@ -84,6 +84,17 @@ void PressOk(const MessageBoxInfo& box);
 // The close box: WM_SYSCOMMAND SC_CLOSE.
 void PressCloseBox(HWND window);
 
+// Keys like a user's: the top-level window of `window` made the active,
+// enabled foreground window, then the key pressed and released with
+// SendInput (Shift held around it when `shift`). Returns at once; the
+// program handles the key when it gets to it.
+void PressKey(HWND window, WORD virtualKey, bool shift = false);
+// The window that has the keyboard focus in the thread of `window`, or
+// nullptr.
+HWND FocusedWindow(HWND window);
+// Waits until the focus in the thread of `window` is on `control`.
+void WaitForFocus(HWND window, HWND control, const std::string& what);
+
 // A program started for a test; a program still running at scope exit is
 // ended. The waits record every visible top-level window they see, so a test
 // can tell afterwards which windows the program showed.

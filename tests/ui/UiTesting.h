@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ui/Form.h"
+#include "ui/KeyboardNavigation.h"
 
 namespace havenlicht::test {
 
@@ -27,6 +28,64 @@ inline void PumpMessages() {
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }
+}
+
+// Handles every message that is waiting as the program's message loop does,
+// dialog keys first.
+inline void PumpDialogMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (HandleDialogKey(msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// One key event from the keyboard, as SendInput makes it.
+inline void SendKeyEvent(WORD key, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof(INPUT));
+}
+
+// Handles messages as the program's loop does until the key-up of `key` has
+// been handled (keys from SendInput arrive through the window system), for
+// at most two seconds. Returns whether it came.
+inline bool PumpUntilKeyUp(WORD key) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < 2000) {
+    MSG msg;
+    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+      continue;
+    }
+    const bool last = msg.message == WM_KEYUP && msg.wParam == key;
+    if (!HandleDialogKey(msg)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    if (last) {
+      PumpDialogMessages();
+      return true;
+    }
+  }
+  return false;
+}
+
+// A key pressed and released like a user's (Shift held around it when
+// `shift`) on the foreground window `window`, handled as the program's loop
+// handles it.
+inline bool TypeKey(HWND window, WORD key, bool shift = false) {
+  SetForegroundWindow(window);
+  PumpDialogMessages();
+  if (shift) SendKeyEvent(VK_SHIFT, false);
+  SendKeyEvent(key, false);
+  SendKeyEvent(key, true);
+  if (shift) SendKeyEvent(VK_SHIFT, true);
+  return PumpUntilKeyUp(shift ? VK_SHIFT : key);
 }
 
 // The colour on the screen at client point x, y of `hwnd`, after all pending

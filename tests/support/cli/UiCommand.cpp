@@ -10,6 +10,10 @@
 //   uidriver window-rect "<caption>" [<width>x<height>]
 //                                      (left top width height, frame included)
 //   uidriver write-game "<folder>"     (the tests' game fixture, into a folder made where missing)
+//   uidriver key "<caption>" <key>     (Tab, Shift+Tab, Space, Enter, Esc, pressed on that window)
+//   uidriver focus "<caption>"         (the text and place of the control with the focus)
+//   uidriver read "<caption>"          (each control as a screen reader reads it: role, state, name, value)
+//   uidriver invoke "<caption>" "<button caption>"  (the button's default action, as a screen reader does it)
 #include <windows.h>
 // shellapi.h needs windows.h before it.
 #include <shellapi.h>
@@ -21,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "support/Accessibility.h"
 #include "support/GameFixture.h"
 #include "support/ProgramFilesGame.h"
 #include "support/UiDriver.h"
@@ -98,7 +103,60 @@ int List() {
   return 0;
 }
 
+int Key(const std::vector<std::string>& args) {
+  static const struct {
+    const char* name;
+    WORD key;
+    bool shift;
+  } kKeys[] = {{"Tab", VK_TAB, false},
+               {"Shift+Tab", VK_TAB, true},
+               {"Space", VK_SPACE, false},
+               {"Enter", VK_RETURN, false},
+               {"Esc", VK_ESCAPE, false}};
+  for (const auto& k : kKeys) {
+    if (args[1] != k.name) continue;
+    PressKey(WindowByCaption(args[0]), k.key, k.shift);
+    return 0;
+  }
+  return 2;
+}
+
+std::string Place(const ChildWindow& c) { return std::to_string(c.rect.left) + "," + std::to_string(c.rect.top); }
+
+int Focus(const std::string& caption) {
+  HWND window = WindowByCaption(caption);
+  HWND focus = FocusedWindow(window);
+  for (const ChildWindow& c : ChildWindows(window)) {
+    if (c.hwnd != focus) continue;
+    PrintLine(Place(c) + " \"" + c.text + "\"");
+    return 0;
+  }
+  PrintLine(focus == window ? "the window" : "nothing");
+  return 0;
+}
+
+int Read(const std::string& caption) {
+  for (const ChildWindow& c : ChildWindows(WindowByCaption(caption))) {
+    AccessibleRead read = ReadAccessible(c.hwnd);
+    std::string line = Place(c) + " " + RoleName(read.role) + " [" + StateNames(read.state) + "] \"" + read.name + "\"";
+    if (!read.value.empty()) line += " = " + read.value;
+    if (!read.defaultAction.empty()) line += " (" + read.defaultAction + ")";
+    PrintLine(line);
+  }
+  return 0;
+}
+
+int Invoke(const std::vector<std::string>& args) {
+  long result = DoDefaultAction(FindChild(WindowByCaption(args[0]), args[1]).hwnd);
+  if (result != S_OK) throw std::runtime_error("the default action failed (HRESULT " + std::to_string(result) + ")");
+  return 0;
+}
+
 int Run(const std::string& command, const std::vector<std::string>& args) {
+  if (command == "key" && args.size() == 2) return Key(args);
+  if (command == "focus" && args.size() == 1) return Focus(args[0]);
+  if (command == "read" && args.size() == 1) return Read(args[0]);
+  if (command == "invoke" && args.size() == 2) return Invoke(args);
   if (command == "wait-window" && (args.size() == 2 || args.size() == 3)) return WaitWindow(args);
   if (command == "close-window" && args.size() == 1) {
     PressCloseBox(WindowByCaption(args[0]));
@@ -147,7 +205,11 @@ int main() {
           "       uidriver list\n"
           "       uidriver code-page\n"
           "       uidriver window-rect \"<caption>\" [<width>x<height>]\n"
-          "       uidriver write-game \"<folder>\"\n",
+          "       uidriver write-game \"<folder>\"\n"
+          "       uidriver key \"<caption>\" Tab|Shift+Tab|Space|Enter|Esc\n"
+          "       uidriver focus \"<caption>\"\n"
+          "       uidriver read \"<caption>\"\n"
+          "       uidriver invoke \"<caption>\" \"<button caption>\"\n",
           stderr);
     return code;
   } catch (const std::exception& e) {
