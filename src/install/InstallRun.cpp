@@ -10,6 +10,7 @@
 #include "texttable/RegisterCampaign.h"
 #include "texttable/TextTableFile.h"
 #include "win/FileIo.h"
+#include "win/FileLinks.h"
 #include "win/Text.h"
 
 namespace havenlicht {
@@ -21,11 +22,6 @@ constexpr int kTableWrittenPosition = 2000;
 constexpr int kFirstScenePosition = 3000;
 constexpr int kPositionPerScene = 1000;
 constexpr unsigned kPauseBeforeSuccess = 2000;
-
-// The temporary files of the run's replacements, under names of their own
-// so that the journal can name them before they exist.
-constexpr wchar_t kBackupTemporarySuffix[] = L".hl-neu";
-constexpr wchar_t kNewTableSuffix[] = L".havenlicht-neu";
 
 // Every file the run will write, with the backups of those that are there
 // now, and the package that goes at the end: named in the journal before the
@@ -45,9 +41,9 @@ RunFiles NameRunFiles(const InstallPlan& plan, InstallJournal& journal) {
   files.table = plan.gameFolder + L"text.cod";
   files.tableBackup = journal.Expect(JournalRole::Installed, files.table);
   // The backup is written under this name and renamed once it is flushed.
-  files.tableBackupTemporary = BackupPathFor(files.table) + kBackupTemporarySuffix;
+  files.tableBackupTemporary = BackupPathFor(files.table) + win::Widen(kBackupTemporarySuffix);
   journal.ExpectTemporary(files.tableBackupTemporary);
-  files.newTable = files.table + kNewTableSuffix;
+  files.newTable = files.table + win::Widen(kNewTableSuffix);
   journal.ExpectTemporary(files.newTable);
   files.sampleCopy = plan.gameFolder + win::Widen(kSampleSceneName);
   files.sampleCopyBackup = journal.Expect(JournalRole::Working, files.sampleCopy);
@@ -96,7 +92,7 @@ std::int32_t EnterCampaignInTextTable(const InstallPlan& plan, const RunFiles& f
 // in the game folder.
 void InstallScenes(const InstallPlan& plan, const RunFiles& files, std::int32_t campaignIndex, InstallView& view) {
   MoveAside(files.sampleCopy, files.sampleCopyBackup);
-  win::CopyFileChecked(plan.packageFolder + win::Widen(kSampleSceneName), files.sampleCopy);
+  win::CopyToNewFile(plan.packageFolder + win::Widen(kSampleSceneName), files.sampleCopy);
   std::optional<std::string> installedHeader;
   for (int n = 0; n < 5; ++n) {
     if (files.scenes[n].empty()) continue;
@@ -123,6 +119,9 @@ InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view) {
     win::CreateFolders(plan.gameFolder);
     win::CreateFolders(plan.scenesFolder);
   }
+  // Held until the run ends; a link there stops the run before anything is changed.
+  const win::HeldFolder heldGame = win::HeldFolder::HoldIfPresent(plan.gameFolder);
+  const win::HeldFolder heldScenes = win::HeldFolder::HoldIfPresent(plan.scenesFolder);
   // Only the start-up's recovery may act on an earlier run's journal.
   if (win::IsFile(JournalPathIn(plan.gameFolder)))
     throw Error(ErrorKind::PendingJournal, JournalPathIn(plan.gameFolder));
