@@ -261,7 +261,7 @@ std::string ReadFileRange(const std::wstring& path, std::uint64_t offset, std::s
 }
 
 void WriteWholeFile(const std::wstring& path, std::string_view bytes) {
-  OutFile file = OutFile::CreateNew(path, Sharing::Read);
+  OutFile file = OutFile::Create(path, Sharing::Read);
   try {
     file.Write(bytes);
     file.Close();

@@ -65,8 +65,8 @@ std::string ReadWholeFile(const std::wstring& path, Sharing sharing);
 // Up to `count` bytes from `offset`; fewer when the file is shorter.
 std::string ReadFileRange(const std::wstring& path, std::uint64_t offset, std::size_t count, Sharing sharing);
 
-// Creates the file, which must not exist yet, and writes the bytes; a file
-// left half written by a failure is removed again.
+// Creates or empties the file (made new where missing, see OutFile::Create)
+// and writes the bytes; a file left half written by a failure is removed again.
 void WriteWholeFile(const std::wstring& path, std::string_view bytes);
 
 // How ReplaceFileContents goes about it. By default the temporary file gets

@@ -39,10 +39,16 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
          CSTR_EQUAL;
 }
 
+// The attribute tag; on a file system that does not give it, the handle's
+// plain attributes; a handle that gives neither counts as a link.
 bool IsReparsePoint(HANDLE handle) {
   FILE_ATTRIBUTE_TAG_INFO tag{};
-  if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof(tag))) return true;
-  return (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  if (GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof(tag)))
+    return (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (GetFileInformationByHandle(handle, &information))
+    return (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  return true;
 }
 
 FileHandle OpenFolder(const std::wstring& folder, DWORD share) {

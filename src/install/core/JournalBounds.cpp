@@ -22,9 +22,11 @@ bool StartsWithName(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
 }
 
-bool IsDriveRoot(std::string_view text) {
+bool IsSeparator(char c, bool verbatim) { return c == '\\' || (!verbatim && c == '/'); }
+
+bool IsDriveRoot(std::string_view text, bool verbatim) {
   return text.size() >= 3 && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')) &&
-         text[1] == ':' && text[2] == '\\';
+         text[1] == ':' && IsSeparator(text[2], verbatim);
 }
 
 // One segment of a path: a file or folder name as the program writes it.
@@ -38,14 +40,19 @@ bool IsPlainSegment(std::string_view segment) {
   return !IsDeviceFileName(segment);
 }
 
-// The segments after the root; false when the root is of no form the program writes.
+// The segments after the root; false when the root is of no form the program
+// writes. In the plain forms '/' separates too and repeated separators count
+// as one, as the system reads them (a game folder from the registry may end
+// in a backslash of its own); the \\?\ form is taken as it stands.
 bool SplitFullPath(std::string_view path, std::vector<std::string_view>& segments) {
   std::string_view rest;
+  bool verbatim = false;
   if (path.substr(0, 4) == "\\\\?\\") {
+    verbatim = true;
     // The program's long-path form: a drive or a share after it, nothing else
     // (no \\?\GLOBALROOT, no volume names).
     const std::string_view after = path.substr(4);
-    if (IsDriveRoot(after)) {
+    if (IsDriveRoot(after, true)) {
       rest = after.substr(3);
     } else if (StartsWithName(after, "UNC\\")) {
       rest = after.substr(4);
@@ -53,18 +60,20 @@ bool SplitFullPath(std::string_view path, std::vector<std::string_view>& segment
     } else {
       return false;
     }
-  } else if (path.substr(0, 2) == "\\\\") {
+  } else if (path.size() >= 2 && IsSeparator(path[0], false) && IsSeparator(path[1], false)) {
     rest = path.substr(2);  // \\server\share\...
-  } else if (IsDriveRoot(path)) {
+  } else if (IsDriveRoot(path, false)) {
     rest = path.substr(3);
   } else {
-    // Relative, drive-relative, \??\ and \\.\ forms, '/' separators.
+    // Relative, drive-relative, \??\ and \\.\ forms.
     return false;
   }
+  const std::string_view separators = verbatim ? "\\" : "\\/";
   segments.clear();
   for (std::size_t at = 0;;) {
-    const std::size_t end = rest.find('\\', at);
-    segments.push_back(rest.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at));
+    const std::size_t end = rest.find_first_of(separators, at);
+    const std::string_view segment = rest.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    if (verbatim || !segment.empty() || end == std::string_view::npos) segments.push_back(segment);
     if (end == std::string_view::npos) break;
     at = end + 1;
   }

@@ -100,9 +100,9 @@ TEST(JournalBoundsTest, EachEntryIsJudgedByWhereItLiesAndWhatItIsCalled) {
       {"relative", {R::Installed, "text.cod", ""}, false},
       {"drive-relative", {R::Installed, "C:text.cod", ""}, false},
       {"rooted without drive", {R::Installed, "\\Spiele\\Anno 1602\\text.cod", ""}, false},
-      {"forward slashes", {R::Installed, "C:/Spiele/Anno 1602/text.cod", ""}, false},
-      {"mixed slash", {R::Installed, Game("Szenes/Nordmeer0.szs"), ""}, false},
-      {"doubled backslash", {R::Installed, Game("Szenes\\\\Nordmeer0.szs"), ""}, false},
+      {"forward slashes, unresolved", {R::Installed, "C:/Spiele/Anno 1602/text.cod", ""}, false},
+      {"mixed slash, unresolved", {R::Installed, Game("Szenes/Nordmeer0.szs"), ""}, false},
+      {"doubled backslash, unresolved", {R::Installed, Game("Szenes\\\\Nordmeer0.szs"), ""}, false},
       {"trailing dot", {R::Installed, Game("text.cod."), ""}, false},
       {"trailing blank", {R::Installed, Game("text.cod "), ""}, false},
       {"wildcard", {R::Installed, Game("Szenes\\*0.szs"), ""}, false},
@@ -172,6 +172,21 @@ TEST(JournalBoundsTest, TheResolvedPathDecides) {
     return path;
   };
   EXPECT_FALSE(IsJournalWithinBounds(journal, kGame, unresolved));
+  // Separators as the system reads them: '/' is '\\', repeated ones count once
+  // (a registry path with a backslash of its own at the end).
+  auto systemLike = [](const std::string& path) -> std::optional<std::string> {
+    std::string full;
+    for (char c : path) {
+      if (c == '/') c = '\\';
+      if (c == '\\' && full.size() > 2 && full.back() == '\\') continue;
+      full += c;
+    }
+    return full;
+  };
+  for (const char* variant :
+       {"C:/Spiele/Anno 1602/text.txt", "C:\\Spiele\\Anno 1602\\\\text.txt", "C:\\Spiele/Anno 1602\\text.txt"})
+    EXPECT_TRUE(IsJournalWithinBounds(With({JournalRole::Working, variant, ""}), kGame, systemLike)) << variant;
+  EXPECT_FALSE(IsJournalWithinBounds(With({JournalRole::Working, "C:/Spiele/../text.txt", ""}), kGame, systemLike));
   // The long-path form resolved to its plain form.
   auto plain = [](const std::string& path) -> std::optional<std::string> {
     return path.rfind("\\\\?\\", 0) == 0 ? path.substr(4) : path;
@@ -190,6 +205,8 @@ TEST(JournalBoundsTest, PlainFullPaths) {
       {"\\\\?\\UNC\\", false},
       {"\\\\?\\C:\\a\\..\\b", false},
       {"\\\\?\\C:\\a/b", false},
+      {"C:\\a/b\\\\c\\", true},
+      {"\\\\?\\C:\\a\\\\b", false},
       {"C:\\a\\LPT1.txt", false},
       {"C:\\a\\COM\xC2\xB9", false},
       {"C:\\a\\CONOUT$", false},
