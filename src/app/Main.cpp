@@ -5,8 +5,12 @@
 
 #include "app/Application.h"
 #include "app/ErrorTexts.h"
+#include "win/SystemLibrary.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // Before anything can load a DLL: players start the program from a
+  // download folder, where a DLL named like one of Windows' may lie.
+  havenlicht::win::LimitDllSearchToSystemFolder();
   try {
     havenlicht::Application application;
     return application.Run();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "win/SystemLibrary.h"
 #include "win/Text.h"
 
 namespace havenlicht {
@@ -14,6 +15,26 @@ namespace {
 struct LanguageAndCodePage {
   WORD language;
   WORD codePage;
+};
+
+// The version API of version.dll, which is no known DLL: imported, it would
+// be looked for in the program's folder first. Loaded from the system folder
+// when first needed; each function is null when it cannot be had, which
+// reads as a file without version information.
+class VersionApi {
+  // First: the functions below are looked up in it.
+  win::SystemLibrary library_{L"version.dll"};
+
+ public:
+  static const VersionApi& Get() {
+    static const VersionApi api;
+    return api;
+  }
+  decltype(GetFileVersionInfoSizeW)* const getFileVersionInfoSize =
+      library_.Find<decltype(GetFileVersionInfoSizeW)>("GetFileVersionInfoSizeW");
+  decltype(GetFileVersionInfoW)* const getFileVersionInfo =
+      library_.Find<decltype(GetFileVersionInfoW)>("GetFileVersionInfoW");
+  decltype(VerQueryValueW)* const verQueryValue = library_.Find<decltype(VerQueryValueW)>("VerQueryValueW");
 };
 
 // A program file mapped for reading its resources only; nothing of it runs.
@@ -36,11 +57,13 @@ class ResourceFile {
 // does not map: one deeper than the loader's path limit (Wine's loader
 // refuses such a path where the file functions take it).
 bool ReadVersionResourceThroughVersionApi(const std::wstring& path, std::vector<unsigned char>& resource) {
+  const VersionApi& api = VersionApi::Get();
+  if (!api.getFileVersionInfoSize || !api.getFileVersionInfo) return false;
   DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+  const DWORD size = api.getFileVersionInfoSize(path.c_str(), &ignored);
   if (size == 0) return false;
   resource.assign(size, 0);
-  if (GetFileVersionInfoW(path.c_str(), 0, size, resource.data())) return true;
+  if (api.getFileVersionInfo(path.c_str(), 0, size, resource.data())) return true;
   resource.clear();
   return false;
 }
@@ -69,11 +92,15 @@ bool ReadVersionResource(const std::wstring& path, std::vector<unsigned char>& r
 void VersionInfo::SetFileName(const std::wstring& path) {
   resource_.clear();
   translation_.clear();
-  if (!ReadVersionResource(path, resource_)) return;
+  const VersionApi& api = VersionApi::Get();
+  if (!api.verQueryValue || !ReadVersionResource(path, resource_)) {
+    resource_.clear();
+    return;
+  }
 
   void* table = nullptr;
   UINT tableSize = 0;
-  if (VerQueryValueW(resource_.data(), L"\\VarFileInfo\\Translation", &table, &tableSize) && table &&
+  if (api.verQueryValue(resource_.data(), L"\\VarFileInfo\\Translation", &table, &tableSize) && table &&
       tableSize >= sizeof(LanguageAndCodePage)) {
     const auto* first = static_cast<const LanguageAndCodePage*>(table);
     char text[9];
@@ -87,7 +114,7 @@ std::string VersionInfo::ProductVersion() const {
   std::wstring block = win::Widen("\\StringFileInfo\\" + translation_ + "\\ProductVersion");
   void* value = nullptr;
   UINT length = 0;
-  if (!VerQueryValueW(resource_.data(), block.c_str(), &value, &length) || !value) return {};
+  if (!VersionApi::Get().verQueryValue(resource_.data(), block.c_str(), &value, &length) || !value) return {};
   const auto* text = static_cast<const wchar_t*>(value);
   return win::Narrow(std::wstring(text, wcsnlen(text, length)));
 }

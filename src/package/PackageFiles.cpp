@@ -13,8 +13,15 @@ PackageDescription ReadPackageDescription(const std::wstring& path) {
   std::string bytes;
   try {
     // Others may go on writing it, as the system's profile reader allows.
-    bytes = win::ReadWholeFile(path, win::Sharing::ReadWrite);
+    // One byte beyond the limit tells a file that is too large, whatever it
+    // grows to meanwhile, without reading the rest.
+    bytes = win::ReadFileRange(path, 0, kMaxDescriptionFileSize + 1, win::Sharing::ReadWrite);
   } catch (const InOutError&) {
+  }
+  if (bytes.size() > kMaxDescriptionFileSize) {
+    PackageDescription tooLarge;
+    tooLarge.fileTooLarge = true;
+    return tooLarge;
   }
   return ParsePackageDescription(bytes);
 }

@@ -7,7 +7,8 @@ namespace havenlicht {
 
 // Reads "Kartwerk.ini" by ParsePackageDescription over its bytes, whatever
 // the system's code page. Never fails: a file that cannot be read gives the
-// defaults.
+// defaults, and so does one larger than kMaxDescriptionFileSize, which is
+// marked fileTooLarge; no more than that many bytes are ever read.
 PackageDescription ReadPackageDescription(const std::wstring& path);
 
 // folder + campaignName + the digit n + ".szs"; the name, Windows-1252 text,

@@ -2,6 +2,7 @@
 
 #include "package/PackageFiles.h"
 #include "package/core/SceneLayout.h"
+#include "texttable/core/CampaignRegistration.h"
 #include "win/FileIo.h"
 #include "win/Text.h"
 
@@ -23,12 +24,15 @@ LoadedPackage LoadPackage(const std::wstring& gameFolder, const std::wstring& pa
   const PackageDescription& description = package.description;
   package.campaignNameSafe = IsSafeCampaignName(description.campaignName);
 
-  bool damaged =
-      !package.campaignNameSafe || description.nameOutsideCodePage || win::FileSizeOrZero(sample) < kCampaignHeaderSize;
+  bool damaged = description.fileTooLarge || !package.campaignNameSafe || description.nameOutsideCodePage ||
+                 win::FileSizeOrZero(sample) < kCampaignHeaderSize;
   package.rowsShown = SceneRows(description.sceneCount);
   for (int i = 0; i < package.rowsShown; ++i) {
     // A name that could escape the package folder names no file to look at.
     if (package.campaignNameSafe && !win::IsFile(ScenePath(packageFolder, description.campaignName, i))) damaged = true;
+    // A scene name with a marker of the game's table would be taken for that
+    // marker by every later registration, this one's too.
+    if (HoldsTableMarker(description.sceneNames[i])) damaged = true;
   }
   if (damaged) {
     package.state = PackageState::PackageDamaged;

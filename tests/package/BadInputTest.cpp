@@ -3,6 +3,8 @@
 // crash; each either loads and installs as it should or is refused.
 #include <gtest/gtest.h>
 #include <windows.h>
+// GetProcessMemoryInfo; psapi.h needs windows.h first.
+#include <psapi.h>
 
 #include <algorithm>
 #include <random>
@@ -19,6 +21,7 @@
 #include "support/GameFixture.h"
 #include "texttable/core/CampaignRegistration.h"
 #include "texttable/core/TextTableCodec.h"
+#include "win/Handles.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
 
@@ -179,6 +182,74 @@ TEST_F(BadPackageTest, NamesThatMakeDeviceNamesAreDamaged) {
     EXPECT_EQ(Load().state, PackageState::Ready);
     DeleteFileW(win::Widen(package / (name + "0.szs")).c_str());
   }
+}
+
+// A scene name holding a marker of the game's table, in the letter case the
+// registration compares, would be taken for that marker: the package is
+// damaged, in any row. The same letters in another case are a plain name.
+TEST_F(BadPackageTest, SceneNamesHoldingTheTablesMarkers) {
+  const struct { const char* name; bool damaged; } cases[] = {
+      {"[FIGKIND]", true},    {"Die [KAMPAGNE] Flotte", true}, {"x[FIGKIND]", true},
+      {"[KAMPAGNE]x", true},  {"[Figkind]", false},            {"[kampagne]", false},
+      {"[FIGKIND", false},    {"KAMPAGNE]", false},            {"[ FIGKIND ]", false},
+  };
+  WriteBytes(package / "Nordmeer0.szs", "scene");
+  WriteBytes(package / "Nordmeer1.szs", "scene");
+  for (const auto& c : cases) {
+    for (int row : {0, 1}) {
+      SCOPED_TRACE(std::string(c.name) + " in row " + std::to_string(row));
+      std::vector<std::string> names = {"Eins", "Zwei"};
+      names[row] = c.name;
+      WritePackage(Ini("Nordmeer", "2", names));
+      const LoadedPackage loaded = Load();
+      EXPECT_EQ(loaded.description.sceneNames[row], c.name);
+      EXPECT_EQ(loaded.rowsShown, 2);
+      EXPECT_EQ(loaded.state, c.damaged ? PackageState::PackageDamaged : PackageState::Ready);
+    }
+  }
+}
+
+// A description file above 64 KiB is damaged and none of it is read; one of
+// exactly 64 KiB is read as usual.
+TEST_F(BadPackageTest, DescriptionFilesAbove64KiBAreDamaged) {
+  const std::string ini = Ini("Nordmeer", "1", {"Eins"});
+  WriteBytes(package / "Nordmeer0.szs", "scene");
+  const struct { size_t size; bool damaged; } cases[] = {{65535, false}, {65536, false}, {65537, true}, {1 << 20, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    WritePackage(ini + std::string(c.size - ini.size(), ' '));
+    const LoadedPackage loaded = Load();
+    EXPECT_EQ(loaded.state, c.damaged ? PackageState::PackageDamaged : PackageState::Ready);
+    EXPECT_EQ(loaded.description.fileTooLarge, c.damaged);
+    EXPECT_EQ(loaded.description.campaignName, c.damaged ? "" : "Nordmeer");
+    EXPECT_EQ(loaded.rowsShown, c.damaged ? 0 : 1);
+  }
+}
+
+// A description file of a gigabyte (sparse: it takes no room on the drive)
+// costs the program no memory: it is refused without being read.
+TEST_F(BadPackageTest, AHugeDescriptionFileIsNotReadIntoMemory) {
+  WritePackage(Ini("Nordmeer", "1", {"Eins"}));
+  {
+    win::FileHandle file(CreateFileW(win::Widen(package / "Kartwerk.ini").c_str(), GENERIC_WRITE, 0, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file.Valid());
+    LARGE_INTEGER size{};
+    size.QuadPart = 1LL << 30;
+    ASSERT_TRUE(SetFilePointerEx(file.Get(), size, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(SetEndOfFile(file.Get()));
+  }
+  auto peakMemory = [] {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    EXPECT_TRUE(GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters));
+    return counters.PeakWorkingSetSize;
+  };
+  const SIZE_T before = peakMemory();
+  const LoadedPackage loaded = Load();
+  EXPECT_EQ(loaded.state, PackageState::PackageDamaged);
+  EXPECT_TRUE(loaded.description.fileTooLarge);
+  EXPECT_LT(peakMemory() - before, SIZE_T{64} << 20) << "the file was read into memory";
 }
 
 // A 1,500-character campaign name is read as its first 1023 characters; no

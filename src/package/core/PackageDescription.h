@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,6 +9,10 @@
 #include "base/Limits.h"
 
 namespace havenlicht {
+
+// "Kartwerk.ini" holds a few short names; a larger file than this is taken
+// for a damaged package and never read into memory.
+inline constexpr std::size_t kMaxDescriptionFileSize = 64 * 1024;
 
 // The values of "Kartwerk.ini", as Windows-1252 text.
 struct PackageDescription {
@@ -18,6 +23,8 @@ struct PackageDescription {
   // The campaign name or a scene name read holds a character that
   // Windows-1252 lacks (shown as '?'): the game could not hold it.
   bool nameOutsideCodePage = false;
+  // The file is larger than kMaxDescriptionFileSize: nothing of it was read.
+  bool fileTooLarge = false;
 };
 
 // The description from the bytes of "Kartwerk.ini" (see

@@ -46,6 +46,10 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
+bool HoldsTableMarker(std::string_view text) {
+  return text.find(kCampaignMarker) != std::string_view::npos || text.find(kFollowingMarker) != std::string_view::npos;
+}
+
 std::string TrimControls(std::string_view text) {
   auto isControl = [](char c) { return static_cast<unsigned char>(c) <= 32; };
   std::size_t begin = 0;

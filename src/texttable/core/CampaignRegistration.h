@@ -17,6 +17,11 @@ std::vector<std::string> SplitLines(std::string_view text);
 // Joins lines with CR LF; no break after the last line.
 std::string JoinLines(const std::vector<std::string>& lines);
 
+// Whether the registration would take a line holding this text for one of
+// its markers: it contains "[KAMPAGNE]" or "[FIGKIND]", letter case as
+// written. A scene name like that must never go into the table.
+bool HoldsTableMarker(std::string_view text);
+
 // Leading and trailing characters of code 32 or less removed.
 std::string TrimControls(std::string_view text);
 
