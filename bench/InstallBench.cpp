@@ -1,18 +1,20 @@
 // install: the installation run (RunInstallation) of a campaign of five
 // 2 MB scenes (and a 2 MB sample scene) into a game with a full-sized text
-// table, over plain CopyFile calls for the same bytes (the five scenes into
-// the scene folder and three copies the size of the text table: the decoded,
-// the registered and the encoded table) plus the deletions the run must make
-// (the package's files and the working file). The run's journal, its
-// flushes, the backup of the table and the copy of the sample into the game
-// folder are all part of the installation side. Package and game share a
-// drive, as when a package is unpacked on the game's drive. The view draws
-// no bar steps and does not pause; the message sink answers the closing
-// message. Each side gets a fresh fixture, written through to the disk, in
-// each round, and the sides take turns in going first.
+// table, over the plainest code that does the installation's file work with
+// the same durability: the sample copied into the game folder (and deleted
+// there at the end); the table's decode, registration and encode as three
+// CopyFile passes, the last one into a temporary file that is flushed and
+// moved over text.cod; each scene copied with CopyFile and then flushed; the
+// package's files and the working files deleted. The run's journal, the
+// backup of the table and its checks are its own price and stay on its side.
+// Package and game share a drive, as when a package is unpacked on the
+// game's drive. The view draws no bar steps and does not pause. Each side
+// gets a fresh fixture, written through to the disk, in each round, and the
+// sides take turns in going first. Each side's phases are timed too: the
+// run's from its file operations as the file layer announces them.
 #include <windows.h>
 
-#include <optional>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,8 @@
 #include "support/Files.h"
 #include "support/GameFixture.h"
 #include "support/SilentInstallView.h"
+#include "win/FileEvents.h"
 #include "win/Handles.h"
-#include "win/MessageBox.h"
 #include "win/Text.h"
 
 using namespace havenlicht;
@@ -79,7 +81,8 @@ struct Fixture {
     for (int n = 0; n < 5; ++n)
       WriteBytes(SceneFileName(package.Path(), kCampaign, n),
                  MakeScene("&bAuftrag " + std::to_string(n) + ":\r\nBesiedeln Sie die Insel.", kSceneSize));
-    plan = {win::Widen(game.Path()), win::Widen(package.Path()), win::Widen(game / "Szenes\\"), kCampaign, {}};
+    plan = {
+        win::Widen(game.Path()), win::Widen(package.Path()), win::Widen(game / "Szenes\\"), kCampaign, {}, {}, false};
     for (int n = 0; n < 5; ++n) plan.sceneNames[n] = content.sceneNames[n];
     FlushTree(game.Path());
     FlushTree(package.Path());
@@ -90,53 +93,151 @@ struct Fixture {
   InstallPlan plan;
 };
 
-double TimeInstallation() {
+// The phases of one side: where each begins, in order, and the end.
+template <std::size_t N>
+struct Phases {
+  std::array<double, N> start{};
+  double end = 0;
+  std::size_t reached = 0;  // phases begun so far
+
+  // Begins phase `index` (and every phase before it that was not begun:
+  // a phase that has no work of its own takes no time).
+  void Begin(std::size_t index) {
+    const double now = Now();
+    for (; reached <= index && reached < N; ++reached) start[reached] = now;
+  }
+  double Total() const { return end - start[0]; }
+  double Length(std::size_t index) const { return (index + 1 < N ? start[index + 1] : end) - start[index]; }
+};
+
+// The run's phases, as the bench tells them apart.
+enum RunPhase : std::size_t { kJournal, kRunTable, kRunSample, kRunScenes, kJournalInPlace, kRunEnd, kRunPhases };
+constexpr const char* kRunPhaseNames[kRunPhases] = {"journal", "table", "sample", "scenes", "journal in place", "end"};
+using RunPhases = Phases<kRunPhases>;
+
+// A view that marks where the run's phases begin: the table is written when
+// the bar is raised the second time, every scene is in place once the last
+// check mark shows, and the run is over when it pauses.
+class PhaseView : public SilentInstallView {
+ public:
+  explicit PhaseView(RunPhases& phases) : phases_(phases) {}
+  void AdvanceProgressTo(int) override {
+    if (++advances_ == 2) phases_.Begin(kRunSample);
+  }
+  void ShowSceneInstalled(int n) override {
+    if (n == 4) phases_.Begin(kJournalInPlace);
+  }
+  void Pause(unsigned) override { phases_.end = Now(); }
+
+ private:
+  RunPhases& phases_;
+  int advances_ = 0;
+};
+
+RunPhases TimeInstallation() {
   Fixture fixture;
-  SilentInstallView view;
-  const double seconds = TimeOf([&] {
-    if (RunInstallation(fixture.plan, view) != InstallOutcome::Installed) Fail("the installation failed");
+  RunPhases phases;
+  PhaseView view(phases);
+  const std::wstring table = fixture.plan.gameFolder + L"text.cod";
+  const std::wstring& scenes = fixture.plan.scenesFolder;
+  // The file layer announces each operation before it starts it: the first
+  // on the table starts the table's phase, the first in the scene folder
+  // the scenes', the first deletion the end.
+  win::SetFileOperationObserver([&](win::FileOperation kind, const std::wstring& path) {
+    if (kind == win::FileOperation::Delete)
+      phases.Begin(kRunEnd);
+    else if (path.rfind(scenes, 0) == 0)
+      phases.Begin(kRunScenes);
+    else if (path == table)
+      phases.Begin(kRunTable);
   });
+  phases.Begin(kJournal);
+  if (RunInstallation(fixture.plan, view) != InstallOutcome::Installed) Fail("the installation failed");
+  win::SetFileOperationObserver(nullptr);
+  if (phases.reached != kRunPhases || phases.end == 0) Fail("the run's phases were not all seen");
   for (int n = 0; n < 5; ++n)
     if (!FileExists(SceneFileName(win::Narrow(fixture.plan.scenesFolder), kCampaign, n)))
       Fail("a scene was not installed");
-  return seconds;
+  return phases;
 }
 
 void Copy(const std::string& from, const std::string& to) {
   if (!CopyFileW(win::Widen(from).c_str(), win::Widen(to).c_str(), FALSE)) Fail("cannot copy " + from);
 }
 
-struct CopyTimes {
-  double copies = 0;
-  double deletions = 0;
-};
+// FlushFileBuffers needs a handle that may write.
+void Flush(const std::string& path) {
+  win::FileHandle file(
+      CreateFileW(win::Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid() || !FlushFileBuffers(file.Get())) Fail("cannot flush " + path);
+}
 
-// The copies, then, timed apart, the deletions a copying run ends with:
-// the package's files and the working file.
-CopyTimes TimeCopies() {
+void Delete(const std::string& path) {
+  if (!DeleteFileW(win::Widen(path).c_str())) Fail("cannot delete " + path);
+}
+
+enum ReferencePhase : std::size_t {
+  kReferenceTable,
+  kReferenceSample,
+  kReferenceScenes,
+  kReferenceEnd,
+  kReferencePhases
+};
+constexpr const char* kReferencePhaseNames[kReferencePhases] = {"table", "sample", "scenes", "end"};
+using ReferencePhases = Phases<kReferencePhases>;
+
+// The installation's file work done plainly, with the durability it needs:
+// what replaces a file of the game is flushed before it takes the file's
+// name, and every scene is on the disk before the package goes.
+ReferencePhases TimeReference() {
   Fixture fixture;
-  // The same folders as the run's, as the test fixtures name them.
-  struct {
-    std::string gameFolder, packageFolder, scenesFolder;
-  } plan{win::Narrow(fixture.plan.gameFolder), win::Narrow(fixture.plan.packageFolder),
-         win::Narrow(fixture.plan.scenesFolder)};
-  CopyTimes times;
-  times.copies = TimeOf([&] {
-    Copy(plan.gameFolder + "text.cod", plan.gameFolder + "text.txt");
-    Copy(plan.gameFolder + "text.txt", plan.gameFolder + "text.neu");
-    Copy(plan.gameFolder + "text.neu", plan.gameFolder + "text.cod");
-    for (int n = 0; n < 5; ++n)
-      Copy(SceneFileName(plan.packageFolder, kCampaign, n), SceneFileName(plan.scenesFolder, kCampaign, n));
-  });
-  times.deletions = TimeOf([&] {
-    std::vector<std::string> files = {plan.gameFolder + "text.neu"};
-    for (int n = 0; n < 5; ++n) files.push_back(SceneFileName(plan.packageFolder, kCampaign, n));
-    files.push_back(plan.packageFolder + kSampleSceneName);
-    files.push_back(plan.packageFolder + kDescriptionFileName);
-    for (const std::string& file : files)
-      if (!DeleteFileW(win::Widen(file).c_str())) Fail("cannot delete " + file);
-  });
-  return times;
+  const std::string game = win::Narrow(fixture.plan.gameFolder);
+  const std::string package = win::Narrow(fixture.plan.packageFolder);
+  const std::string scenes = win::Narrow(fixture.plan.scenesFolder);
+  const std::string table = game + "text.cod";
+  const std::string newTable = table + ".neu";
+  ReferencePhases phases;
+  phases.Begin(kReferenceTable);
+  // Decode, registration, encode: the last into a temporary file, flushed,
+  // then moved over the table.
+  Copy(table, game + "text.txt");
+  Copy(game + "text.txt", game + "text.reg");
+  Copy(game + "text.reg", newTable);
+  Flush(newTable);
+  if (!MoveFileExW(win::Widen(newTable).c_str(), win::Widen(table).c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    Fail("cannot move the new table into place");
+  phases.Begin(kReferenceSample);
+  Copy(package + kSampleSceneName, game + kSampleSceneName);
+  phases.Begin(kReferenceScenes);
+  for (int n = 0; n < 5; ++n) {
+    const std::string scene = SceneFileName(scenes, kCampaign, n);
+    Copy(SceneFileName(package, kCampaign, n), scene);
+    Flush(scene);
+  }
+  phases.Begin(kReferenceEnd);
+  Delete(game + kSampleSceneName);
+  Delete(game + "text.txt");
+  Delete(game + "text.reg");
+  for (int n = 0; n < 5; ++n) Delete(SceneFileName(package, kCampaign, n));
+  Delete(package + kSampleSceneName);
+  Delete(package + kDescriptionFileName);
+  phases.end = Now();
+  return phases;
+}
+
+// "name 1.2 3.4 ..." for each phase: the median of the rounds, in ms.
+template <std::size_t N>
+std::string PhaseMedians(const std::vector<Phases<N>>& rounds, const char* const (&names)[N]) {
+  std::string text;
+  char number[64];
+  for (std::size_t i = 0; i < N; ++i) {
+    std::vector<double> lengths;
+    for (const auto& round : rounds) lengths.push_back(round.Length(i) * 1000);
+    std::snprintf(number, sizeof number, "%s%s %.1f", i ? ", " : "", names[i], Median(lengths));
+    text += number;
+  }
+  return text;
 }
 
 }  // namespace
@@ -144,28 +245,27 @@ CopyTimes TimeCopies() {
 int main(int argc, char** argv) {
   const int rounds = Rounds(argc, argv, 11);
   TimeInstallation();  // warms the caches
-  TimeCopies();
+  TimeReference();
 
-  std::vector<double> install, copies, deletions, ratios, withDeletions;
+  std::vector<RunPhases> runs;
+  std::vector<ReferencePhases> references;
+  std::vector<double> install, reference, ratios;
   for (int round = 0; round < rounds; ++round) {
-    double i = 0;
-    CopyTimes c;
     if (round % 2 == 0) {
-      i = TimeInstallation();
-      c = TimeCopies();
+      runs.push_back(TimeInstallation());
+      references.push_back(TimeReference());
     } else {
-      c = TimeCopies();
-      i = TimeInstallation();
+      references.push_back(TimeReference());
+      runs.push_back(TimeInstallation());
     }
-    install.push_back(i * 1000);
-    copies.push_back(c.copies * 1000);
-    deletions.push_back(c.deletions * 1000);
-    ratios.push_back(i / c.copies);
-    withDeletions.push_back(i / (c.copies + c.deletions));
+    install.push_back(runs.back().Total() * 1000);
+    reference.push_back(references.back().Total() * 1000);
+    ratios.push_back(runs.back().Total() / references.back().Total());
   }
-  PrintDetail("install: installation %s ms; CopyFile %s ms; deleting the package and the working file %s ms",
-              Listed(install, "%.1f").c_str(), Listed(copies, "%.1f").c_str(), Listed(deletions, "%.1f").c_str());
-  PrintDetail("install: ratio to CopyFile alone %.3f", Median(ratios));
-  PrintFigure("install", Median(withDeletions), Goal::AtMost, 1.25);
+  PrintDetail("install: installation %s ms; durable plain reference %s ms", Listed(install, "%.1f").c_str(),
+              Listed(reference, "%.1f").c_str());
+  PrintDetail("install: installation's phases (median ms) %s", PhaseMedians(runs, kRunPhaseNames).c_str());
+  PrintDetail("install: reference's phases (median ms) %s", PhaseMedians(references, kReferencePhaseNames).c_str());
+  PrintFigure("install", Median(ratios), Goal::AtMost, 1.25);
   return 0;
 }

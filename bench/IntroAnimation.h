@@ -1,8 +1,8 @@
 #pragma once
 // The intro window's progress animation, on a window shaped like the intro
-// window, and the same blocks drawn plainly with FillRect. Shared by the
-// intro-animation benchmark and the start-up benchmark, which takes the
-// animation out of the program's start-up time.
+// window, and the same blocks drawn plainly with FillRect as each is added.
+// Shared by the intro-animation benchmark and the start-up benchmark, which
+// takes the animation out of the program's start-up time.
 #include <windows.h>
 
 #include "BenchSupport.h"
@@ -53,23 +53,6 @@ inline RECT Block(int b) {
   return {kInset + b * kBlockStep, kInset, kInset + b * kBlockStep + kBlockWidth, AnimationHost::kBarHeight - kInset};
 }
 }  // namespace detail
-
-// The same 25000 steps drawn plainly on the bar's window DC: at every step
-// each block that the position shows is filled with FillRect, as a bar
-// without a memory bitmap and without change tracking draws itself.
-inline double TimeFillRectAnimation(AnimationHost& host) {
-  win::GdiObject<HBRUSH> brush(CreateSolidBrush(RGB(51, 102, 153)));
-  win::ClientDC dc(host.Progress.Handle());
-  return TimeOf([&] {
-    for (int step = 1; step <= kAnimationSteps; ++step) {
-      const int shown = detail::kBlocks * step / kAnimationSteps;
-      for (int b = 0; b < shown; ++b) {
-        const RECT block = detail::Block(b);
-        FillRect(dc.Get(), &block, brush.Get());
-      }
-    }
-  });
-}
 
 // The least a bar that shows each step at once can draw: only when a step
 // adds a block, that block with FillRect on a window DC taken for it, and

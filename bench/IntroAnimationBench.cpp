@@ -1,7 +1,7 @@
 // intro-animation: the intro window's 25,000-step animation with the real
-// progress bar, over the same steps drawn with plain FillRect calls (every
-// shown block at every step). A detail line gives the ratio to a plain
-// drawing that fills only the blocks a step adds.
+// progress bar, over the least a bar can draw while it shows each step at
+// once: only when a step adds a block, that block with FillRect on a window
+// DC taken for it (and one FillRect that empties the bar at the end).
 #include <vector>
 
 #include "BenchSupport.h"
@@ -10,35 +10,29 @@
 using namespace havenlicht::bench;
 
 int main(int argc, char** argv) {
-  const int rounds = Rounds(argc, argv, 7);
+  const int rounds = Rounds(argc, argv, 15);
   AnimationHost host;
-  // One unmeasured pass of each, so that all start from warm caches.
+  // One unmeasured pass of each, so that both start from warm caches.
   TimeBarAnimation(host);
-  TimeFillRectAnimation(host);
   TimeFillRectChangesOnly(host);
 
-  std::vector<double> bar, plain, changes, ratios, changeRatios;
+  std::vector<double> bar, changes, ratios;
   for (int round = 0; round < rounds; ++round) {
-    double b = 0, p = 0, c = 0;
+    double b = 0, c = 0;
     if (round % 2 == 0) {
       b = TimeBarAnimation(host);
-      p = TimeFillRectAnimation(host);
       c = TimeFillRectChangesOnly(host);
     } else {
       c = TimeFillRectChangesOnly(host);
-      p = TimeFillRectAnimation(host);
       b = TimeBarAnimation(host);
     }
     PumpMessages();
     bar.push_back(b * 1000);
-    plain.push_back(p * 1000);
     changes.push_back(c * 1000);
-    ratios.push_back(b / p);
-    changeRatios.push_back(b / c);
+    ratios.push_back(b / c);
   }
-  PrintDetail("intro-animation: progress bar %s ms; FillRect every shown block %s ms; FillRect of the added blocks only, each drawn at once %s ms",
-              Listed(bar, "%.2f").c_str(), Listed(plain, "%.1f").c_str(), Listed(changes, "%.2f").c_str());
-  PrintDetail("intro-animation: ratio to FillRect of the added blocks only %.3f (the figure compares with FillRect of every shown block at every step)", Median(changeRatios));
+  PrintDetail("intro-animation: progress bar %s ms; FillRect of the added blocks only, each drawn at once %s ms",
+              Listed(bar, "%.2f").c_str(), Listed(changes, "%.2f").c_str());
   PrintFigure("intro-animation", Median(ratios), Goal::AtMost, 2);
   return 0;
 }

@@ -1,6 +1,11 @@
 // The start-up benchmark's reference: a Win32 program that opens one plain
-// window and runs its message loop until the window is closed.
+// window and runs its message loop until the window is closed. The window is
+// 673 x 373 pixels at 96 dpi and scaled to the screen's dpi, as the program's
+// main window is, so that at 200 % both show windows of one size; with the
+// argument "unscaled" it keeps its 96-dpi size at every dpi.
 #include <windows.h>
+
+#include <cstring>
 
 namespace {
 
@@ -16,7 +21,13 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+  int dpi = 96;
+  if (!std::strstr(commandLine, "unscaled")) {
+    HDC screen = GetDC(nullptr);
+    dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+  }
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
   windowClass.lpfnWndProc = WindowProc;
@@ -25,8 +36,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = kClassName;
   RegisterClassExW(&windowClass);
-  HWND window = CreateWindowExW(0, kClassName, L"Minimal", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 673,
-                                373, nullptr, nullptr, instance, nullptr);
+  HWND window = CreateWindowExW(0, kClassName, L"Minimal", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                MulDiv(673, dpi, 96), MulDiv(373, dpi, 96), nullptr, nullptr, instance, nullptr);
   if (!window) return 1;
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);

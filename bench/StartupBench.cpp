@@ -12,9 +12,12 @@
 // shown and the program waits for input, read from here with
 // GetProcessMemoryInfo, over the same of MinimalWindow.exe, round by round.
 //
-// With a second argument (a label such as "192 dpi") both ratios are printed
-// as detail lines under that label instead of as figures: scripts/bench runs
-// it so once more with the screen set to another resolution.
+// With a second argument, a suffix such as "192", the figures are
+// startup-<suffix> and memory-<suffix>, with the goals of a display scale
+// above 100 %: scripts/bench runs it so once more with the screen at 192 dpi.
+// MinimalWindow.exe scales its window as the program does, so both show a
+// window of one size; a detail line gives the ratios against the minimal
+// window at its 96-dpi size as well.
 #include <windows.h>
 // psapi.h needs windows.h first.
 #include <psapi.h>
@@ -52,8 +55,9 @@ std::string OwnFolder() {
 // visible, reads its peak working set, closes the window and waits for the
 // program to end.
 Launch TimeLaunch(const std::string& program, const std::string& folder, const wchar_t* className,
-                  const std::wstring& caption) {
+                  const std::wstring& caption, const std::wstring& arguments = {}) {
   std::wstring commandLine = L"\"" + win::Widen(program) + L"\"";
+  if (!arguments.empty()) commandLine += L" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
@@ -91,7 +95,7 @@ Launch TimeLaunch(const std::string& program, const std::string& folder, const w
 
 int main(int argc, char** argv) {
   const int rounds = Rounds(argc, argv, 15);
-  const char* label = argc > 2 ? argv[2] : nullptr;
+  const char* scaleSuffix = argc > 2 ? argv[2] : nullptr;
   GameInstallation game("v10005");
   AppPathsEntry registration(game.Path().substr(0, game.Path().size() - 1));
   CampaignPackage package;
@@ -101,13 +105,16 @@ int main(int argc, char** argv) {
 
   auto program = [&] { return TimeLaunch(package.Program(), package.Path(), L"TMainform", caption); };
   auto reference = [&] { return TimeLaunch(minimal, OwnFolder(), L"HavenlichtBenchMinimal", L"Minimal"); };
+  // At another scale also the minimal window at its 96-dpi size, for a
+  // detail line: what the figures were before the reference was scaled.
+  auto unscaled = [&] { return TimeLaunch(minimal, OwnFolder(), L"HavenlichtBenchMinimal", L"Minimal", L"unscaled"); };
   // One unmeasured start of each: the first start of a program under Wine
   // loads its libraries from the disk.
   program();
   reference();
 
   std::vector<double> programTimes, animationTimes, referenceTimes, ratios, programMemory, referenceMemory,
-      memoryRatios;
+      memoryRatios, unscaledRatios, unscaledMemoryRatios;
   for (int round = 0; round < rounds; ++round) {
     Launch p, r;
     double animation = 0;
@@ -120,6 +127,11 @@ int main(int argc, char** argv) {
       animation = TimeBarAnimation(host);
       p = program();
     }
+    if (scaleSuffix) {
+      const Launch u = unscaled();
+      unscaledRatios.push_back((p.seconds - animation) / u.seconds);
+      unscaledMemoryRatios.push_back(p.peakWorkingSet / u.peakWorkingSet);
+    }
     PumpMessages();
     programTimes.push_back(p.seconds * 1000);
     animationTimes.push_back(animation * 1000);
@@ -129,15 +141,17 @@ int main(int argc, char** argv) {
     referenceMemory.push_back(r.peakWorkingSet / kMiB);
     memoryRatios.push_back(p.peakWorkingSet / r.peakWorkingSet);
   }
-  const std::string at = label ? std::string(" at ") + label : std::string();
+  const std::string at = scaleSuffix ? std::string(" at ") + scaleSuffix + " dpi" : std::string();
   PrintDetail("startup%s: Havenlicht.exe to the main window %s ms; intro animation %s ms; MinimalWindow.exe %s ms",
               at.c_str(), Listed(programTimes, "%.0f").c_str(), Listed(animationTimes, "%.2f").c_str(),
               Listed(referenceTimes, "%.0f").c_str());
   PrintDetail("memory%s: peak working set Havenlicht.exe %s MiB; MinimalWindow.exe %s MiB", at.c_str(),
               Listed(programMemory, "%.1f").c_str(), Listed(referenceMemory, "%.1f").c_str());
-  if (label) {
-    PrintDetail("startup at %s: ratio %.3f (the figure's goal, at 96 dpi: <=1.5)", label, Median(ratios));
-    PrintDetail("memory at %s: ratio %.3f (the figure's goal, at 96 dpi: <=1.25)", label, Median(memoryRatios));
+  if (scaleSuffix) {
+    PrintDetail("startup%s: ratio %.3f, memory%s: ratio %.3f, against the minimal window at its 96-dpi size",
+                at.c_str(), Median(unscaledRatios), at.c_str(), Median(unscaledMemoryRatios));
+    PrintFigure(("startup-" + std::string(scaleSuffix)).c_str(), Median(ratios), Goal::AtMost, 1.5);
+    PrintFigure(("memory-" + std::string(scaleSuffix)).c_str(), Median(memoryRatios), Goal::AtMost, 1.5);
     return 0;
   }
   PrintFigure("startup", Median(ratios), Goal::AtMost, 1.5);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/ErrorTexts.h"
+#include "base/Paths.h"
 #include "ui/AboutBox.h"
 #include "ui/IntroWindow.h"
 #include "ui/MainWindow.h"
@@ -26,14 +27,19 @@ std::wstring ProgramFolder() {
     }
     path.resize(path.size() * 2);
   }
-  return path.substr(0, path.find_last_of(L"\\/") + 1);
+  return FolderOfPath(path);
 }
 
 }  // namespace
 
-Application::Application() { win::SetErrorReporter(&ShowErrorReport); }
+Application::Application() : flow_(ProgramFolder()) { win::SetErrorReporter(&ShowErrorReport); }
 
-Application::~Application() = default;
+Application::~Application() {
+  // The windows go first: their events call into the flow.
+  mainform_.reset();
+  introwin_.reset();
+  aboutBox_.reset();
+}
 
 int Application::Run() {
   try {
@@ -43,27 +49,27 @@ int Application::Run() {
     throw;
   }
   introwin_->Show(false);
-  if (continueFlag_ == 1 && mainform_->Handle()) RunMessageLoop();
+  if (flow_.GameFound() && mainform_->Handle()) RunMessageLoop();
   return 0;
 }
 
 void Application::CreateWindows() {
-  introwin_ = std::make_unique<IntroWindow>(ProgramFolder());
+  introwin_ = std::make_unique<IntroWindow>();
   introwin_->Create();
+  flow_.AttachIntro(*introwin_);
   introwin_->ShowAndCheck();
   introwin_->Repaint();
-  if (introwin_->Merker.Caption() == "FALSE") continueFlag_ = 1;
-  if (continueFlag_ == 1) {
+  if (flow_.GameFound()) {
     mainform_ = std::make_unique<MainWindow>();
-    // Its creation handler runs in here; when it closes the window, the
+    // The package check runs in here; when it closes the window, the
     // program ends without going on.
-    mainform_->Create(ProgramFolder());
+    flow_.CreateMainWindow(*mainform_);
     if (!mainform_->Handle()) return;
   }
   // With the main window to come, the hidden about box is made once that
   // window is on the screen: nobody can ask for it before the message loop
   // runs, and the player sees the main window that much sooner.
-  if (continueFlag_ != 1) CreateAboutBox();
+  if (!flow_.GameFound()) CreateAboutBox();
 }
 
 void Application::CreateAboutBox() {

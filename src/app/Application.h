@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "app/Flow.h"
+
 namespace havenlicht {
 
 class AboutBox;
@@ -17,10 +19,11 @@ class Application {
   Application& operator=(const Application&) = delete;
   ~Application();
 
-  // The whole run: the intro window and its game check, then, when the game
-  // was found, the main window and the message loop until the main window
-  // closes. Returns the exit code (0). An error while the windows are built
-  // leaves the intro window hidden and goes on to the caller.
+  // The whole run: the intro window, whose first activation runs the game
+  // check, then, when the game was found, the main window with the package
+  // check and the message loop until the main window closes. Returns the
+  // exit code (0). An error while the windows are built leaves the intro
+  // window hidden and goes on to the caller.
   int Run();
 
  private:
@@ -33,8 +36,8 @@ class Application {
   std::unique_ptr<IntroWindow> introwin_;
   std::unique_ptr<MainWindow> mainform_;
   std::unique_ptr<AboutBox> aboutBox_;
-  // 1 once the intro window's check has found the game.
-  int continueFlag_ = 0;
+  // The work between the windows; it outlives them, whose events it handles.
+  Flow flow_;
 };
 
 }  // namespace havenlicht

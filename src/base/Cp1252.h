@@ -19,6 +19,8 @@ std::optional<unsigned char> ToCp1252(char32_t character);
 std::u16string Cp1252ToUtf16(std::string_view text);
 // nullopt when a character has no byte in Windows-1252 (or a surrogate is unpaired).
 std::optional<std::string> Utf16ToCp1252(std::u16string_view text);
+// The same with '?' for each such character (a pair of surrogates is one).
+std::string Utf16ToCp1252Marked(std::u16string_view text);
 
 // Characters to Windows-1252: nullopt when one has no byte there; the
 // marked form puts '?' in its place instead.

@@ -9,6 +9,9 @@ namespace havenlicht {
 // In the game folder.
 inline constexpr char kTextTableName[] = "text.cod";         // the game's encoded text table
 inline constexpr char kWorkingTableName[] = "text.txt";      // the run's decoded working copy
+// The same file as the registration saves it and the encode reads it: the
+// program has always spelled it so there, and its error texts show it.
+inline constexpr char kWorkingTableSavedName[] = "Text.txt";
 inline constexpr char kTextTableBackupName[] = "textcod.bak";  // the start's copy of the table
 inline constexpr char kScenesFolderName[] = "Szenes";        // the game's scene folder
 inline constexpr char kSceneExtension[] = ".szs";
@@ -21,6 +24,10 @@ inline constexpr char kJournalTemporarySuffix[] = ".neu";      // the journal wh
 inline constexpr char kBackupSuffix[] = ".havenlicht-alt";     // a replaced file's earlier content
 inline constexpr char kBackupTemporarySuffix[] = ".hl-neu";    // that backup while it is written
 inline constexpr char kNewTableSuffix[] = ".havenlicht-neu";   // the encoded table before it replaces the old
+
+// A campaign has at most this many scenes: the rows of the main window, the
+// names in the game's text table, the scene files.
+inline constexpr int kMaxScenes = 5;
 
 // In the package folder.
 inline constexpr char kDescriptionFileName[] = "Kartwerk.ini";

@@ -53,9 +53,9 @@ std::optional<std::string> Utf16ToUtf8(std::u16string_view text) {
   return out;
 }
 
-std::optional<std::u16string> Utf8ToUtf16(std::string_view text) {
+std::optional<std::u32string> DecodeUtf8(std::string_view text) {
   constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  std::u16string out;
+  std::u32string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
@@ -68,13 +68,24 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view text) {
       c = (c << 6) | (next & 0x3F);
     }
     if (c < kSmallest[length] || c > 0x10FFFF || IsHighSurrogate(c) || IsLowSurrogate(c)) return std::nullopt;
+    out.push_back(c);
+    i += length;
+  }
+  return out;
+}
+
+std::optional<std::u16string> Utf8ToUtf16(std::string_view text) {
+  const std::optional<std::u32string> characters = DecodeUtf8(text);
+  if (!characters) return std::nullopt;
+  std::u16string out;
+  out.reserve(characters->size());
+  for (const char32_t c : *characters) {
     if (c >= 0x10000) {
       out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
       out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
     } else {
       out.push_back(static_cast<char16_t>(c));
     }
-    i += length;
   }
   return out;
 }

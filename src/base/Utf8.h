@@ -12,5 +12,7 @@ namespace havenlicht {
 // replacement character, so a path never comes back as another one.
 std::optional<std::string> Utf16ToUtf8(std::u16string_view text);
 std::optional<std::u16string> Utf8ToUtf16(std::string_view text);
+// The characters of UTF-8 text, by the same rules: the program's one decoder.
+std::optional<std::u32string> DecodeUtf8(std::string_view text);
 
 }  // namespace havenlicht

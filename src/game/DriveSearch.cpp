@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "base/AsciiCase.h"
+#include "win/Folders.h"
 #include "win/Handles.h"
 #include "win/Text.h"
 
@@ -41,8 +43,6 @@ constexpr int kEntriesPerClockRead = 8;
 bool IsDotEntry(const wchar_t* name) {
   return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
 }
-
-wchar_t FoldAsciiLetter(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
 }  // namespace
 
@@ -90,23 +90,18 @@ void DriveSearch::Run() {
 
 bool DriveSearch::SearchFolder() {
   const std::size_t length = path_.size();
-  path_ += L"*.*";
-  // Every attribute: FindFirstFileEx filters nothing out.
-  win::FindHandle find(FindFirstFileExW(path_.c_str(), FindExInfoBasic, &entry_, FindExSearchNameMatch, nullptr,
-                                        FIND_FIRST_EX_LARGE_FETCH));
-  path_.resize(length);
-  if (!find.Valid()) return false;
-  do {
+  win::FolderEntries entries(path_);
+  while (entries.Next()) {
     DispatchWhenDue();
-    if (entry_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      if (IsDotEntry(entry_.cFileName)) continue;
-      path_ += entry_.cFileName;
+    if (entries.IsFolder()) {
+      if (IsDotEntry(entries.Name())) continue;
+      path_ += entries.Name();
       path_ += L'\\';
       // A tree can only lead back into itself through a reparse point (a
       // junction, a symbolic link, a mounted volume; Wine reports symbolic
       // links and mount points as such). Only there are folders identified,
       // the open ones first, so that ordinary folders cost nothing extra.
-      bool linked = (entry_.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+      const bool linked = entries.IsLink();
       bool enter = true;
       if (linked) {
         MarkOpenFoldersVisited();
@@ -121,11 +116,11 @@ bool DriveSearch::SearchFolder() {
         if (ended) return true;
       }
       path_.resize(length);
-    } else if (IsSoughtName(entry_.cFileName)) {
-      found_ = path_ + entry_.cFileName;
+    } else if (IsSoughtName(entries.Name())) {
+      found_ = path_ + entries.Name();
       return true;
     }
-  } while (FindNextFileW(find.Get(), &entry_));
+  }
   return false;
 }
 
@@ -145,25 +140,15 @@ void DriveSearch::DispatchWhenDue() {
 bool DriveSearch::IsSoughtName(const wchar_t* name) const {
   const wchar_t* sought = sought_.c_str();
   for (; *name && *sought; ++name, ++sought)
-    if (FoldAsciiLetter(*name) != FoldAsciiLetter(*sought)) return false;
+    if (FoldAsciiCase(*name) != FoldAsciiCase(*sought)) return false;
   return *name == *sought;
 }
 
 bool DriveSearch::MarkVisited(const std::wstring& path) {
-  // Opening a folder needs FILE_FLAG_BACKUP_SEMANTICS; reading its identity
-  // needs no more than FILE_READ_ATTRIBUTES.
-  // https://learn.microsoft.com/windows/win32/api/fileapi/nf-fileapi-getfileinformationbyhandle
-  win::FileHandle folder(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  BY_HANDLE_FILE_INFORMATION info;
-  if (!folder.Valid() || !GetFileInformationByHandle(folder.Get(), &info)) return true;
   // Wine gives every folder of one drive letter the same serial number, even
   // across Linux file systems; the creation time tells their roots apart.
-  return visited_
-      .insert({info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow, info.ftCreationTime.dwHighDateTime,
-               info.ftCreationTime.dwLowDateTime})
-      .second;
+  const std::optional<win::FolderIdentity> identity = win::IdentifyFolder(path);
+  return !identity || visited_.insert(*identity).second;
 }
 
 void DriveSearch::MarkOpenFoldersVisited() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "win/Folders.h"
+
 namespace havenlicht {
 
 // Finds the first file of a given name on the drives A: to Z:, in this order,
@@ -50,16 +52,6 @@ class DriveSearch {
   void SetSearchRoots(std::vector<std::wstring> roots) { roots_ = std::move(roots); }
 
  private:
-  // Volume serial number, file index and creation time of a folder.
-  struct FolderIdentity {
-    DWORD volume;
-    DWORD indexHigh;
-    DWORD indexLow;
-    DWORD createdHigh;
-    DWORD createdLow;
-    auto operator<=>(const FolderIdentity&) const = default;
-  };
-
   void Run();
   // Dispatches the pending messages when kDispatchIntervalMs has passed since
   // the end of the last dispatch.
@@ -82,8 +74,7 @@ class DriveSearch {
   // State of one run.
   std::wstring sought_;
   std::wstring path_;
-  WIN32_FIND_DATAW entry_{};
-  std::set<FolderIdentity> visited_;
+  std::set<win::FolderIdentity> visited_;
   // Path lengths of the folders being searched, outermost first; the first
   // markedOpen_ of them are recorded in visited_.
   std::vector<std::size_t> openFolders_;

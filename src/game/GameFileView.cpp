@@ -1,10 +1,9 @@
 #include "game/GameFileView.h"
 
-namespace havenlicht {
+#include "base/GameFiles.h"
+#include "win/Text.h"
 
-namespace {
-constexpr wchar_t kTextTable[] = L"text.cod";
-}  // namespace
+namespace havenlicht {
 
 std::wstring GameFileView::GameReads(const std::wstring& relative, VirtualizationProbe& probe) const {
   if (!storeFolder.empty() && probe.FileExists(storeFolder + relative)) return storeFolder + relative;
@@ -17,7 +16,7 @@ GameFileView ViewGameFolder(const std::wstring& gameFolder, VirtualizationProbe&
   view.writeFolder = gameFolder;
   if (gameFolder.empty() || !probe.IsUnderVirtualizedRoot(gameFolder)) return view;
   view.storeFolder = probe.VirtualStoreFolder(gameFolder);
-  if (probe.FileExists(view.storeFolder + kTextTable)) {
+  if (probe.FileExists(view.storeFolder + win::Widen(kTextTableName))) {
     view.writeFolder = view.storeFolder;
   } else if (!probe.CanWriteGameFiles(gameFolder)) {
     view.writeFolder = view.storeFolder;

@@ -3,18 +3,20 @@
 #include <windows.h>
 
 #include "base/Error.h"
+#include "base/GameFiles.h"
+#include "base/Paths.h"
 #include "game/DriveSearch.h"
 #include "win/Handles.h"
+#include "win/Text.h"
 
 namespace havenlicht {
 
 namespace {
 
-constexpr wchar_t kAppPathsKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\1602.exe";
+std::wstring AppPathsKey() {
+  return L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\" + win::Widen(kGameProgramName);
+}
 constexpr wchar_t kPathValue[] = L"Path";
-
-// The folder part of a full path: everything up to and including the last backslash.
-std::wstring FolderPart(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\') + 1); }
 
 }  // namespace
 
@@ -23,7 +25,7 @@ std::wstring RegisteredGamePath() {
   // alone, so a user without write access to HKLM reads it all the same.
   // https://learn.microsoft.com/windows/win32/winprog64/accessing-an-alternate-registry-view
   win::RegistryKey key;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kAppPathsKey, 0, KEY_READ | KEY_WOW64_32KEY, key.Receive()) !=
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, AppPathsKey().c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.Receive()) !=
       ERROR_SUCCESS)
     return {};
   DWORD type = REG_NONE;
@@ -49,9 +51,9 @@ std::wstring LocateGameFolder() {
 std::wstring LocateGameFolder(DriveSearch& fileFind) {
   std::wstring candidate = RegisteredGamePath() + L"\\";
   if (candidate != L"\\") return candidate;
-  fileFind.SetSearch(kGameExecutable);
+  fileFind.SetSearch(kGameProgramName);
   fileFind.SetEnabled(true);
-  return FolderPart(fileFind.Found());
+  return FolderOfPath(fileFind.Found());
 }
 
 }  // namespace havenlicht

@@ -21,7 +21,4 @@ std::wstring LocateGameFolder();
 // The same with the caller's own search object (its roots decide where to look).
 std::wstring LocateGameFolder(DriveSearch& fileFind);
 
-// The game's program file, sought by the drive search.
-inline constexpr char kGameExecutable[] = "1602.exe";
-
 }  // namespace havenlicht

@@ -4,7 +4,10 @@
 // KNOWNFOLDERID and its flags; shlobj.h needs windows.h first.
 #include <shlobj.h>
 
-#include "win/Handles.h"
+#include "base/GameFiles.h"
+#include "win/FileIo.h"
+#include "win/Folders.h"
+#include "win/Text.h"
 
 namespace havenlicht {
 
@@ -132,25 +135,12 @@ std::wstring SystemVirtualization::VirtualStoreFolder(const std::wstring& folder
 }
 
 bool SystemVirtualization::CanWriteGameFiles(const std::wstring& folder) {
-  // A file of our own that the system removes as soon as it is closed.
+  // A file of our own, removed as soon as it is made; then the table itself,
+  // which may be protected where the folder is not.
   const std::wstring probe = folder + L"Havenlicht-Schreibprobe-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-  win::FileHandle file(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                   FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE,
-                                   nullptr));
-  if (!file.Valid() && GetLastError() == ERROR_ACCESS_DENIED) return false;
-  file.Close();
-  // The table itself may be protected where the folder is not. Opened
-  // without truncation and shared with everyone, so nothing changes; a
-  // table that another program holds open is not a question of rights.
-  win::FileHandle table(CreateFileW((folder + L"text.cod").c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-  return table.Valid() || GetLastError() != ERROR_ACCESS_DENIED;
+  return win::MayCreateFile(probe) && win::MayWriteFile(folder + win::Widen(kTextTableName));
 }
 
-bool SystemVirtualization::FileExists(const std::wstring& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
+bool SystemVirtualization::FileExists(const std::wstring& path) { return win::IsFile(path); }
 
 }  // namespace havenlicht

@@ -19,8 +19,6 @@ namespace {
 
 constexpr int kPreparedPosition = 1000;
 constexpr int kTableWrittenPosition = 2000;
-constexpr int kFirstScenePosition = 3000;
-constexpr int kPositionPerScene = 1000;
 constexpr unsigned kPauseBeforeSuccess = 2000;
 
 // Every file the run will write, with the backups of those that are there
@@ -31,28 +29,30 @@ struct RunFiles {
   std::wstring table, tableBackup, tableBackupTemporary;
   std::wstring newTable;  // the encoded table before it replaces the old one
   std::wstring sampleCopy, sampleCopyBackup;
-  std::array<std::wstring, 5> scenes, sceneBackups;  // empty where not installed
+  std::array<std::wstring, kMaxScenes> scenes, sceneBackups;  // empty where not installed
 };
 
 RunFiles NameRunFiles(const InstallPlan& plan, InstallJournal& journal) {
   RunFiles files;
-  files.workingTable = plan.gameFolder + L"text.txt";
+  files.workingTable = plan.gameFolder + win::Widen(kWorkingTableName);
   files.workingTableBackup = journal.Expect(JournalRole::Working, files.workingTable);
-  files.table = plan.gameFolder + L"text.cod";
+  files.table = plan.gameFolder + win::Widen(kTextTableName);
   files.tableBackup = journal.Expect(JournalRole::Installed, files.table);
-  // The backup is written under this name and renamed once it is flushed.
+  // The backup is written under this name and renamed once it is flushed;
+  // the temporary files have names of their own, so that the journal can
+  // name them before they exist.
   files.tableBackupTemporary = BackupPathFor(files.table) + win::Widen(kBackupTemporarySuffix);
   journal.ExpectTemporary(files.tableBackupTemporary);
   files.newTable = files.table + win::Widen(kNewTableSuffix);
   journal.ExpectTemporary(files.newTable);
   files.sampleCopy = plan.gameFolder + win::Widen(kSampleSceneName);
   files.sampleCopyBackup = journal.Expect(JournalRole::Working, files.sampleCopy);
-  for (int n = 0; n < 5; ++n) {
+  for (int n = 0; n < kMaxScenes; ++n) {
     if (!IsNamedScene(plan.sceneNames[n])) continue;
     files.scenes[n] = ScenePath(plan.scenesFolder, plan.campaignName, n);
     files.sceneBackups[n] = journal.Expect(JournalRole::Installed, files.scenes[n]);
   }
-  for (int n = 0; n < 5; ++n) journal.ExpectPackageFile(ScenePath(plan.packageFolder, plan.campaignName, n));
+  for (int n = 0; n < kMaxScenes; ++n) journal.ExpectPackageFile(ScenePath(plan.packageFolder, plan.campaignName, n));
   journal.ExpectPackageFile(plan.packageFolder + win::Widen(kSampleSceneName));
   journal.ExpectPackageFile(plan.packageFolder + win::Widen(kDescriptionFileName));
   return files;
@@ -83,7 +83,8 @@ std::int32_t EnterCampaignInTextTable(const InstallPlan& plan, const RunFiles& f
                      TargetKind::WorkingFile);
   const std::int32_t campaignIndex = RegisterCampaign(plan.gameFolder, plan.sceneNames);
   KeepTable(files);
-  TranscodeTextTable(plan.gameFolder + L"Text.txt", files.table, TargetKind::GameFile, files.newTable);
+  TranscodeTextTable(plan.gameFolder + win::Widen(kWorkingTableSavedName), files.table, TargetKind::GameFile,
+                     files.newTable);
   return campaignIndex;
 }
 
@@ -94,14 +95,14 @@ void InstallScenes(const InstallPlan& plan, const RunFiles& files, std::int32_t 
   MoveAside(files.sampleCopy, files.sampleCopyBackup);
   win::CopyToNewFile(plan.packageFolder + win::Widen(kSampleSceneName), files.sampleCopy);
   std::optional<std::string> installedHeader;
-  for (int n = 0; n < 5; ++n) {
+  for (int n = 0; n < kMaxScenes; ++n) {
     if (files.scenes[n].empty()) continue;
     if (!installedHeader)
       installedHeader = ComposeInstalledScene(
           win::ReadFileRange(files.sampleCopy, 0, kCampaignHeaderSize, win::Sharing::Read), {}, campaignIndex);
     MoveAside(files.scenes[n], files.sceneBackups[n]);
     win::WritePrefixedCopy(ScenePath(plan.packageFolder, plan.campaignName, n), files.scenes[n], *installedHeader);
-    view.SetProgress(kFirstScenePosition + kPositionPerScene * n);
+    view.SetProgress(ProgressAfterScene(n));
     view.ShowSceneInstalled(n);
   }
 }

@@ -2,6 +2,8 @@
 #include <array>
 #include <string>
 
+#include "base/GameFiles.h"
+
 namespace havenlicht {
 
 // What an installation installs, as the main window holds it: the folders
@@ -15,7 +17,7 @@ struct InstallPlan {
   std::wstring packageFolder;
   std::wstring scenesFolder;
   std::string campaignName;
-  std::array<std::string, 5> sceneNames;
+  std::array<std::string, kMaxScenes> sceneNames;
   // The table the game reads, when not gameFolder + "text.cod": the real
   // table of a protected game folder whose changed copy goes to the
   // VirtualStore.

@@ -1,7 +1,5 @@
 #include "package/PackageFiles.h"
 
-#include <optional>
-
 #include "base/Error.h"
 #include "package/core/SceneLayout.h"
 #include "win/FileIo.h"
@@ -31,14 +29,9 @@ std::wstring ScenePath(const std::wstring& folder, const std::string& campaignNa
 }
 
 std::string ReadBriefingText(const std::wstring& path) {
-  std::optional<win::InFile> file;
-  try {
-    // No sharing: opening fails while another program has the file open.
-    file.emplace(win::InFile::Open(path, win::Sharing::None));
-  } catch (const InOutError&) {
-    throw Error(ErrorKind::FileNotOpened, path);
-  }
-  return BriefingFromRegion(file->ReadRange(kBriefingOffset, kBriefingLength));
+  // No sharing: opening fails while another program has the file open.
+  win::InFile file = win::InFile::Open(path, win::Sharing::None, {ErrorKind::FileNotOpened});
+  return BriefingFromRegion(file.ReadRange(kBriefingOffset, kBriefingLength));
 }
 
 }  // namespace havenlicht

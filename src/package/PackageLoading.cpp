@@ -19,7 +19,7 @@ LoadedPackage LoadPackage(const std::wstring& gameFolder, const std::wstring& pa
     package.state = PackageState::PackageMissing;
     return package;
   }
-  package.scenesFolder = gameFolder + L"Szenes\\";
+  package.scenesFolder = gameFolder + win::Widen(kScenesFolderName) + L'\\';
   package.description = ReadPackageDescription(packageFolder + win::Widen(kDescriptionFileName));
   const PackageDescription& description = package.description;
   package.campaignNameSafe = IsSafeCampaignName(description.campaignName);
@@ -41,7 +41,7 @@ LoadedPackage LoadPackage(const std::wstring& gameFolder, const std::wstring& pa
   for (int i = 0; i < kMaxScenes; ++i) {
     if (IsNamedScene(description.sceneNames[i])) {
       package.briefingButtons[i] = true;
-      package.progressMax = 3000 + 1000 * i;
+      package.progressMax = ProgressAfterScene(i);
     }
   }
   package.state = PackageState::Ready;
@@ -53,7 +53,7 @@ bool CampaignAlreadyInstalled(const LoadedPackage& package, const GameFileLookup
       package.state == PackageState::Ready || package.state == PackageState::PackageDamaged;
   if (!filesFound || !package.campaignNameSafe) return false;
   if (!gameReads) return win::IsFile(ScenePath(package.scenesFolder, package.description.campaignName, 0));
-  return win::IsFile(gameReads(ScenePath(L"Szenes\\", package.description.campaignName, 0)));
+  return win::IsFile(gameReads(ScenePath(win::Widen(kScenesFolderName) + L'\\', package.description.campaignName, 0)));
 }
 
 }  // namespace havenlicht

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <optional>
-
 #include "base/Error.h"
 #include "texttable/core/CampaignRegistration.h"
 #include "win/FileIo.h"
@@ -14,32 +12,14 @@ namespace havenlicht {
 namespace {
 
 std::string LoadWorkingFile(const std::wstring& path) {
-  std::optional<win::InFile> file;
-  try {
-    file.emplace(win::InFile::Open(path, win::Sharing::Read));
-  } catch (const InOutError&) {
-    throw Error(ErrorKind::FileNotOpened, path);
-  }
-  try {
-    return file->ReadRest();
-  } catch (const InOutError&) {
-    throw Error(ErrorKind::StreamRead);
-  }
+  return win::InFile::Open(path, win::Sharing::Read, {ErrorKind::FileNotOpened, ErrorKind::StreamRead}).ReadRest();
 }
 
 void SaveWorkingFile(const std::wstring& path, const std::string& text) {
-  std::optional<win::OutFile> file;
-  try {
-    file.emplace(win::OutFile::Create(path, win::Sharing::Read));
-  } catch (const InOutError&) {
-    throw Error(ErrorKind::FileNotCreated, path);
-  }
-  try {
-    file->Write(text);
-    file->Close();
-  } catch (const InOutError&) {
-    throw Error(ErrorKind::StreamWrite);
-  }
+  win::OutFile file =
+      win::OutFile::Create(path, win::Sharing::Read, false, {ErrorKind::FileNotCreated, ErrorKind::StreamWrite});
+  file.Write(text);
+  file.Close();
 }
 
 // The first character of the user's decimal separator, '.' when none is set
@@ -52,10 +32,10 @@ char UserDecimalSeparator() {
 
 }  // namespace
 
-std::int32_t RegisterCampaign(const std::wstring& gameFolder, const std::array<std::string, 5>& sceneNames) {
-  const Registration registration =
-      RegisterCampaignInText(LoadWorkingFile(gameFolder + L"text.txt"), sceneNames, UserDecimalSeparator());
-  SaveWorkingFile(gameFolder + L"Text.txt", registration.text);
+std::int32_t RegisterCampaign(const std::wstring& gameFolder, const std::array<std::string, kMaxScenes>& sceneNames) {
+  const Registration registration = RegisterCampaignInText(LoadWorkingFile(gameFolder + win::Widen(kWorkingTableName)),
+                                                           sceneNames, UserDecimalSeparator());
+  SaveWorkingFile(gameFolder + win::Widen(kWorkingTableSavedName), registration.text);
   return registration.campaignIndex;
 }
 

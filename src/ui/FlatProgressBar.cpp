@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Error.h"
 #include "ui/Form.h"
 #include "ui/Paint.h"
 #include "win/Handles.h"
@@ -18,22 +19,31 @@ constexpr int kBlockGap = 2;
 
 void FlatProgressBar::Create(Form& form, int left, int top, int width, int height, const Style& style, bool visible) {
   style_ = style;
+  barBrush_.Reset(CreateSolidBrush(style_.barColor));
+  if (!barBrush_) throw Error(ErrorKind::DrawingSurface);
   CreateControl(form, L"TFlatProgressBar", left, top, width, height, {}, visible);
 }
 
 void FlatProgressBar::SetMin(int min) {
   min_ = min;
+  ForgetDrawnPositions();
   SetPosition(position_);
 }
 
 void FlatProgressBar::SetMax(int max) {
   max_ = max;
+  ForgetDrawnPositions();
   SetPosition(position_);
 }
 
 void FlatProgressBar::SetPosition(int position) {
   position_ = max_ >= min_ ? std::clamp(position, min_, max_) : min_;
-  if (FilledWidth() == drawnWidth_ || !IsWindowVisible(Handle())) return;
+  if (position_ >= keptLow_ && position_ <= keptHigh_) return;
+  if (FilledWidth() == drawnWidth_) {
+    KeepDrawnPositions();
+    return;
+  }
+  if (!IsWindowVisible(Handle())) return;
   win::ClientDC dc(Handle());
   Sync(dc.Get());
 }
@@ -49,34 +59,56 @@ int FlatProgressBar::BlockStep() const { return Scale()(kBlockWidth) + Scale()(k
 void FlatProgressBar::ScaleChanged() {
   backgroundValid_ = false;
   drawnWidth_ = -1;
+  ForgetDrawnPositions();
+}
+
+long long FlatProgressBar::Units() const {
+  RECT area = BarArea();
+  long long full = std::max(0L, area.right - area.left);
+  if (style_.smooth) return full;
+  int step = BlockStep();
+  return (full + step - BlockWidth()) / step;
 }
 
 int FlatProgressBar::FilledWidth() const {
-  RECT area = BarArea();
-  long long full = std::max(0L, area.right - area.left);
   long long range = static_cast<long long>(max_) - min_;
   if (range <= 0) return 0;
   long long done = static_cast<long long>(position_) - min_;
-  if (style_.smooth) return static_cast<int>(full * done / range);
+  long long shown = Units() * done / range;
+  if (style_.smooth) return static_cast<int>(shown);
   int step = BlockStep();
-  int gap = step - BlockWidth();
-  long long blocks = (full + gap) / step;
-  long long shown = blocks * done / range;
-  return shown == 0 ? 0 : static_cast<int>(shown * step - gap);
+  return shown == 0 ? 0 : static_cast<int>(shown * step - (step - BlockWidth()));
+}
+
+void FlatProgressBar::KeepDrawnPositions() {
+  // The units shown at position p are units * (p - min) / range, rounded
+  // down; they are `shown` for p - min from ceil(shown * range / units) to
+  // ceil((shown + 1) * range / units) - 1, and up to the end for the last.
+  long long range = static_cast<long long>(max_) - min_;
+  long long units = Units();
+  if (range <= 0 || units <= 0) {
+    keptLow_ = min_, keptHigh_ = std::max(min_, max_);
+    return;
+  }
+  long long shown = units * (static_cast<long long>(position_) - min_) / range;
+  keptLow_ = min_ + (shown * range + units - 1) / units;
+  keptHigh_ = shown >= units ? max_ : min_ + ((shown + 1) * range + units - 1) / units - 1;
 }
 
 void FlatProgressBar::PaintBar(HDC dc, POINT origin, int from, int to) const {
   RECT area = BarArea();
   OffsetRect(&area, origin.x, origin.y);
   if (style_.smooth) {
-    FillSolid(dc, {area.left + from, area.top, area.left + to, area.bottom}, style_.barColor);
+    RECT bar{area.left + from, area.top, area.left + to, area.bottom};
+    FillRect(dc, &bar, barBrush_.Get());
     return;
   }
   int step = BlockStep();
   int width = BlockWidth();
   for (int left = from - from % step; left < to; left += step) {
     if (left < from) continue;
-    FillSolid(dc, {area.left + left, area.top, area.left + left + width, area.bottom}, style_.barColor);
+    RECT block{area.left + left, area.top, area.left + left + width, area.bottom};
+    FillRect(dc, &block, barBrush_.Get());
   }
 }
 
@@ -100,30 +132,25 @@ void FlatProgressBar::Sync(HDC screen) {
     backgroundValid_ = true;
     drawnWidth_ = -1;
   }
-  HDC image = image_.Prepare(screen, w, h);
   int target = FilledWidth();
-  RECT area = BarArea();
-  int from = 0;
-  int to = target;
   if (drawnWidth_ < 0) {
+    // Composed in memory and copied whole, so that the bar never shows
+    // without its blocks.
+    HDC image = image_.Prepare(screen, w, h);
     BitBlt(image, 0, 0, w, h, background_.Dc(), 0, 0, SRCCOPY);
     PaintBar(image, {0, 0}, 0, target);
     BitBlt(screen, 0, 0, w, h, image, 0, 0, SRCCOPY);
-    drawnWidth_ = target;
-    return;
+  } else if (target > drawnWidth_) {
+    // The screen shows the bar up to drawnWidth_ over the background: the
+    // added blocks are drawn straight onto it.
+    PaintBar(screen, {0, 0}, drawnWidth_, target);
+  } else if (target < drawnWidth_) {
+    RECT area = BarArea();
+    BitBlt(screen, area.left + target, area.top, drawnWidth_ - target, area.bottom - area.top, background_.Dc(),
+           area.left + target, area.top, SRCCOPY);
   }
-  if (target > drawnWidth_) {
-    from = drawnWidth_;
-    PaintBar(image, {0, 0}, from, to);
-  } else {
-    from = target;
-    to = drawnWidth_;
-    BitBlt(image, area.left + from, area.top, to - from, area.bottom - area.top, background_.Dc(), area.left + from,
-           area.top, SRCCOPY);
-  }
-  BitBlt(screen, area.left + from, area.top, to - from, area.bottom - area.top, image, area.left + from, area.top,
-         SRCCOPY);
   drawnWidth_ = target;
+  KeepDrawnPositions();
 }
 
 }  // namespace havenlicht

@@ -3,6 +3,7 @@
 
 #include "ui/BackBuffer.h"
 #include "ui/Control.h"
+#include "win/Handles.h"
 
 namespace havenlicht {
 
@@ -52,14 +53,28 @@ class FlatProgressBar : public Control {
   // Brings `screen` in line with the position: only the strip between the
   // drawn end and the new end changes, over the cached background.
   void Sync(HDC screen);
+  // The bar's units: whole blocks, or pixels of a smooth bar.
+  long long Units() const;
+  // Notes the positions at which the bar shows what is drawn now, so that a
+  // step within them costs two comparisons (the intro raises the bar 25,000
+  // times for 35 blocks).
+  void KeepDrawnPositions();
+  void ForgetDrawnPositions() { keptLow_ = 1, keptHigh_ = 0; }
 
   Style style_;
   int min_ = 0;
   int max_ = 100;
   int position_ = 0;
-  int drawnWidth_ = -1;    // the bar width on the screen; -1: nothing drawn yet
+  int drawnWidth_ = -1;  // the bar width on the screen; -1: nothing drawn yet
+  // The positions that show drawnWidth_ (none while keptLow_ > keptHigh_).
+  long long keptLow_ = 1;
+  long long keptHigh_ = 0;
+  // The bar's colour as a brush, made once, for FillRect: each change takes
+  // a window DC anew, and a fill with a ready brush is the least GDI call
+  // that draws a block on it.
+  win::GdiObject<HBRUSH> barBrush_;
   BackBuffer background_;  // the layers beneath plus the frame, without the bar
-  BackBuffer image_;       // what the screen shows
+  BackBuffer image_;       // where a full repaint is composed
   bool backgroundValid_ = false;
 };
 

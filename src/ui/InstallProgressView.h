@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 
+#include "base/GameFiles.h"
 #include "install/InstallRun.h"
 #include "ui/FlatProgressBar.h"
 #include "ui/Form.h"
@@ -14,7 +15,7 @@ namespace havenlicht {
 class InstallProgressView : public InstallView {
  public:
   InstallProgressView(Form& window, BriefingViewer& viewer, FlatProgressBar& bar,
-                      std::array<PictureControl, 5>& ticks)
+                      std::array<PictureControl, kMaxScenes>& ticks)
       : window_(window), viewer_(viewer), bar_(bar), ticks_(ticks) {}
 
   // The hiding click of the second briefing button.
@@ -29,7 +30,7 @@ class InstallProgressView : public InstallView {
   Form& window_;
   BriefingViewer& viewer_;
   FlatProgressBar& bar_;
-  std::array<PictureControl, 5>& ticks_;
+  std::array<PictureControl, kMaxScenes>& ticks_;
 };
 
 }  // namespace havenlicht

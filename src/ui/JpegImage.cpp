@@ -92,11 +92,20 @@ JpegImage::~JpegImage() {
   if (oldBitmap_) SelectObject(dc_.Get(), oldBitmap_);
 }
 
+namespace {
+std::map<int, std::unique_ptr<JpegImage>>& KeptPictures() {
+  static std::map<int, std::unique_ptr<JpegImage>> kept;
+  return kept;
+}
+}  // namespace
+
 const JpegImage& JpegImage::FromResource(int resourceId) {
-  static std::map<int, std::unique_ptr<JpegImage>> cache;
+  auto& cache = KeptPictures();
   if (auto it = cache.find(resourceId); it != cache.end()) return *it->second;
   return *cache.emplace(resourceId, DecodeResource(resourceId)).first->second;
 }
+
+void JpegImage::ReleaseResource(int resourceId) { KeptPictures().erase(resourceId); }
 
 std::unique_ptr<JpegImage> JpegImage::DecodeResource(int resourceId) {
   HMODULE module = GetModuleHandleW(nullptr);

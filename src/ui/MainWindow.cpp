@@ -1,16 +1,9 @@
 #include "ui/MainWindow.h"
 
-#include "game/GameFileView.h"
-#include "game/GameFolderLookup.h"
-#include "game/SystemVirtualization.h"
-#include "install/InstallRun.h"
-#include "package/PackageFiles.h"
-#include "package/PackageLoading.h"
-#include "package/core/SceneLayout.h"
 #include "resource.h"
 #include "ui/AboutBox.h"
 #include "ui/WindowTexts.h"
-#include "win/MessageBox.h"
+#include "version.h"
 
 namespace havenlicht {
 
@@ -29,14 +22,14 @@ FlatButton::Style CaptionButton() { return {FlatButton::Look::Transparent, {kCom
 
 MainWindow::MainWindow() : Form(SystemColor(COLOR_MENU)) {}
 
-void MainWindow::Create(const std::wstring& packageFolder) {
-  packageFolder_ = packageFolder;
+void MainWindow::Create(Events events) {
+  events_ = std::move(events);
   HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HAVENLICHT));
   RegisterWindowClass(kClassName, 0, nullptr, icon);
   DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   CreateForm(0, kClassName, kWindowCaption, style, {kClientWidth, kClientHeight}, POINT{kLeft, kTop});
   CreateControls();
-  FormCreate();
+  viewer_.Reset();
 }
 
 void MainWindow::CreateControls() {
@@ -52,22 +45,22 @@ void MainWindow::CreateControls() {
   Scroll.SetInterval(30);
   Scroll.SetOnClick([this] { ScrollClick(); });
 
-  for (int scene = kSceneSlots - 1; scene >= 0; --scene) {
+  for (int scene = kMaxScenes - 1; scene >= 0; --scene) {
     Name[scene].Create(*this, 88, RowTop(scene), 250, 25, {},
                        {{kComicSans, 15, true}, kWhite, TransparentLabel::Align::Left, true});
   }
   Schiff.Create(*this, 379, 0, IDR_SHIP);
   PB.Create(*this, 24, 304, 336, 17, {true, RGB(51, 102, 153), RGB(162, 154, 130)}, false);
   PB.SetMax(7000);
-  for (int scene = 0; scene < kSceneSlots; ++scene) Okay[scene].Create(*this, 352, RowTop(scene), IDR_TICK, false);
-  Label1.Create(*this, 24, 355, 46, 16, "V 1.1.3.5", {{kTrebuchet, 11}, kWhite});
+  for (int scene = 0; scene < kMaxScenes; ++scene) Okay[scene].Create(*this, 352, RowTop(scene), IDR_TICK, false);
+  Label1.Create(*this, 24, 355, 46, 16, HAVENLICHT_WINDOW_VERSION_LABEL, {{kTrebuchet, 11}, kWhite});
 
   Installieren.Create(*this, 232, 328, 129, 25, "Installieren", CaptionButton());
   Installieren.SetOnClick([this] { InstallierenClick(); });
   Beenden.Create(*this, 24, 328, 137, 25, "Beenden", CaptionButton());
   Beenden.SetOnClick([this] { BeendenClick(); });
   Memo10.Create(*this, 400, 456, 265, 41, {kTrebuchet, 13, true});
-  for (int scene = 0; scene < kSceneSlots; ++scene) {
+  for (int scene = 0; scene < kMaxScenes; ++scene) {
     Auftragstext[scene].Create(*this, 8, RowTop(scene), 65, 25, {}, CaptionButton(), false);
     Auftragstext[scene].SetGlyph(IDB_SEALED_SCROLL);
     Auftragstext[scene].SetOnClick([this, scene] { AuftragstextClick(scene); });
@@ -81,12 +74,12 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       // The first activation after the window was shown, and only that one:
       // the focus coming back from a message box or the about box is not it.
-      if (LOWORD(wParam) != WA_INACTIVE && IsWindowVisible(Handle())) FirstActivation();
+      if (LOWORD(wParam) != WA_INACTIVE && IsWindowVisible(Handle())) FormActivate();
       return DefaultHandling(msg, wParam, lParam);
     case WM_WINDOWPOSCHANGED:
       // Already the active window while hidden: showing it is the activation.
       if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW) && GetActiveWindow() == Handle()) {
-        FirstActivation();
+        FormActivate();
       }
       return DefaultHandling(msg, wParam, lParam);
     case WM_DESTROY:
@@ -99,10 +92,10 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void MainWindow::ScaleChanged() { Memo10.ApplyScale(); }
 
-void MainWindow::FirstActivation() {
+void MainWindow::FormActivate() {
   if (activated_) return;
   activated_ = true;
-  FormActivate();
+  if (events_.firstActivation) events_.firstActivation();
 }
 
 void MainWindow::BeendenClick() { SendMessageW(Handle(), WM_CLOSE, 0, 0); }
@@ -111,59 +104,22 @@ void MainWindow::InfoClick() {
   if (about_) about_->ShowModal(Handle());
 }
 
-void MainWindow::FormCreate() {
-  viewer_.Reset();
-  const std::wstring gameFolder = LocateGameFolder();
-  if (gameFolder.empty()) {
-    package_.state = PackageState::GameMissing;
-    win::ShowMessage(kGameMissingMessage, kCaptionError, win::MessageIcon::Error);
-    Installieren.Show(false);
-    return;
-  }
-  try {
-    package_ = LoadPackage(gameFolder, packageFolder_);
-    if (package_.state == PackageState::PackageMissing) {
-      DamagedPackageResponse();
-      return;
-    }
-    const PackageDescription& description = package_.description;
-    Kampagnenname.SetCaption(description.campaignName);
-    viewer_.SetAuthorName(description.authorName);
-    for (int i = 0; i < package_.rowsShown; ++i) Name[i].SetCaption(description.sceneNames[i]);
-    if (package_.state == PackageState::PackageDamaged) {
-      DamagedPackageResponse();
-      return;
-    }
-    for (int i = 0; i < kSceneSlots; ++i) Auftragstext[i].Show(package_.briefingButtons[i]);
-    PB.SetMax(package_.progressMax);
-  } catch (const std::exception&) {
-    win::ShowMessage(kFileSystemErrorMessage, kCaptionError, win::MessageIcon::Error);
-    // Destroying the window ends the program before it was ever shown.
-    DestroyWindow(Handle());
-  }
+void MainWindow::ShowCampaign(const std::string& campaignName, const std::string& authorName,
+                              const std::array<std::string, kMaxScenes>& sceneNames, int rows) {
+  Kampagnenname.SetCaption(campaignName);
+  viewer_.SetAuthorName(authorName);
+  for (int i = 0; i < rows; ++i) Name[i].SetCaption(sceneNames[i]);
 }
 
-void MainWindow::DamagedPackageResponse() {
-  win::ShowMessage(kPackageDamagedMessage, kCaptionError, win::MessageIcon::Error);
+void MainWindow::RefuseInstallation() {
   Installieren.Show(false);
   Installieren.Enable(false);
   for (auto& button : Auftragstext) button.Enable(false);
 }
 
-void MainWindow::FormActivate() {
-  // Only a package whose files were found is looked for in the game; with the
-  // game or the package missing there is no campaign to look for.
-  SystemVirtualization system;
-  const GameFileView files = ViewGameFolder(package_.gameFolder, system);
-  if (CampaignAlreadyInstalled(package_,
-                               [&](const std::wstring& relative) { return files.GameReads(relative, system); })) {
-    win::ShowMessage(kAlreadyInstalledMessage, kCaptionNotice, win::MessageIcon::Warning);
-    Installieren.Enable(false);
-  }
-}
-
-std::string MainWindow::ReadBriefing(int scene) const {
-  return ReadBriefingText(ScenePath(package_.packageFolder, Kampagnenname.Caption(), scene));
+void MainWindow::OfferInstallation(const std::array<bool, kMaxScenes>& briefingButtons, int progressMax) {
+  for (int i = 0; i < kMaxScenes; ++i) Auftragstext[i].Show(briefingButtons[i]);
+  PB.SetMax(progressMax);
 }
 
 void MainWindow::AuftragstextClick(int scene) { viewer_.Toggle(scene); }
@@ -171,27 +127,7 @@ void MainWindow::AuftragstextClick(int scene) { viewer_.Toggle(scene); }
 void MainWindow::ScrollClick() { viewer_.PanelClick(); }
 
 void MainWindow::InstallierenClick() {
-  // Where the game reads and where the run writes is settled before
-  // anything changes, and the player learns first when the campaign can only
-  // go where this Windows user's game sees it.
-  SystemVirtualization system;
-  const GameFileView files = ViewGameFolder(package_.gameFolder, system);
-  if (files.forThisUserOnly) win::ShowMessage(kThisUserOnlyNotice, kCaptionNotice, win::MessageIcon::Information);
-  InstallPlan plan;
-  plan.gameFolder = files.writeFolder;
-  plan.packageFolder = package_.packageFolder;
-  plan.scenesFolder = files.WritePath(L"Szenes\\");
-  plan.tableSource = files.GameReads(L"text.cod", system);
-  plan.createFolders = files.writeFolder != files.gameFolder;
-  plan.campaignName = Kampagnenname.Caption();
-  for (int i = 0; i < kSceneSlots; ++i) plan.sceneNames[i] = Name[i].Caption();
-  if (RunInstallation(plan, installView_) == InstallOutcome::Installed)
-    win::ShowMessage(kInstalledMessage, kCaptionNotice, win::MessageIcon::Warning);
-  else
-    win::ShowMessage(kFileSystemErrorMessage, kCaptionError, win::MessageIcon::Error);
-  // Installed, or the game put back after a failed copy: either way the run
-  // has ended and so has the program.
-  DestroyWindow(Handle());
+  if (events_.install) events_.install();
 }
 
 }  // namespace havenlicht

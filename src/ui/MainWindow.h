@@ -2,10 +2,11 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "package/PackageLoading.h"
+#include "base/GameFiles.h"
 #include "ui/BriefingPanelSurface.h"
 #include "ui/CreditsPanel.h"
 #include "ui/FlatButton.h"
@@ -24,8 +25,10 @@ class AboutBox;
 // The program's working window (class "TMainform"): the campaign's name and
 // scene names on a parchment picture, a briefing button per scene, the
 // buttons "Beenden", "Info" and "Installieren", the briefing panel, the
-// progress bar and check marks of the installation. Closing it ends the
-// program (WM_DESTROY posts the quit message).
+// progress bar and check marks of the installation. It shows what the
+// application hands it and raises events for the application to act on;
+// it reads nothing back from its labels. Closing it ends the program
+// (WM_DESTROY posts the quit message).
 class MainWindow : public Form {
  public:
   static constexpr wchar_t kClassName[] = L"TMainform";
@@ -34,14 +37,34 @@ class MainWindow : public Form {
   static constexpr int kClientHeight = 373;
   static constexpr int kLeft = 204;
   static constexpr int kTop = 122;
-  static constexpr int kSceneSlots = 5;
 
   MainWindow();
 
-  // Creates the window, hidden, with all its controls, and runs FormCreate
-  // on the package in packageFolder (the program file's folder, ending in a
-  // backslash). Throws Error when a window or a picture cannot be made.
-  void Create(const std::wstring& packageFolder);
+  // What the application does at the window's events.
+  struct Events {
+    // The first activation after the window was shown (FormActivate); once.
+    std::function<void()> firstActivation;
+    // "Installieren" clicked (InstallierenClick).
+    std::function<void()> install;
+    // The briefing text of scene n, read when its button shows it.
+    std::function<std::string(int scene)> briefing;
+  };
+
+  // Creates the window, hidden, with all its controls in their state at
+  // start. Throws Error when a window or a picture cannot be made.
+  void Create(Events events);
+
+  // What the package check found, shown: the campaign's name, the author
+  // for the briefings, the names of the first `rows` scene rows.
+  void ShowCampaign(const std::string& campaignName, const std::string& authorName,
+                    const std::array<std::string, kMaxScenes>& sceneNames, int rows);
+  // A package that cannot be installed: "Installieren" hidden and disabled,
+  // the briefing buttons disabled.
+  void RefuseInstallation();
+  // The briefing buttons of the named scenes, and the bar's maximum.
+  void OfferInstallation(const std::array<bool, kMaxScenes>& briefingButtons, int progressMax);
+  // What an installation does to the window.
+  InstallView& InstallProgress() { return installView_; }
   // The box that "Info" shows (created after this window); it must outlive
   // the window. Without one, "Info" does nothing.
   void SetAboutBox(AboutBox* about) { about_ = about; }
@@ -50,15 +73,15 @@ class MainWindow : public Form {
   PictureControl Hintergrund;
   TransparentLabel Kampagnenname;
   CreditsPanel Scroll;
-  std::array<TransparentLabel, kSceneSlots> Name;  // Name0 .. Name4
+  std::array<TransparentLabel, kMaxScenes> Name;  // Name0 .. Name4
   PictureControl Schiff;
   FlatProgressBar PB;
-  std::array<PictureControl, kSceneSlots> Okay;  // Okay0 .. Okay4
+  std::array<PictureControl, kMaxScenes> Okay;  // Okay0 .. Okay4
   TransparentLabel Label1;
   FlatButton Installieren;
   FlatButton Beenden;
   MemoBox Memo10;
-  std::array<FlatButton, kSceneSlots> Auftragstext;  // Auftragstext0 .. Auftragstext4
+  std::array<FlatButton, kMaxScenes> Auftragstext;  // Auftragstext0 .. Auftragstext4
   FlatButton Info;
 
   // Whether the first activation after showing has happened.
@@ -71,11 +94,8 @@ class MainWindow : public Form {
 
  private:
   void CreateControls();
-  // Runs FormActivate the first time only.
-  void FirstActivation();
 
   // Handlers named after control and event.
-  void FormCreate();
   void FormActivate();
   void BeendenClick();
   void InfoClick();
@@ -83,15 +103,12 @@ class MainWindow : public Form {
   void AuftragstextClick(int scene);
   void ScrollClick();
 
-  void DamagedPackageResponse();
-  std::wstring packageFolder_;
-  std::string ReadBriefing(int scene) const;
-
+  Events events_;
   AboutBox* about_ = nullptr;
   bool activated_ = false;
-  LoadedPackage package_;
   BriefingPanelSurface briefingSurface_{Scroll, Schiff, Memo10};
-  BriefingViewer viewer_{briefingSurface_, [this](int scene) { return ReadBriefing(scene); }};
+  BriefingViewer viewer_{briefingSurface_,
+                         [this](int scene) { return events_.briefing ? events_.briefing(scene) : std::string(); }};
   InstallProgressView installView_{*this, viewer_, PB, Okay};
 };
 

@@ -15,8 +15,19 @@ void PictureControl::Create(Form& form, int left, int top, int resourceId, bool 
 
 void PictureControl::ScaleChanged() { picture_ = &PictureAtScale(resourceId_, Scale()); }
 
-void PictureControl::PaintLayer(HDC dc, POINT origin) const { picture_->Draw(dc, origin.x, origin.y); }
+const JpegImage& PictureControl::Picture() const {
+  if (!picture_) picture_ = &PictureAtScale(resourceId_, Scale());
+  return *picture_;
+}
 
-void PictureControl::Paint(HDC dc) { picture_->Draw(dc, 0, 0); }
+void PictureControl::ReleasePicture() {
+  if (!picture_) return;
+  picture_ = nullptr;
+  ReleasePictureAtScale(resourceId_, Scale());
+}
+
+void PictureControl::PaintLayer(HDC dc, POINT origin) const { Picture().Draw(dc, origin.x, origin.y); }
+
+void PictureControl::Paint(HDC dc) { Picture().Draw(dc, 0, 0); }
 
 }  // namespace havenlicht

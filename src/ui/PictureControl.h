@@ -14,7 +14,11 @@ class PictureControl : public Control {
  public:
   // Throws Error when the resource cannot be decoded or the window not made.
   void Create(Form& form, int left, int top, int resourceId, bool visible = true);
-  const JpegImage& Picture() const { return *picture_; }
+  const JpegImage& Picture() const;
+  // Frees the decoded picture while the control is not to be seen again
+  // soon (a window that is done with); should it be drawn after all, the
+  // picture is decoded anew then.
+  void ReleasePicture();
 
   void PaintLayer(HDC dc, POINT origin) const override;
 
@@ -27,7 +31,7 @@ class PictureControl : public Control {
 
  private:
   int resourceId_ = 0;
-  const JpegImage* picture_ = nullptr;
+  mutable const JpegImage* picture_ = nullptr;  // null: released
 };
 
 }  // namespace havenlicht

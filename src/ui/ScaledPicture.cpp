@@ -18,11 +18,16 @@ namespace {
 // at twice the size above it.
 bool UsesTwiceSize(const DpiScale& scale) { return scale.Dpi() > DpiScale::kDesignDpi; }
 
+std::map<std::pair<int, int>, std::unique_ptr<JpegImage>>& MadePictures() {
+  static std::map<std::pair<int, int>, std::unique_ptr<JpegImage>> made;
+  return made;
+}
+
 }  // namespace
 
 const JpegImage& PictureAtScale(int resourceId, const DpiScale& scale) {
   if (scale.IsDesign()) return JpegImage::FromResource(resourceId);
-  static std::map<std::pair<int, int>, std::unique_ptr<JpegImage>> made;
+  auto& made = MadePictures();
   auto key = std::make_pair(resourceId, scale.Dpi());
   if (auto it = made.find(key); it != made.end()) return *it->second;
 
@@ -39,6 +44,13 @@ const JpegImage& PictureAtScale(int resourceId, const DpiScale& scale) {
     drawn->SetDesignSize(design);  // exactly twice the size (192 dpi): the drawing as it is
   }
   return *made.emplace(key, std::move(drawn)).first->second;
+}
+
+void ReleasePictureAtScale(int resourceId, const DpiScale& scale) {
+  if (scale.IsDesign())
+    JpegImage::ReleaseResource(resourceId);
+  else
+    MadePictures().erase({resourceId, scale.Dpi()});
 }
 
 namespace {

@@ -18,6 +18,9 @@ class JpegImage;
 // and scale and kept until the process ends; at 96 dpi it is
 // JpegImage::FromResource(resourceId). Throws Error.
 const JpegImage& PictureAtScale(int resourceId, const DpiScale& scale);
+// Frees the picture PictureAtScale keeps for the resource at `scale`; the
+// next call makes it anew. References to it are no longer valid.
+void ReleasePictureAtScale(int resourceId, const DpiScale& scale);
 
 // A BITMAP resource of 24 bits per pixel whose bottom-left pixel's colour
 // is its see-through background, at `scale`. That colour stays out of the

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/Error.h"
+#include "base/Paths.h"
 #include "win/FileEvents.h"
 #include "win/FileLinks.h"
 
@@ -31,6 +32,20 @@ void ClearReadOnly(HANDLE file) {
   SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof(basic));
 }
 
+// A failure as the caller named its kind; the system's code goes with InOut.
+[[noreturn]] void Fail(ErrorKind kind, const std::wstring& path, DWORD code) {
+  switch (kind) {
+    case ErrorKind::InOut:
+      throw InOutError(code);
+    case ErrorKind::FileNotOpened:
+    case ErrorKind::FileNotCreated:
+      throw Error(kind, path);
+    default:
+      throw Error(kind);
+  }
+}
+[[noreturn]] void FailWithLastError(ErrorKind kind, const std::wstring& path = {}) { Fail(kind, path, GetLastError()); }
+
 DWORD ShareMode(Sharing sharing) {
   return sharing == Sharing::None ? 0 : sharing == Sharing::Read ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
 }
@@ -41,10 +56,10 @@ bool HasAttribute(DWORD attributes, DWORD wanted) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & wanted) != 0;
 }
 
-void Seek(HANDLE file, std::uint64_t offset) {
+bool Seek(HANDLE file, std::uint64_t offset) {
   LARGE_INTEGER position;
   position.QuadPart = static_cast<LONGLONG>(offset);
-  if (!SetFilePointerEx(file, position, nullptr, FILE_BEGIN)) ThrowLastError();
+  return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) != FALSE;
 }
 
 // Reports a target that cannot be replaced before anything is written: a
@@ -109,8 +124,6 @@ void CopyBetween(HANDLE source, HANDLE target) {
   }
 }
 
-std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L"\\/") + 1); }
-
 // A temporary file beside `beside`: under the `given` name (made when it is
 // first written), or else a new, empty file whose name no other file has.
 // Removed again unless it was moved over the target.
@@ -139,7 +152,7 @@ class TemporaryFile {
     for (int attempt = 0; attempt < 100; ++attempt) {
       wchar_t name[32];
       swprintf(name, 32, L"hl%04X.tmp", ++counter & 0xFFFF);
-      path_ = FolderOf(beside) + name;
+      path_ = FolderOfPath(beside) + name;
       FileHandle created(CreateFileW(SystemPath(path_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                      FILE_ATTRIBUTE_NORMAL | kNoFollowFlags, nullptr));
       if (created.Valid()) return;
@@ -161,13 +174,17 @@ std::wstring SystemPath(const std::wstring& path) {
   return path;
 }
 
-InFile InFile::Open(const std::wstring& path, Sharing sharing) {
+InFile InFile::Open(const std::wstring& path, Sharing sharing, FailureKinds failures) {
   NoteFileOperation(FileOperation::Read, path);
   FileHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, ShareMode(sharing), nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | kNoFollowFlags, nullptr));
-  if (!file.Valid()) ThrowLastError();
-  RefuseLink(file.Get(), path);
-  return InFile(std::move(file));
+  if (!file.Valid()) FailWithLastError(failures.open, path);
+  try {
+    RefuseLink(file.Get(), path);
+  } catch (const InOutError& e) {
+    Fail(failures.open, path, e.Code());
+  }
+  return InFile(std::move(file), failures.transfer);
 }
 
 std::size_t InFile::ReadSome(char* into, std::size_t size) {
@@ -175,7 +192,7 @@ std::size_t InFile::ReadSome(char* into, std::size_t size) {
   while (done < size) {
     DWORD got = 0;
     const auto piece = static_cast<DWORD>(std::min(size - done, kLargestPiece));
-    if (!ReadFile(file_.Get(), into + done, piece, &got, nullptr)) ThrowLastError();
+    if (!ReadFile(file_.Get(), into + done, piece, &got, nullptr)) FailWithLastError(transfer_);
     if (got == 0) break;
     done += got;
   }
@@ -183,7 +200,7 @@ std::size_t InFile::ReadSome(char* into, std::size_t size) {
 }
 
 std::string InFile::ReadRange(std::uint64_t offset, std::size_t count) {
-  Seek(file_.Get(), offset);
+  if (!Seek(file_.Get(), offset)) FailWithLastError(transfer_);
   std::string bytes(count, '\0');
   bytes.resize(ReadSome(bytes.data(), bytes.size()));
   return bytes;
@@ -191,67 +208,54 @@ std::string InFile::ReadRange(std::uint64_t offset, std::size_t count) {
 
 std::string InFile::ReadRest() {
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file_.Get(), &size)) ThrowLastError();
+  if (!GetFileSizeEx(file_.Get(), &size)) FailWithLastError(transfer_);
   // A file that grows meanwhile is read to the size it had; one that shrinks, to its end.
   std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
   bytes.resize(ReadSome(bytes.data(), bytes.size()));
   return bytes;
 }
 
-OutFile OutFile::Create(const std::wstring& path, Sharing sharing, bool hidden) {
+OutFile OutFile::Create(const std::wstring& path, Sharing sharing, bool hidden, FailureKinds failures) {
   NoteFileOperation(FileOperation::Write, path);
-  if (HasAttribute(Attributes(path), FILE_ATTRIBUTE_READONLY)) throw InOutError(ERROR_ACCESS_DENIED);
+  if (HasAttribute(Attributes(path), FILE_ATTRIBUTE_READONLY)) Fail(failures.open, path, ERROR_ACCESS_DENIED);
   // Made new where missing; an existing file is opened as it is, checked,
   // and only then emptied, so that a link is refused before its target is
   // touched (CREATE_ALWAYS would empty the target first under Wine).
   FileHandle file = CreateNewFile(path, sharing, hidden);
   if (!file.Valid()) {
-    if (GetLastError() != ERROR_FILE_EXISTS) ThrowLastError();
+    if (GetLastError() != ERROR_FILE_EXISTS) FailWithLastError(failures.open, path);
     file = FileHandle(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, ShareMode(sharing), nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL | kNoFollowFlags, nullptr));
-    if (!file.Valid()) ThrowLastError();
-    RefuseLink(file.Get(), path);
-    if (!SetEndOfFile(file.Get())) ThrowLastError();
+    if (!file.Valid()) FailWithLastError(failures.open, path);
+    if (!IsOwnFile(file.Get(), path)) Fail(failures.open, path, kLinkRefusedCode);
+    if (!SetEndOfFile(file.Get())) FailWithLastError(failures.open, path);
   }
-  return OutFile(std::move(file));
+  return OutFile(std::move(file), failures.transfer);
 }
 
 OutFile OutFile::CreateNew(const std::wstring& path, Sharing sharing) {
   NoteFileOperation(FileOperation::Write, path);
   FileHandle file = CreateNewFile(path, sharing, false);
   if (!file.Valid()) ThrowLastError();
-  return OutFile(std::move(file));
+  return OutFile(std::move(file), ErrorKind::InOut);
 }
 
 void OutFile::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;
     const auto piece = static_cast<DWORD>(std::min(bytes.size(), kLargestPiece));
-    if (!WriteFile(file_.Get(), bytes.data(), piece, &written, nullptr)) ThrowLastError();
-    if (written == 0) throw InOutError(kDiskFullCode);
+    if (!WriteFile(file_.Get(), bytes.data(), piece, &written, nullptr)) FailWithLastError(transfer_);
+    if (written == 0) Fail(transfer_, {}, kDiskFullCode);
     bytes.remove_prefix(written);
   }
 }
 
-OutFile OutFile::OpenExisting(const std::wstring& path) {
-  NoteFileOperation(FileOperation::Write, path);
-  FileHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | kNoFollowFlags, nullptr));
-  if (!file.Valid()) ThrowLastError();
-  RefuseLink(file.Get(), path);
-  return OutFile(std::move(file));
-}
-
-void OutFile::CutHere() {
-  if (!SetEndOfFile(file_.Get())) ThrowLastError();
-}
-
 void OutFile::Flush() {
-  if (!FlushFileBuffers(file_.Get())) ThrowLastError();
+  if (!FlushFileBuffers(file_.Get())) FailWithLastError(transfer_);
 }
 
 void OutFile::Close() {
-  if (!file_.Close()) ThrowLastError();
+  if (!file_.Close()) FailWithLastError(transfer_);
 }
 
 std::string ReadWholeFile(const std::wstring& path, Sharing sharing) { return InFile::Open(path, sharing).ReadRest(); }
@@ -294,14 +298,6 @@ void ReplaceFileContents(const std::wstring& path, std::string_view bytes, const
     throw InOutError(error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED);
   }
   temporary.MarkMoved();
-}
-
-void RewriteFileInPlace(const std::wstring& path, std::string_view bytes) {
-  OutFile file = OutFile::OpenExisting(path);
-  file.Write(bytes);
-  file.CutHere();
-  file.Flush();
-  file.Close();
 }
 
 void WritePrefixedCopy(const std::wstring& from, const std::wstring& to, std::string_view prefix) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Error.h"
 #include "win/Handles.h"
 
 namespace havenlicht::win {
@@ -18,10 +19,20 @@ namespace havenlicht::win {
 // What other programs may do with a file while it is open here.
 enum class Sharing { None, Read, ReadWrite };
 
+// What a file's failures raise: by default InOutError with the system's
+// error code. A caller that reports them in the program's own terms names
+// the kinds once, at the open: `open` for the open (FileNotOpened and
+// FileNotCreated carry the path), `transfer` for every read, write, flush
+// and close after it (StreamRead, StreamWrite).
+struct FailureKinds {
+  ErrorKind open = ErrorKind::InOut;
+  ErrorKind transfer = ErrorKind::InOut;
+};
+
 // A file open for reading.
 class InFile {
  public:
-  static InFile Open(const std::wstring& path, Sharing sharing);
+  static InFile Open(const std::wstring& path, Sharing sharing, FailureKinds failures = {});
   // Up to `count` bytes from `offset`, fewer when the file ends first.
   std::string ReadRange(std::uint64_t offset, std::size_t count);
   // Every byte from the current position to the end.
@@ -30,8 +41,9 @@ class InFile {
   std::size_t ReadSome(char* into, std::size_t size);
 
  private:
-  explicit InFile(FileHandle file) : file_(std::move(file)) {}
+  InFile(FileHandle file, ErrorKind transfer) : file_(std::move(file)), transfer_(transfer) {}
   FileHandle file_;
+  ErrorKind transfer_;
 };
 
 // A file created anew (or emptied) for writing. A file with the read-only
@@ -43,22 +55,19 @@ class OutFile {
   // hidden one can be emptied, which the system refuses otherwise).
   // A link under that name is refused before anything is written
   // (win/FileLinks.h), as it is by every open of this layer.
-  static OutFile Create(const std::wstring& path, Sharing sharing, bool hidden = false);
+  static OutFile Create(const std::wstring& path, Sharing sharing, bool hidden = false, FailureKinds failures = {});
   // A file that must not exist yet (CREATE_NEW): one the run records as new.
   static OutFile CreateNew(const std::wstring& path, Sharing sharing);
-  // An existing file, opened to be written over from its start; no sharing.
-  static OutFile OpenExisting(const std::wstring& path);
   void Write(std::string_view bytes);
-  // Makes the current position the end of the file.
-  void CutHere();
   void Flush();
   void Close();
   // Closes without a word, on the way out of a failure.
   void Abandon() noexcept { file_.Close(); }
 
  private:
-  explicit OutFile(FileHandle file) : file_(std::move(file)) {}
+  OutFile(FileHandle file, ErrorKind transfer) : file_(std::move(file)), transfer_(transfer) {}
   FileHandle file_;
+  ErrorKind transfer_;
 };
 
 std::string ReadWholeFile(const std::wstring& path, Sharing sharing);
@@ -85,12 +94,6 @@ struct Replacement {
 // before anything is written; on failure the old target stays and the
 // temporary file is removed.
 void ReplaceFileContents(const std::wstring& path, std::string_view bytes, const Replacement& how = {});
-
-// Writes the bytes over the file's own and cuts it to their length. Needs no
-// room on the drive beyond what the file already takes when the bytes are not
-// longer, so it can put a file back on a full drive where
-// ReplaceFileContents cannot; a failure midway leaves it half written.
-void RewriteFileInPlace(const std::wstring& path, std::string_view bytes);
 
 // Creates or empties `to` and writes `prefix`, then every byte of `from`,
 // through a small buffer. `from` is opened first (others may read it

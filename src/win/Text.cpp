@@ -11,20 +11,7 @@ std::wstring Widen(const std::string& cp1252) {
   return std::wstring(units.begin(), units.end());
 }
 
-std::string Narrow(const std::wstring& wide) {
-  std::string bytes;
-  bytes.reserve(wide.size());
-  for (std::size_t i = 0; i < wide.size(); ++i) {
-    const wchar_t unit = wide[i];
-    const bool pair =
-        unit >= 0xD800 && unit <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF;
-    const std::optional<unsigned char> byte =
-        unit >= 0xD800 && unit <= 0xDFFF ? std::nullopt : ToCp1252(static_cast<char32_t>(unit));
-    bytes.push_back(byte ? static_cast<char>(*byte) : '?');
-    if (pair) ++i;  // a character outside the plane is one '?'
-  }
-  return bytes;
-}
+std::string Narrow(const std::wstring& wide) { return Utf16ToCp1252Marked(std::u16string(wide.begin(), wide.end())); }
 
 std::optional<std::string> NarrowExactly(const std::wstring& wide) {
   return Utf16ToCp1252(std::u16string(wide.begin(), wide.end()));

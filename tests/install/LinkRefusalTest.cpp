@@ -100,7 +100,6 @@ TEST_F(LinkRefusalTest, TheFileLayerRefusesALinkForEveryKindOfAccess) {
       {"create", throws([](const std::wstring& p) { win::OutFile::Create(p, win::Sharing::Read).Write("x"); })},
       {"create new", throws([](const std::wstring& p) { win::OutFile::CreateNew(p, win::Sharing::Read); })},
       {"write whole", throws([](const std::wstring& p) { win::WriteWholeFile(p, "x"); })},
-      {"rewrite in place", throws([](const std::wstring& p) { win::RewriteFileInPlace(p, "x"); })},
       {"replace contents", throws([](const std::wstring& p) { win::ReplaceFileContents(p, "x"); })},
       {"prefixed copy", throws([&](const std::wstring& p) { win::WritePrefixedCopy(source, p, "HEADER"); })},
       {"copy to a new file", throws([&](const std::wstring& p) { win::CopyToNewFile(source, p); })},

@@ -95,7 +95,9 @@ TEST_F(BadPackageTest, GarbageDescriptionFilesGiveValuesInRange) {
       EXPECT_LE(value->size(), 1023u);
     for (int n = 0; n < kMaxScenes; ++n) {
       EXPECT_LE(description.sceneNames[n].size(), 1023u);
-      if (n >= SceneRows(description.sceneCount)) EXPECT_EQ(description.sceneNames[n], "");
+      if (n >= SceneRows(description.sceneCount)) {
+        EXPECT_EQ(description.sceneNames[n], "");
+      }
     }
     const LoadedPackage loaded = Load();
     EXPECT_TRUE(loaded.state == PackageState::Ready || loaded.state == PackageState::PackageDamaged);

@@ -49,6 +49,10 @@ std::pair<unsigned long, std::string> TranscodeError(const std::string& source, 
   return {0, "(no error)"};
 }
 
+// "abc" through the table's byte code (256 - b): 9F 9E 9D, then the filler
+// 26 as 230 (E6) up to the table's length.
+std::string AbcDecoded() { return std::string("\x9F\x9E\x9D") + std::string(kTextTableLength - 3, '\xE6'); }
+
 TEST(TranscodeTextTableTest, DecodesAShortTableAndFillsItUp) {
   TempFolder folder;
   const std::string cod = Content(30000);
@@ -77,7 +81,7 @@ TEST(TranscodeTextTableTest, ReplacesALongerTargetWhole) {
   WriteBytes(folder / "src", "abc");
   WriteBytes(folder / "dst", std::string(50000, 'z'));
   TranscodeTextTable(win::Widen(folder / "src"), win::Widen(folder / "dst"));
-  EXPECT_TRUE(ReadBytes(folder / "dst") == TranscodeTable("abc"));
+  EXPECT_TRUE(ReadBytes(folder / "dst") == AbcDecoded());
 }
 
 TEST(TranscodeTextTableTest, MissingSourceIsCode2) {
@@ -155,7 +159,7 @@ TEST(TranscodeTextTableTest, SourceBeingWrittenByAnotherProgramIsCode32) {
   writer.Close();
   win::FileHandle reader = Hold(folder / "text.cod", GENERIC_READ, FILE_SHARE_READ);
   TranscodeTextTable(win::Widen(folder / "text.cod"), win::Widen(folder / "text.txt"));
-  EXPECT_TRUE(ReadBytes(folder / "text.txt") == TranscodeTable("abc"));
+  EXPECT_TRUE(ReadBytes(folder / "text.txt") == AbcDecoded());
 }
 
 TEST(TranscodeTextTableTest, MissingTargetFolderIsCode3) {

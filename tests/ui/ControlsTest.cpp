@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/Error.h"
 #include "resource.h"
@@ -61,6 +62,28 @@ TEST(PictureControl, HiddenShowsWhatLiesBeneath) {
   EXPECT_EQ(ScreenPixel(form.Handle(), 42, 52), RGB(1, 2, 3));
   tick.Show(true);
   EXPECT_EQ(ScreenPixel(form.Handle(), 42, 52), JpegImage::FromResource(IDR_TICK).Pixel(12, 12));
+}
+
+// A window that is done with frees its picture; drawn after all, the
+// control decodes it anew and shows the same pixels, as a layer beneath a
+// transparent control too.
+TEST(PictureControl, DrawsItsPictureAgainAfterReleasingIt) {
+  HostForm form(RGB(1, 2, 3));
+  PictureControl tick;
+  tick.Create(form, 30, 40, IDR_TICK);
+  std::vector<COLORREF> before;
+  for (POINT p : {POINT{0, 0}, POINT{12, 12}, POINT{24, 24}})
+    before.push_back(ScreenPixel(form.Handle(), 30 + p.x, 40 + p.y));
+  EXPECT_NE(before[1], RGB(1, 2, 3));
+  tick.ReleasePicture();
+  tick.ReleasePicture();  // a second release finds nothing to free
+  InvalidateRect(form.Handle(), nullptr, FALSE);
+  InvalidateRect(tick.Handle(), nullptr, FALSE);
+  std::vector<COLORREF> after;
+  for (POINT p : {POINT{0, 0}, POINT{12, 12}, POINT{24, 24}})
+    after.push_back(ScreenPixel(form.Handle(), 30 + p.x, 40 + p.y));
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(tick.Picture().Pixel(12, 12), before[1]);
 }
 
 // Counts the pixels of one colour in a rectangle of the form's client area.
@@ -174,6 +197,48 @@ TEST(FlatProgressBar, EachRaiseIsOnScreenWithoutMessages) {
   EXPECT_EQ(pixel(373, 208), intro.Pixel(373, 208));
   ReleaseDC(form.Handle(), dc);
 }
+
+// A bar drawn step by step shows at every position, going up, going down and
+// jumping, what it would show drawn afresh: no step that changes the bar is
+// skipped, and none leaves a block behind. The ranges do not divide evenly
+// into the bar's blocks or pixels.
+struct FollowCase {
+  bool smooth;
+  int max;
+};
+
+class ProgressFollowTest : public testing::TestWithParam<FollowCase> {};
+
+TEST_P(ProgressFollowTest, TheScreenShowsEveryPosition) {
+  const FollowCase& c = GetParam();
+  const COLORREF ground = RGB(0, 0, 0);
+  const COLORREF blue = RGB(51, 102, 153);
+  HostForm form(ground);
+  FlatProgressBar bar;
+  // Bar area x 2..101 (100 pixels): 10 blocks of 8 with gaps of 2.
+  bar.Create(form, 0, 0, 104, 15, {c.smooth});
+  ScreenPixel(form.Handle(), 0, 0);  // everything painted once
+  bar.SetMax(c.max);
+  std::vector<int> positions;
+  for (int p = 0; p <= c.max; ++p) positions.push_back(p);
+  for (int p = c.max; p >= 0; --p) positions.push_back(p);
+  for (int p : {c.max, 0, c.max / 2, 1, c.max - 1, c.max / 3, c.max}) positions.push_back(p);
+  HDC dc = GetDCEx(form.Handle(), nullptr, DCX_CACHE);
+  for (int p : positions) {
+    bar.SetPosition(p);
+    const int filled = bar.FilledWidth();
+    for (int x = 0; x < 100; ++x) {
+      const bool inBar = x < filled && (c.smooth || x % 10 < 8);
+      ASSERT_EQ(GetPixel(dc, 2 + x, 7), inBar ? blue : ground)
+          << "position " << p << " of " << c.max << ", pixel " << x << ", filled " << filled;
+    }
+  }
+  ReleaseDC(form.Handle(), dc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, ProgressFollowTest,
+                         testing::Values(FollowCase{false, 7}, FollowCase{false, 23}, FollowCase{false, 301},
+                                         FollowCase{true, 7}, FollowCase{true, 301}));
 
 TEST(FlatProgressBar, SmoothBarLiesTwoPixelsInsideTheFrame) {
   HostForm form(RGB(0, 0, 0));

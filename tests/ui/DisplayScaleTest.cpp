@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Flow.h"
 #include "resource.h"
 #include "support/GameFixture.h"
 #include "ui/Dpi.h"
@@ -81,12 +82,13 @@ void MoveToDpi(MainWindow& m, int dpi) {
 struct DpiFixture : testing::TestWithParam<int> {
   DpiFixture() {
     win::SetMessageSink([](const win::Message&) {});
-    main.Create(win::Widen(package.Path()));
+    flow.CreateMainWindow(main);
   }
   ~DpiFixture() override { win::SetMessageSink({}); }
   test::GameInstallation game;
   test::AppPathsEntry entry{game.Path()};
   test::CampaignPackage package;
+  Flow flow{win::Widen(package.Path())};
   MainWindow main;
 };
 
@@ -152,7 +154,9 @@ TEST_P(PictureAtScaleTest, IsTheDesignSizeScaledAndMadeOnce) {
   EXPECT_EQ(picture.DesignSize().cx, design.Width());
   EXPECT_EQ(picture.DesignSize().cy, design.Height());
   EXPECT_EQ(&PictureAtScale(c.id, DpiScale(c.dpi)), &picture);
-  if (c.dpi == 96) EXPECT_EQ(&picture, &design);
+  if (c.dpi == 96) {
+    EXPECT_EQ(&picture, &design);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, PictureAtScaleTest,

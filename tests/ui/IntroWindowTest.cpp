@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ErrorTexts.h"
+#include "app/Flow.h"
 #include "base/Error.h"
 #include "install/InstallJournal.h"
 #include "install/core/JournalFormat.h"
@@ -63,9 +64,10 @@ class IntroWindowTest : public testing::Test {
   // Creates the window; the drive search looks only below `roots`.
   void CreateIntro(std::vector<std::string> roots) {
     intro.Create();
+    flow.AttachIntro(intro);
     std::vector<std::wstring> wideRoots;
     for (const std::string& root : roots) wideRoots.push_back(win::Widen(root));
-    intro.FileFind.SetSearchRoots(std::move(wideRoots));
+    flow.FileFind.SetSearchRoots(std::move(wideRoots));
   }
   void ExpectOneMessage(const std::string& text, const std::string& caption, win::MessageIcon icon) {
     ASSERT_EQ(messages.size(), 1u);
@@ -78,7 +80,9 @@ class IntroWindowTest : public testing::Test {
   std::vector<win::Message> messages;
   std::vector<bool> visibleAtBox;
   test::TempFolder empty{"empty"};
-  IntroWindow intro{kProgramFolder};
+  // The check is the flow's; the window raises the event it runs on.
+  Flow flow{kProgramFolder};
+  IntroWindow intro;
 };
 
 TEST_F(IntroWindowTest, IsBuiltHiddenAsDesigned) {
@@ -162,10 +166,12 @@ TEST_F(IntroWindowTest, AnyOtherVersionIsWarnedAboutAndTheCheckPasses) {
     SCOPED_TRACE(variant);
     test::GameInstallation game(variant);
     test::AppPathsEntry entry(game.Path().substr(0, game.Path().size() - 1));
-    IntroWindow window(kProgramFolder);
+    Flow windowFlow(kProgramFolder);
+    IntroWindow window;
     messages.clear();
     visibleAtBox.clear();
     window.Create();
+    windowFlow.AttachIntro(window);
     window.ShowAndCheck();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(win::Narrow(messages[0].text), kGameVersionWarning);
@@ -341,7 +347,8 @@ TEST_F(IntroWindowTest, AnInterruptedInstallationIsSettledBeforeTheTableIsBacked
     test::TempFolder package("pkg");
     // The package's files lie in the folder its journal names; for the own
     // package that is the program's folder.
-    IntroWindow window(c.ownPackage ? test::WidePath(package.Path()) : kProgramFolder);
+    Flow windowFlow(c.ownPackage ? test::WidePath(package.Path()) : kProgramFolder);
+    IntroWindow window;
     const std::string oldTable = test::ReadBytes(game / "text.cod");
     test::WriteBytes(game / "textcod.bak", "alte Sicherung");
     test::WriteBytes(game / "text.cod.havenlicht-alt", oldTable);
@@ -357,7 +364,8 @@ TEST_F(IntroWindowTest, AnInterruptedInstallationIsSettledBeforeTheTableIsBacked
     test::WriteBytes(game / kJournalFileName, EncodeJournal(journal));
     test::AppPathsEntry entry(game.Path().substr(0, game.Path().size() - 1));
     window.Create();
-    window.FileFind.SetSearchRoots({test::WidePath(empty.Path())});
+    windowFlow.AttachIntro(window);
+    windowFlow.FileFind.SetSearchRoots({test::WidePath(empty.Path())});
 
     window.ShowAndCheck();
     ASSERT_EQ(messages.size(), 1u);
@@ -425,14 +433,16 @@ TEST_F(IntroWindowTest, AnUnreadableJournalIsNamedAndNothingIsChanged) {
   for (const std::string& bytes : {std::string("not a journal"), laterVersion}) {
     messages.clear();
     visibleAtBox.clear();
-    IntroWindow window(kProgramFolder);
+    Flow windowFlow(kProgramFolder);
+    IntroWindow window;
     test::GameInstallation game("v10005");
     test::WriteBytes(game / "textcod.bak", "alte Sicherung");
     test::WriteBytes(game / kJournalFileName, bytes);
     const test::TreeSnapshot before = test::SnapshotTree(game.Path());
     test::AppPathsEntry entry(game.Path().substr(0, game.Path().size() - 1));
     window.Create();
-    window.FileFind.SetSearchRoots({test::WidePath(empty.Path())});
+    windowFlow.AttachIntro(window);
+    windowFlow.FileFind.SetSearchRoots({test::WidePath(empty.Path())});
 
     window.ShowAndCheck();
     ASSERT_EQ(messages.size(), 1u);

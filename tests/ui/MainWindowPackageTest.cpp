@@ -2,10 +2,12 @@
 // check of its first activation, the briefings and the installation.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ErrorTexts.h"
+#include "app/Flow.h"
 #include "support/GameFixture.h"
 #include "support/ProgramFilesGame.h"
 #include "ui/AboutBox.h"
@@ -30,7 +32,10 @@ class MainWindowPackageTest : public testing::Test {
   }
   ~MainWindowPackageTest() override { win::SetMessageSink({}); }
 
-  void Open(const test::CampaignPackage& package) { main.Create(win::Widen(package.Path())); }
+  void Open(const test::CampaignPackage& package) {
+    flow.emplace(win::Widen(package.Path()));
+    flow->CreateMainWindow(main);
+  }
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
     for (const auto& m : messages) texts.push_back(win::Narrow(m.text));
@@ -40,6 +45,7 @@ class MainWindowPackageTest : public testing::Test {
   test::GameInstallation game;
   test::AppPathsEntry entry{game.Path()};
   std::vector<win::Message> messages;
+  std::optional<Flow> flow;
   MainWindow main;
 };
 
@@ -206,6 +212,30 @@ TEST_F(MainWindowPackageTest, InstallierenInstallsAndEndsTheProgram) {
     EXPECT_TRUE(test::FileExists(game / ("Szenes\\Nordmeer" + std::to_string(n) + ".szs"))) << n;
   }
   EXPECT_EQ(test::SnapshotTree(package.Path()).size(), 1u);  // the program alone
+  MSG msg;
+  EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+// A message box dispatches messages while it is open: a second click on
+// "Installieren" then (or any handler that would start work) finds the flow
+// busy and does nothing, so the run is not started again over itself.
+TEST_F(MainWindowPackageTest, AClickWhileTheRunIsBusyStartsNothing) {
+  test::CampaignPackage package;
+  Open(package);
+  main.ShowActive();
+  std::vector<bool> busyAtBox;
+  win::SetMessageSink([&](const win::Message& m) {
+    messages.push_back(m);
+    busyAtBox.push_back(flow->Busy());
+    if (messages.size() == 1) test::Click(main.Installieren.Handle(), 10, 10);
+  });
+  test::Click(main.Installieren.Handle(), 10, 10);
+
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(win::Narrow(messages[0].text), "Die Kampagne wurde erfolgreich installiert !\r\n\r\n");
+  EXPECT_EQ(busyAtBox, std::vector<bool>{true});
+  EXPECT_FALSE(flow->Busy());
+  EXPECT_EQ(main.Handle(), nullptr);
   MSG msg;
   EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Flow.h"
 #include "resource.h"
 #include "support/GameFixture.h"
 #include "ui/AboutBox.h"
@@ -34,11 +35,12 @@ struct EmptyPackage {
 struct MainFixture : testing::Test {
   MainFixture() {
     win::SetMessageSink([this](const win::Message& m) { messages.push_back(win::Narrow(m.text)); });
-    main.Create(win::Widen(setting.package.Path()));
+    flow.CreateMainWindow(main);
   }
   ~MainFixture() override { win::SetMessageSink({}); }
   EmptyPackage setting;
   std::vector<std::string> messages;
+  Flow flow{win::Widen(setting.package.Path())};
   MainWindow main;
 };
 
@@ -180,8 +182,9 @@ class MainWindowCloseTest : public testing::TestWithParam<CloseCase> {};
 
 TEST_P(MainWindowCloseTest, EndsTheProgram) {
   EmptyPackage setting;
+  Flow flow(win::Widen(setting.package.Path()));
   MainWindow main;
-  main.Create(win::Widen(setting.package.Path()));
+  flow.CreateMainWindow(main);
   main.ShowActive();
   GetParam().close(main);
   EXPECT_EQ(main.Handle(), nullptr);  // the window is gone

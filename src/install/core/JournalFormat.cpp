@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/Utf8.h"
+
 namespace havenlicht {
 
 namespace {
@@ -69,27 +71,7 @@ std::uint32_t ReadU32At(std::string_view bytes, std::size_t at) {
 
 // Well-formed UTF-8 without NUL: a path the program can have written.
 bool IsPathText(std::string_view text) {
-  if (text.empty()) return false;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<std::uint8_t>(text[i]);
-    if (lead == 0) return false;
-    std::size_t length = lead < 0x80           ? 1
-                         : (lead >> 5) == 0x6  ? 2
-                         : (lead >> 4) == 0xE  ? 3
-                         : (lead >> 3) == 0x1E ? 4
-                                               : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<std::uint8_t>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
+  return !text.empty() && text.find('\0') == std::string_view::npos && DecodeUtf8(text).has_value();
 }
 
 bool KnownRole(std::uint8_t role) { return role >= 1 && role <= 3; }

@@ -3,47 +3,13 @@
 #include <optional>
 
 #include "base/Cp1252.h"
+#include "base/Utf8.h"
 
 namespace havenlicht {
 
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-// The characters of valid UTF-8 (shortest forms, no surrogates, at most
-// U+10FFFF); nullopt for anything else.
-std::optional<std::u32string> DecodeUtf8(std::string_view bytes) {
-  std::u32string text;
-  text.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    int length = 0;
-    char32_t c = 0;
-    char32_t smallest = 0;
-    if (lead < 0x80) {
-      length = 1, c = lead;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2, c = lead & 0x1F, smallest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3, c = lead & 0x0F, smallest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4, c = lead & 0x07, smallest = 0x10000;
-    } else {
-      return std::nullopt;
-    }
-    if (bytes.size() - i < static_cast<std::size_t>(length)) return std::nullopt;
-    for (int k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) return std::nullopt;
-      c = (c << 6) | (next & 0x3F);
-    }
-    if (c < smallest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-    text.push_back(c);
-    i += static_cast<std::size_t>(length);
-  }
-  return text;
-}
 
 std::u32string DecodeUtf16(std::string_view bytes, bool bigEndian) {
   std::u32string text;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/Limits.h"
+#include "base/GameFiles.h"
 
 namespace havenlicht {
 

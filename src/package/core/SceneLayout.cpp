@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/AsciiCase.h"
 #include "base/Error.h"
 #include "package/core/PackageDescription.h"
 
@@ -28,8 +29,7 @@ namespace {
 bool IsDeviceName(std::string_view fileName) {
   std::string base(fileName.substr(0, fileName.find('.')));
   while (!base.empty() && base.back() == ' ') base.pop_back();
-  for (char& c : base)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : base) c = FoldAsciiCase(c);
   if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
   if (base.size() != 4 || (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0)) return false;
   const char digit = base[3];

@@ -13,6 +13,10 @@ inline constexpr std::size_t kCampaignIndexOffset = 20;
 inline constexpr std::size_t kBriefingOffset = 1264;
 inline constexpr std::size_t kBriefingLength = 2077;
 
+// Where the installation's progress bar stands once scene n is installed; the
+// main window's bar ends at the position of the last named scene.
+constexpr int ProgressAfterScene(int n) { return 3000 + 1000 * n; }
+
 // folder + campaignName + the digit n + ".szs". folder ends in a backslash.
 std::string SceneFileName(const std::string& folder, const std::string& campaignName, int n);
 

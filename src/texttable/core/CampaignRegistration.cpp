@@ -59,7 +59,7 @@ std::string TrimControls(std::string_view text) {
   return std::string(text.substr(begin, end - begin));
 }
 
-Registration RegisterCampaignInText(std::string_view plainText, const std::array<std::string, 5>& sceneNames,
+Registration RegisterCampaignInText(std::string_view plainText, const std::array<std::string, kMaxScenes>& sceneNames,
                                     char decimalSeparator) {
   std::vector<std::string> lines = SplitLines(plainText);
   Registration result;

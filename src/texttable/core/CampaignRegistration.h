@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/GameFiles.h"
+
 namespace havenlicht {
 
 inline constexpr char kCampaignMarker[] = "[KAMPAGNE]";
@@ -42,7 +44,7 @@ struct Registration {
 // then t, k and q worked out. Throws Error NotAnInteger (with the q text)
 // when t - k is not a multiple of five, TextTableFull when the text would no
 // longer fit the table.
-Registration RegisterCampaignInText(std::string_view plainText, const std::array<std::string, 5>& sceneNames,
+Registration RegisterCampaignInText(std::string_view plainText, const std::array<std::string, kMaxScenes>& sceneNames,
                                     char decimalSeparator);
 
 }  // namespace havenlicht

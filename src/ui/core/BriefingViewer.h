@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/GameFiles.h"
+
 namespace havenlicht {
 
 // What the briefing viewer drives on the main window: the credits panel,
@@ -56,7 +58,7 @@ class BriefingViewer {
   BriefingSurface& surface_;
   BriefingReader readBriefing_;
   std::string authorName_;
-  std::array<bool, 5> shown_{};
+  std::array<bool, kMaxScenes> shown_{};
   bool paused_ = false;
 };
 

@@ -1,7 +1,8 @@
 #include "ui/core/CreditsMarkup.h"
 
 #include <array>
-#include <cctype>
+
+#include "base/AsciiCase.h"
 
 namespace havenlicht {
 
@@ -42,22 +43,22 @@ CreditsLine ParseCreditsLine(std::string_view line) {
       continue;
     }
     if (i + 1 == line.size()) break;  // a lone "&" at the end
-    char code = static_cast<char>(std::tolower(static_cast<unsigned char>(line[i + 1])));
+    const char code = FoldAsciiCase(line[i + 1]);
     i += 2;
     switch (code) {
       case '&':
         result.text += '&';
         break;
-      case 'b':
+      case 'B':
         result.boldAlone = true;
         break;
-      case 'i':
+      case 'I':
         result.italic = true;
         break;
-      case 'u':
+      case 'U':
         result.underline = true;
         break;
-      case 'c': {
+      case 'C': {
         std::size_t end = line.find(';', i);
         std::size_t stop = end == std::string_view::npos ? line.size() : end;
         if (auto color = ParseColor(line.substr(i, stop - i))) result.color = color;

@@ -1,0 +1,113 @@
+// The main window's work: the package check at its creation, the check for
+// an installed campaign at its first activation, and the installation.
+#include <windows.h>
+
+#include "app/Flow.h"
+#include "base/GameFiles.h"
+#include "game/GameFolderLookup.h"
+#include "game/SystemVirtualization.h"
+#include "package/PackageFiles.h"
+#include "ui/MainWindow.h"
+#include "ui/WindowTexts.h"
+#include "win/MessageBox.h"
+#include "win/Text.h"
+
+namespace havenlicht {
+
+void Flow::CreateMainWindow(MainWindow& main) {
+  main_ = &main;
+  main.Create({[this] {
+                 if (!busy_) CheckInstalled();
+               },
+               [this] {
+                 if (!busy_) Install();
+               },
+               [this](int scene) { return ReadBriefing(scene); }});
+  CheckPackage();
+}
+
+void Flow::CheckPackage() {
+  BusyScope busy(busy_);
+  // The game is looked up a second time, not taken over from the intro
+  // window's check: the main window's creation has always done its own
+  // lookup, and a drive search then runs again.
+  const std::wstring gameFolder = LocateGameFolder();
+  if (gameFolder.empty()) {
+    package_.state = PackageState::GameMissing;
+    win::ShowMessage(kGameMissingMessage, kCaptionError, win::MessageIcon::Error);
+    main_->Installieren.Show(false);
+    return;
+  }
+  try {
+    package_ = LoadPackage(gameFolder, programFolder_);
+    if (package_.state == PackageState::PackageMissing) {
+      win::ShowMessage(kPackageDamagedMessage, kCaptionError, win::MessageIcon::Error);
+      main_->RefuseInstallation();
+      return;
+    }
+    const PackageDescription& description = package_.description;
+    main_->ShowCampaign(description.campaignName, description.authorName, description.sceneNames, package_.rowsShown);
+    if (package_.state == PackageState::PackageDamaged) {
+      win::ShowMessage(kPackageDamagedMessage, kCaptionError, win::MessageIcon::Error);
+      main_->RefuseInstallation();
+      return;
+    }
+    main_->OfferInstallation(package_.briefingButtons, package_.progressMax);
+  } catch (const std::exception&) {
+    win::ShowMessage(kFileSystemErrorMessage, kCaptionError, win::MessageIcon::Error);
+    // Destroying the window ends the program before it was ever shown.
+    DestroyWindow(main_->Handle());
+  }
+}
+
+void Flow::CheckInstalled() {
+  BusyScope busy(busy_);
+  // Only a package whose files were found is looked for in the game; with the
+  // game or the package missing there is no campaign to look for.
+  SystemVirtualization system;
+  const GameFileView files = ViewGameFolder(package_.gameFolder, system);
+  if (CampaignAlreadyInstalled(package_,
+                               [&](const std::wstring& relative) { return files.GameReads(relative, system); })) {
+    win::ShowMessage(kAlreadyInstalledMessage, kCaptionNotice, win::MessageIcon::Warning);
+    main_->Installieren.Enable(false);
+  }
+}
+
+std::string Flow::ReadBriefing(int scene) const {
+  return ReadBriefingText(ScenePath(package_.packageFolder, package_.description.campaignName, scene));
+}
+
+InstallPlan Flow::PlanInstallation(const GameFileView& files) const {
+  SystemVirtualization system;
+  InstallPlan plan;
+  plan.gameFolder = files.writeFolder;
+  plan.packageFolder = package_.packageFolder;
+  plan.scenesFolder = files.WritePath(win::Widen(kScenesFolderName) + L'\\');
+  plan.tableSource = files.GameReads(win::Widen(kTextTableName), system);
+  plan.createFolders = files.writeFolder != files.gameFolder;
+  // The names as the package check read and showed them; scenes beyond the
+  // rows shown are empty, so they are not installed.
+  plan.campaignName = package_.description.campaignName;
+  plan.sceneNames = package_.description.sceneNames;
+  return plan;
+}
+
+void Flow::Install() {
+  BusyScope busy(busy_);
+  // Where the game reads and where the run writes is settled before
+  // anything changes, and the player learns first when the campaign can only
+  // go where this Windows user's game sees it.
+  SystemVirtualization system;
+  const GameFileView files = ViewGameFolder(package_.gameFolder, system);
+  if (files.forThisUserOnly) win::ShowMessage(kThisUserOnlyNotice, kCaptionNotice, win::MessageIcon::Information);
+  const InstallPlan plan = PlanInstallation(files);
+  if (RunInstallation(plan, main_->InstallProgress()) == InstallOutcome::Installed)
+    win::ShowMessage(kInstalledMessage, kCaptionNotice, win::MessageIcon::Warning);
+  else
+    win::ShowMessage(kFileSystemErrorMessage, kCaptionError, win::MessageIcon::Error);
+  // Installed, or the game put back after a failed copy: either way the run
+  // has ended and so has the program.
+  DestroyWindow(main_->Handle());
+}
+
+}  // namespace havenlicht

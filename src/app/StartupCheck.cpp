@@ -1,0 +1,103 @@
+// The game check of the intro window's first activation.
+#include <windows.h>
+
+#include "app/Flow.h"
+#include "base/GameFiles.h"
+#include "game/GameFolderLookup.h"
+#include "game/SystemVirtualization.h"
+#include "ui/IntroWindow.h"
+#include "ui/WindowTexts.h"
+#include "win/FileIo.h"
+#include "win/MessageBox.h"
+#include "win/Text.h"
+
+namespace havenlicht {
+
+namespace {
+
+constexpr char kOutcomeGameFound[] = "FALSE";
+constexpr char kOutcomeGameMissing[] = "TRUE";
+constexpr char kExpectedGameVersion[] = "1, 0, 0, 5";
+
+// Copies the table the game reads to "textcod.bak" where an installation
+// writes: in a protected folder that is the user's VirtualStore, made where
+// missing, as the copy of a virtualized program would land there. Failures
+// are silent.
+void BackUpTextTable(const GameFileView& files, VirtualizationProbe& probe) {
+  try {
+    if (files.writeFolder != files.gameFolder) win::CreateFolders(files.writeFolder);
+  } catch (const std::exception&) {
+    return;
+  }
+  win::CopyFileReplacing(files.GameReads(win::Widen(kTextTableName), probe),
+                         files.WritePath(win::Widen(kTextTableBackupName)));
+}
+
+}  // namespace
+
+Flow::Flow(std::wstring programFolder) : programFolder_(std::move(programFolder)) {}
+
+void Flow::AttachIntro(IntroWindow& intro) {
+  intro_ = &intro;
+  intro.SetOnFirstActivation([this] {
+    if (!busy_) RunGameCheck();
+  });
+}
+
+void Flow::RunGameCheck() {
+  BusyScope busy(busy_);
+  // Merker mirrors the outcome on the window, as it always has.
+  intro_->Merker.SetCaption(kOutcomeGameMissing);
+  intro_->Repaint();
+  const std::wstring gameFolder = LocateGameFolder(FileFind);
+  intro_->PlayProgressAnimation();
+
+  if (gameFolder.empty()) {
+    win::ShowMessage(kGameNotFoundMessage, kCaptionError, win::MessageIcon::Error);
+    return;
+  }
+  // An interrupted run left its journal where it wrote: in the game folder
+  // or, for a game under a protected folder, in the user's VirtualStore.
+  SystemVirtualization system;
+  if (!SettleInterruptedInstallation(gameFolder)) return;
+  const std::wstring storeFolder = ViewGameFolder(gameFolder, system).storeFolder;
+  if (!storeFolder.empty() && !SettleInterruptedInstallation(storeFolder)) return;
+  // The backup is of the table the game reads, kept where an installation
+  // would write it; decided after the recovery, which may have taken back a
+  // table. Whether the backup came about is not looked at.
+  BackUpTextTable(ViewGameFolder(gameFolder, system), system);
+  Dateinfo.SetFileName(gameFolder + win::Widen(kGameProgramName));
+  const std::string gameVersion = Dateinfo.ProductVersion();
+  gameFound_ = true;
+  intro_->Merker.SetCaption(kOutcomeGameFound);
+  if (gameVersion != kExpectedGameVersion)
+    win::ShowMessage(kGameVersionWarning, kCaptionNotice, win::MessageIcon::Warning);
+}
+
+bool Flow::SettleInterruptedInstallation(const std::wstring& folder) {
+  const RecoveryReport report = RecoverInterruptedInstallation(folder);
+  if (report.outcome != RecoveryReport::Outcome::NoJournal) recovery_ = report;
+  switch (report.outcome) {
+    case RecoveryReport::Outcome::NoJournal:
+      return true;
+    case RecoveryReport::Outcome::Undone:
+      win::ShowMessage(kInstallationUndoneMessage, kCaptionNotice, win::MessageIcon::Information);
+      return true;
+    case RecoveryReport::Outcome::Finished:
+      win::ShowMessage(kInstallationFinishedMessage, kCaptionNotice, win::MessageIcon::Information);
+      // The package beside the program is gone, as after a completed run,
+      // which ends the program too; another package goes on as usual.
+      return CompareStringOrdinal(report.packageFolder.c_str(), -1, programFolder_.c_str(), -1, TRUE) != CSTR_EQUAL;
+    case RecoveryReport::Outcome::Unreadable:
+      win::ShowMessage(win::Widen(kUnreadableJournalBefore) + report.journalPath + win::Widen(kUnreadableJournalAfter),
+                       win::Widen(kCaptionError), win::MessageIcon::Error);
+      return false;
+    case RecoveryReport::Outcome::Stuck:
+      win::ShowMessage(win::Widen(kStuckRecoveryBefore) + report.journalPath + win::Widen(kStuckRecoveryAfter),
+                       win::Widen(kCaptionError), win::MessageIcon::Error);
+      return false;
+  }
+  return false;
+}
+
+}  // namespace havenlicht
