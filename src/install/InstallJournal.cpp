@@ -5,14 +5,15 @@
 #include <optional>
 
 #include "base/Error.h"
+#include "install/core/JournalBounds.h"
 #include "win/FileIo.h"
+#include "win/FileLinks.h"
+#include "win/FullPath.h"
 #include "win/Text.h"
 
 namespace havenlicht {
 
 namespace {
-
-const std::wstring kTemporarySuffix = win::Widen(kJournalTemporarySuffix);
 
 // The journal holds paths as UTF-8; a path that is no well-formed UTF-16
 // (an unpaired surrogate, which Windows allows in names) could not come
@@ -21,6 +22,10 @@ std::string Utf8Path(const std::wstring& path) {
   std::optional<std::string> utf8 = win::PathToUtf8(path);
   if (!utf8) throw InOutError(ERROR_NO_UNICODE_TRANSLATION);
   return std::move(*utf8);
+}
+
+std::wstring JournalTemporaryPath(const std::wstring& journalPath) {
+  return journalPath + win::Widen(kJournalTemporarySuffix);
 }
 
 // Removes a file when it is there; true when it is gone afterwards.
@@ -50,6 +55,25 @@ bool Carry(const RecoveryStep& step) {
   }
 }
 
+// The full form of a UTF-8 path, as the system resolves it.
+std::optional<std::string> FullPathUtf8(const std::string& path) {
+  const std::optional<std::wstring> wide = win::PathFromUtf8(path);
+  if (!wide) return std::nullopt;
+  const std::optional<std::wstring> full = win::FullPathName(*wide);
+  if (!full) return std::nullopt;
+  return win::PathToUtf8(*full);
+}
+
+// Whether every path of the journal is one that a run of this program writes
+// beside the journal in `folder` (JournalBounds.h).
+bool WithinBounds(const Journal& journal, const std::wstring& folder) {
+  const std::optional<std::wstring> fullWide = win::FullPathName(folder);
+  const std::optional<std::string> full = fullWide ? win::PathToUtf8(*fullWide) : std::nullopt;
+  if (!full) return false;
+  const std::string journalFolder = full->empty() || full->back() == '\\' ? *full : *full + '\\';
+  return IsJournalWithinBounds(journal, journalFolder, FullPathUtf8);
+}
+
 bool CarryAll(const std::vector<RecoveryStep>& steps) {
   bool all = true;
   for (const auto& step : steps) all = Carry(step) && all;
@@ -59,7 +83,7 @@ bool CarryAll(const std::vector<RecoveryStep>& steps) {
 // The journal last: while it is there, the next start finds the work
 // unfinished and does it again.
 bool RemoveJournal(const std::wstring& journalPath) {
-  const bool temporary = Remove(journalPath + kTemporarySuffix, false);
+  const bool temporary = Remove(JournalTemporaryPath(journalPath), false);
   return Remove(journalPath, false) && temporary;
 }
 
@@ -91,10 +115,15 @@ void InstallJournal::ExpectPackageFile(const std::wstring& path) {
 
 void InstallJournal::Write(JournalStage stage) {
   journal_.stage = stage;
+  // A journal that the next start would refuse to carry out is never
+  // written: the run stops before it changes anything.
+  if (!WithinBounds(journal_, gameFolder_)) throw InOutError(ERROR_INVALID_NAME);
+  const std::string bytes = EncodeJournal(journal_);
+  if (bytes.size() > kLargestJournalSize) throw InOutError(ERROR_FILENAME_EXCED_RANGE);
   const std::wstring target = JournalPathIn(gameFolder_);
   // A rename with write-through after the flush: the journal on disk is the
   // previous whole one until the new one is whole.
-  win::ReplaceFileContents(target, EncodeJournal(journal_), {target + kTemporarySuffix, true});
+  win::ReplaceFileContents(target, bytes, {JournalTemporaryPath(target), true});
 }
 
 bool InstallJournal::Undo() noexcept {
@@ -119,13 +148,31 @@ RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder, co
     if (!win::IsFile(report.journalPath)) {
       // A first journal that was cut off before it was moved into place:
       // the run had not changed anything yet.
-      Remove(report.journalPath + kTemporarySuffix, false);
+      Remove(JournalTemporaryPath(report.journalPath), false);
       return report;
     }
-    const DecodedJournal decoded = DecodeJournal(win::ReadWholeFile(report.journalPath, win::Sharing::Read));
+    // A file larger than any journal is not read into memory at all.
+    const std::uint64_t size = win::FileSizeOrZero(report.journalPath);
+    const DecodedJournal decoded =
+        size > kLargestJournalSize
+            ? DecodedJournal{}
+            : DecodeJournal(
+                  win::ReadFileRange(report.journalPath, 0, static_cast<std::size_t>(size) + 1, win::Sharing::Read));
     const std::optional<std::wstring> packageFolder =
         decoded.reading == JournalReading::Read ? win::PathFromUtf8(decoded.journal.packageFolder) : std::nullopt;
-    if (!packageFolder) {
+    // A journal that names anything but the files of a run is damaged:
+    // nothing of it is carried out.
+    if (!packageFolder || !WithinBounds(decoded.journal, gameFolder)) {
+      report.outcome = RecoveryReport::Outcome::Unreadable;
+      return report;
+    }
+    // The folders the steps act in, held while they run; a link there (or on
+    // the way to them) leaves the journal as it is, like a damaged one.
+    win::HeldFolder held, scenes;
+    try {
+      held = win::HeldFolder::HoldIfPresent(gameFolder);
+      scenes = win::HeldFolder::HoldIfPresent(gameFolder + win::Widen(kScenesFolderName) + L"\\");
+    } catch (const InOutError&) {
       report.outcome = RecoveryReport::Outcome::Unreadable;
       return report;
     }

@@ -10,6 +10,7 @@
 #include "texttable/RegisterCampaign.h"
 #include "texttable/TextTableFile.h"
 #include "win/FileIo.h"
+#include "win/FileLinks.h"
 #include "win/Text.h"
 
 namespace havenlicht {
@@ -92,7 +93,7 @@ std::int32_t EnterCampaignInTextTable(const InstallPlan& plan, const RunFiles& f
 // in the game folder.
 void InstallScenes(const InstallPlan& plan, const RunFiles& files, std::int32_t campaignIndex, InstallView& view) {
   MoveAside(files.sampleCopy, files.sampleCopyBackup);
-  win::CopyFileChecked(plan.packageFolder + win::Widen(kSampleSceneName), files.sampleCopy);
+  win::CopyToNewFile(plan.packageFolder + win::Widen(kSampleSceneName), files.sampleCopy);
   std::optional<std::string> installedHeader;
   for (int n = 0; n < kMaxScenes; ++n) {
     if (files.scenes[n].empty()) continue;
@@ -120,6 +121,9 @@ InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view, const
     win::CreateFolders(plan.gameFolder);
     win::CreateFolders(plan.scenesFolder);
   }
+  // Held until the run ends; a link there stops the run before anything is changed.
+  const win::HeldFolder heldGame = win::HeldFolder::HoldIfPresent(plan.gameFolder);
+  const win::HeldFolder heldScenes = win::HeldFolder::HoldIfPresent(plan.scenesFolder);
   // Only the start-up's recovery may act on an earlier run's journal.
   if (win::IsFile(JournalPathIn(plan.gameFolder)))
     throw Error(ErrorKind::PendingJournal, JournalPathIn(plan.gameFolder));

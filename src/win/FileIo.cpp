@@ -7,6 +7,7 @@
 #include "base/Error.h"
 #include "base/Paths.h"
 #include "win/FileEvents.h"
+#include "win/FileLinks.h"
 #include "win/FileRetry.h"
 
 namespace havenlicht::win {
@@ -21,6 +22,16 @@ constexpr std::size_t kLargestPiece = 1u << 20;
 constexpr std::size_t kLongPath = 248;
 
 [[noreturn]] void ThrowLastError() { throw InOutError(GetLastError()); }
+
+// Clears the read-only attribute of an open file (opened with FILE_WRITE_ATTRIBUTES).
+void ClearReadOnly(HANDLE file) {
+  FILE_BASIC_INFO basic{};
+  if (!GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof(basic))) return;
+  if (!(basic.FileAttributes & FILE_ATTRIBUTE_READONLY)) return;
+  basic.FileAttributes &= ~FILE_ATTRIBUTE_READONLY;
+  if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+  SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof(basic));
+}
 
 // A failure as the caller named its kind; the system's code goes with InOut.
 [[noreturn]] void Fail(ErrorKind kind, const std::wstring& path, DWORD code) {
@@ -63,23 +74,90 @@ void CheckReplaceable(const std::wstring& path) {
   if (TryWhileInUse(
           [&] {
             file = FileHandle(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | kNoFollowFlags, nullptr));
             return file.Valid();
           },
           path))
-    return;
+    return RefuseLink(file.Get(), path);
   const DWORD error = GetLastError();
   if (error != ERROR_FILE_NOT_FOUND) throw InOutError(error);
 }
 
+// OpenOwnFile, tried again while another program holds the file.
+FileHandle OpenOwnFilePatiently(const std::wstring& path, DWORD access, DWORD share, DWORD flags = 0) {
+  FileHandle file;
+  const bool opened = TryWhileInUse(
+      [&] {
+        try {
+          file = OpenOwnFile(SystemPath(path), path, access, share, flags);
+          return true;
+        } catch (const InOutError& e) {
+          SetLastError(e.Code());
+          return false;
+        }
+      },
+      path);
+  if (!opened) ThrowLastError();
+  return file;
+}
+
+// Deletes the file through a handle of its own (never a link's target; see
+// FileLinks.h), clearing a read-only attribute first when asked to.
+bool DeleteThroughHandle(const std::wstring& path, bool clearReadOnly) {
+  // The whole open and marking is one attempt: another program that holds
+  // the file may refuse either.
+  return TryWhileInUse(
+      [&] {
+        bool deleted = false;
+        DWORD error = ERROR_SUCCESS;
+        try {
+          const FileHandle file = OpenOwnFile(SystemPath(path), path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+          if (clearReadOnly) ClearReadOnly(file.Get());
+          FILE_DISPOSITION_INFO disposition{TRUE};
+          deleted = SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
+          if (!deleted) error = GetLastError();
+        } catch (const InOutError& e) {
+          error = e.Code();
+        }
+        // Set after the handle is closed, which may change the last error.
+        if (!deleted) SetLastError(error);
+        return deleted;
+      },
+      path);
+}
+
 // Deletes a file the program made itself, clearing a read-only attribute
 // first (a copy takes over its source's attribute; another program may set it).
-bool DeleteOwnFile(const std::wstring& path) {
-  const std::wstring systemPath = SystemPath(path);
-  const DWORD attributes = GetFileAttributesW(systemPath.c_str());
-  if (HasAttribute(attributes, FILE_ATTRIBUTE_READONLY))
-    SetFileAttributesW(systemPath.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-  return TryWhileInUse([&] { return DeleteFileW(systemPath.c_str()) != FALSE; }, path);
+bool DeleteOwnFile(const std::wstring& path) { return DeleteThroughHandle(path, true); }
+
+// CREATE_NEW never follows a link, not even a dangling one; the handle is
+// checked all the same. Invalid with the system's error when it failed.
+FileHandle CreateNewFile(const std::wstring& path, Sharing sharing, bool hidden) {
+  FileHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, ShareMode(sharing), nullptr, CREATE_NEW,
+                              (hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL) | kNoFollowFlags, nullptr));
+  if (file.Valid() && !IsOwnFile(file.Get(), path)) {
+    file.Close();
+    SetLastError(kLinkRefusedCode);
+  }
+  return file;
+}
+
+// Every byte from the source's position on into the target, through a
+// buffer of the size CopyFile itself uses.
+void CopyBetween(HANDLE source, HANDLE target) {
+  std::string buffer(64 * 1024, '\0');
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(source, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) ThrowLastError();
+    if (got == 0) return;
+    for (DWORD done = 0; done < got;) {
+      DWORD written = 0;
+      if (!WriteFile(target, buffer.data() + done, got - done, &written, nullptr)) ThrowLastError();
+      if (written == 0) throw InOutError(kDiskFullCode);
+      done += written;
+    }
+  }
 }
 
 // A temporary file beside `beside`: under the `given` name (made when it is
@@ -112,7 +190,7 @@ class TemporaryFile {
       swprintf(name, 32, L"hl%04X.tmp", ++counter & 0xFFFF);
       path_ = FolderOfPath(beside) + name;
       FileHandle created(CreateFileW(SystemPath(path_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+                                     FILE_ATTRIBUTE_NORMAL | kNoFollowFlags, nullptr));
       if (created.Valid()) return;
       if (GetLastError() != ERROR_FILE_EXISTS) ThrowLastError();
     }
@@ -138,11 +216,17 @@ InFile InFile::Open(const std::wstring& path, Sharing sharing, FailureKinds fail
   if (!TryWhileInUse(
           [&] {
             file = FileHandle(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, ShareMode(sharing), nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+                                          OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | kNoFollowFlags, nullptr));
             return file.Valid();
           },
           path))
     FailWithLastError(failures.open, path);
+  try {
+    RefuseLink(file.Get(), path);
+  } catch (const InOutError& e) {
+    Fail(failures.open, path, e.Code());
+  }
   return InFile(std::move(file), failures.transfer);
 }
 
@@ -178,21 +262,32 @@ std::string InFile::ReadRest() {
 OutFile OutFile::Create(const std::wstring& path, Sharing sharing, bool hidden, FailureKinds failures) {
   NoteFileOperation(FileOperation::Write, path);
   if (HasAttribute(Attributes(path), FILE_ATTRIBUTE_READONLY)) Fail(failures.open, path, ERROR_ACCESS_DENIED);
-  // CREATE_ALWAYS refuses an existing hidden file unless the new attributes
-  // say hidden too.
-  // https://learn.microsoft.com/windows/win32/api/fileapi/nf-fileapi-createfilew
-  FileHandle file;
-  if (!TryWhileInUse(
-          [&] {
-            file =
-                FileHandle(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, ShareMode(sharing), nullptr,
-                                       CREATE_ALWAYS, hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL, nullptr));
-            return file.Valid();
-          },
-          path))
-    FailWithLastError(failures.open, path);
+  // Made new where missing; an existing file is opened as it is, checked,
+  // and only then emptied, so that a link is refused before its target is
+  // touched (CREATE_ALWAYS would empty the target first under Wine).
+  FileHandle file = CreateNewFile(path, sharing, hidden);
+  if (!file.Valid()) {
+    if (GetLastError() != ERROR_FILE_EXISTS) FailWithLastError(failures.open, path);
+    if (!TryWhileInUse(
+            [&] {
+              file = FileHandle(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, ShareMode(sharing), nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | kNoFollowFlags, nullptr));
+              return file.Valid();
+            },
+            path))
+      FailWithLastError(failures.open, path);
+    if (!IsOwnFile(file.Get(), path)) Fail(failures.open, path, kLinkRefusedCode);
+    if (!SetEndOfFile(file.Get())) FailWithLastError(failures.open, path);
+  }
   NoteOwnFile(path);
   return OutFile(std::move(file), failures.transfer);
+}
+
+OutFile OutFile::CreateNew(const std::wstring& path, Sharing sharing) {
+  NoteFileOperation(FileOperation::Write, path);
+  FileHandle file = CreateNewFile(path, sharing, false);
+  if (!file.Valid()) ThrowLastError();
+  return OutFile(std::move(file), ErrorKind::InOut);
 }
 
 void OutFile::Write(std::string_view bytes) {
@@ -236,6 +331,9 @@ void ReplaceFileContents(const std::wstring& path, std::string_view bytes, const
   NoteFileOperation(FileOperation::Write, path);
   CheckReplaceable(path);
   TemporaryFile temporary(path, how.temporaryPath);
+  // A leftover under the given name goes first (a link only as itself, or not
+  // at all, so that the new file is refused); the file is then made new.
+  if (!how.temporaryPath.empty()) DeleteOwnFile(how.temporaryPath);
   OutFile file = OutFile::Create(temporary.Path(), Sharing::Read, how.hidden);
   file.Write(bytes);
   file.Flush();
@@ -260,7 +358,7 @@ void ReplaceFileContents(const std::wstring& path, std::string_view bytes, const
 
 void WritePrefixedCopy(const std::wstring& from, const std::wstring& to, std::string_view prefix) {
   InFile source = InFile::Open(from, Sharing::Read);
-  OutFile target = OutFile::Create(to, Sharing::Read);
+  OutFile target = OutFile::CreateNew(to, Sharing::Read);
   target.Write(prefix);
   // The size CopyFile itself uses: small enough to stay in the heap's reused blocks.
   std::string buffer(64 * 1024, '\0');
@@ -274,24 +372,69 @@ void WritePrefixedCopy(const std::wstring& from, const std::wstring& to, std::st
 bool CopyFileReplacing(const std::wstring& from, const std::wstring& to) {
   NoteFileOperation(FileOperation::Read, from);
   NoteFileOperation(FileOperation::CopyTo, to);
-  if (!TryWhileInUse([&] { return CopyFileW(SystemPath(from).c_str(), SystemPath(to).c_str(), FALSE) != FALSE; }, to))
+  try {
+    CheckReplaceable(to);
+    FileHandle source = OpenOwnFilePatiently(from, GENERIC_READ, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN);
+    // Into a new file beside the target, flushed, then renamed over it: a
+    // link under the target's name is replaced, never written through.
+    TemporaryFile temporary(to, {});
+    FileHandle target(CreateFileW(SystemPath(temporary.Path()).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | kNoFollowFlags, nullptr));
+    if (!target.Valid()) return false;
+    RefuseLink(target.Get(), temporary.Path());
+    CopyBetween(source.Get(), target.Get());
+    if (!FlushFileBuffers(target.Get()) || !target.Close()) return false;
+    if (!TryWhileInUse(
+            [&] {
+              return MoveFileExW(SystemPath(temporary.Path()).c_str(), SystemPath(to).c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+            },
+            to, temporary.Path()))
+      return false;
+    temporary.MarkMoved();
+    NoteOwnFile(to);
+    return true;
+  } catch (const InOutError&) {
     return false;
-  NoteOwnFile(to);
-  return true;
+  }
 }
 
-void CopyFileChecked(const std::wstring& from, const std::wstring& to) {
-  if (!CopyFileReplacing(from, to)) ThrowLastError();
+void CopyToNewFile(const std::wstring& from, const std::wstring& to) {
+  NoteFileOperation(FileOperation::Read, from);
+  NoteFileOperation(FileOperation::CopyTo, to);
+  FileHandle source = OpenOwnFilePatiently(from, GENERIC_READ, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN);
+  FileHandle target = CreateNewFile(to, Sharing::Read, false);
+  if (!target.Valid()) ThrowLastError();
+  try {
+    CopyBetween(source.Get(), target.Get());
+    if (!target.Close()) ThrowLastError();
+    NoteOwnFile(to);
+  } catch (...) {
+    // A half-made copy is not left behind, as CopyFile leaves none.
+    target.Close();
+    DeleteOwnFile(to);
+    throw;
+  }
 }
 
 void RenameFile(const std::wstring& from, const std::wstring& to) {
   NoteFileOperation(FileOperation::MoveTo, to);
   const std::wstring target = SystemPath(to);
+  // The file itself, held while it is renamed: Windows renames a link as
+  // itself, but Wine would move the link's target.
+  const FileHandle source =
+      OpenOwnFilePatiently(from, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
   // A rename does not replace a read-only file; a copy of a read-only
-  // sample is read-only too.
-  const DWORD attributes = GetFileAttributesW(target.c_str());
-  if (HasAttribute(attributes, FILE_ATTRIBUTE_READONLY))
-    SetFileAttributesW(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  // sample is read-only too. A link under the target's name is replaced as
+  // itself, its target's attribute left alone.
+  if (HasAttribute(Attributes(to), FILE_ATTRIBUTE_READONLY)) {
+    try {
+      ClearReadOnly(OpenOwnFile(target, to, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)
+                        .Get());
+    } catch (const InOutError&) {
+    }
+  }
   // Without MOVEFILE_COPY_ALLOWED a move to another drive fails instead of copying.
   // https://learn.microsoft.com/windows/win32/api/winbase/nf-winbase-movefileexw
   if (!TryWhileInUse(
@@ -306,7 +449,7 @@ void RenameFile(const std::wstring& from, const std::wstring& to) {
 
 bool DeleteFileIfPresent(const std::wstring& path) {
   NoteFileOperation(FileOperation::Delete, path);
-  return TryWhileInUse([&] { return DeleteFileW(SystemPath(path).c_str()) != FALSE; }, path);
+  return DeleteThroughHandle(path, false);
 }
 
 bool DeleteWorkingFile(const std::wstring& path) {

@@ -54,7 +54,11 @@ class OutFile {
  public:
   // `hidden`: the file is made with the hidden attribute (and an existing
   // hidden one can be emptied, which the system refuses otherwise).
+  // A link under that name is refused before anything is written
+  // (win/FileLinks.h), as it is by every open of this layer.
   static OutFile Create(const std::wstring& path, Sharing sharing, bool hidden = false, FailureKinds failures = {});
+  // A file that must not exist yet (CREATE_NEW): one the run records as new.
+  static OutFile CreateNew(const std::wstring& path, Sharing sharing);
   void Write(std::string_view bytes);
   void Flush();
   void Close();
@@ -71,8 +75,8 @@ std::string ReadWholeFile(const std::wstring& path, Sharing sharing);
 // Up to `count` bytes from `offset`; fewer when the file is shorter.
 std::string ReadFileRange(const std::wstring& path, std::uint64_t offset, std::size_t count, Sharing sharing);
 
-// Creates or empties the file and writes the bytes; a file left half written
-// by a failure is removed again.
+// Creates or empties the file (made new where missing, see OutFile::Create)
+// and writes the bytes; a file left half written by a failure is removed again.
 void WriteWholeFile(const std::wstring& path, std::string_view bytes);
 
 // How ReplaceFileContents goes about it. By default the temporary file gets
@@ -98,15 +102,19 @@ void ReplaceFileContents(const std::wstring& path, std::string_view bytes, const
 // untouched. `to` is flushed to the disk before it is closed.
 void WritePrefixedCopy(const std::wstring& from, const std::wstring& to, std::string_view prefix);
 
-// CopyFileW over an existing target; returns whether it succeeded.
+// Copies `from` over `to` through the program's own handles: into a new
+// file beside `to`, flushed, then renamed over it, so that a link under
+// `to`'s name is replaced rather than written through. Returns whether it
+// succeeded; on failure `to` is as it was.
 bool CopyFileReplacing(const std::wstring& from, const std::wstring& to);
-// The same, throwing InOutError when the copy did not come about.
-void CopyFileChecked(const std::wstring& from, const std::wstring& to);
+// Copies `from` into `to`, which must not exist yet (CREATE_NEW), through
+// the program's own handles. Throws InOutError; a half-made copy is removed.
+void CopyToNewFile(const std::wstring& from, const std::wstring& to);
 // Renames `from` to `to` on the same drive, replacing a file there (also a
 // read-only one: the program renames only over its own files and their
 // backups), and returns once the new name is on the disk. Throws InOutError.
 void RenameFile(const std::wstring& from, const std::wstring& to);
-// DeleteFileW; returns whether it succeeded.
+// Deletes the file (not a link's target); returns whether it succeeded.
 bool DeleteFileIfPresent(const std::wstring& path);
 // Deletes a file the program made itself, clearing a read-only attribute
 // first (a copy takes over its source's attribute). Returns whether it succeeded.

@@ -343,10 +343,12 @@ TEST_F(IntroWindowTest, AnInterruptedInstallationIsSettledBeforeTheTableIsBacked
     SCOPED_TRACE(c.what);
     messages.clear();
     visibleAtBox.clear();
-    Flow windowFlow(kProgramFolder);
-    IntroWindow window;
     test::GameInstallation game("v10005");
     test::TempFolder package("pkg");
+    // The package's files lie in the folder its journal names; for the own
+    // package that is the program's folder.
+    Flow windowFlow(c.ownPackage ? test::WidePath(package.Path()) : kProgramFolder);
+    IntroWindow window;
     const std::string oldTable = test::ReadBytes(game / "text.cod");
     test::WriteBytes(game / "textcod.bak", "alte Sicherung");
     test::WriteBytes(game / "text.cod.havenlicht-alt", oldTable);
@@ -355,7 +357,7 @@ TEST_F(IntroWindowTest, AnInterruptedInstallationIsSettledBeforeTheTableIsBacked
     test::WriteBytes(package / "Nordmeer0.szs", "scene");
     Journal journal;
     journal.stage = c.stage;
-    journal.packageFolder = c.ownPackage ? *win::PathToUtf8(kProgramFolder) : Utf8(package.Path());
+    journal.packageFolder = Utf8(package.Path());
     journal.entries = {{JournalRole::Installed, Utf8(game / "text.cod"), Utf8(game / "text.cod.havenlicht-alt")},
                        {JournalRole::Installed, Utf8(game / "Szenes\\Nordmeer0.szs"), ""},
                        {JournalRole::Package, Utf8(package / "Nordmeer0.szs"), ""}};

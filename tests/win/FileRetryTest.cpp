@@ -123,7 +123,7 @@ const std::vector<Case> kCases = {
      {50, 100}},
     {"copy over, free after one pause",
      Hold::NoSharing,
-     [](const std::wstring& p) { win::CopyFileChecked(p + kOther, p); },
+     [](const std::wstring& p) { EXPECT_TRUE(win::CopyFileReplacing(p + kOther, p)); },
      1,
      0,
      {50}},

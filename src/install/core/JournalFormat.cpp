@@ -113,7 +113,8 @@ std::string EncodeJournal(const Journal& journal) {
 
 DecodedJournal DecodeJournal(std::string_view bytes) {
   DecodedJournal result;
-  if (bytes.size() < kHeaderSize || bytes.substr(0, kMagic.size()) != kMagic) return result;
+  if (bytes.size() < kHeaderSize || bytes.size() > kLargestJournalSize || bytes.substr(0, kMagic.size()) != kMagic)
+    return result;
   // A later version may lay out even its header differently.
   if (ReadU32At(bytes, kMagic.size()) != kJournalVersion) {
     result.reading = JournalReading::UnknownVersion;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,6 +45,10 @@ struct Journal {
 };
 
 inline constexpr std::uint32_t kJournalVersion = 1;
+
+// No journal of a run is larger: about 30 paths of at most 32767 UTF-16
+// units each. A larger file is not a journal of this program and is not read.
+inline constexpr std::size_t kLargestJournalSize = 4u << 20;
 
 // Magic, version, body length and CRC-32 of the body, then the body.
 std::string EncodeJournal(const Journal& journal);
