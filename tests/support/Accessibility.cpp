@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "win/SystemLibrary.h"
 #include "win/Text.h"
 
 namespace havenlicht::test {
@@ -14,10 +15,34 @@ namespace {
 // Spelled out: MinGW's IID_IAccessible is not the interface's id.
 constexpr IID kIidAccessible{0x618736E0, 0x3C3D, 0x11CF, {0x81, 0x0C, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 
+// The accessibility and COM functions, loaded when first needed rather than
+// imported: a test program that imported them would hold ole32 from its
+// start, and the tests that check which DLLs the program itself loads
+// would see it.
+struct AccessibilityApi {
+  win::SystemLibrary ole32{L"ole32.dll"};
+  win::SystemLibrary oleaut32{L"oleaut32.dll"};
+  win::SystemLibrary oleacc{L"oleacc.dll"};
+  decltype(&::CoInitializeEx) coInitializeEx = ole32.Find<decltype(::CoInitializeEx)>("CoInitializeEx");
+  decltype(&::AccessibleObjectFromWindow) accessibleObjectFromWindow =
+      oleacc.Find<decltype(::AccessibleObjectFromWindow)>("AccessibleObjectFromWindow");
+  decltype(&::SysStringLen) sysStringLen = oleaut32.Find<decltype(::SysStringLen)>("SysStringLen");
+  decltype(&::SysFreeString) sysFreeString = oleaut32.Find<decltype(::SysFreeString)>("SysFreeString");
+  decltype(&::VariantClear) variantClear = oleaut32.Find<decltype(::VariantClear)>("VariantClear");
+};
+
+const AccessibilityApi& Api() {
+  static const AccessibilityApi api;
+  if (!api.coInitializeEx || !api.accessibleObjectFromWindow || !api.sysStringLen || !api.sysFreeString ||
+      !api.variantClear)
+    throw std::runtime_error("the accessibility functions cannot be loaded");
+  return api;
+}
+
 // COM in this thread, as an apartment: the calls across processes wait
 // while the thread's messages are handled.
 void EnsureCom() {
-  static thread_local const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  static thread_local const HRESULT result = Api().coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   (void)result;
 }
 
@@ -30,15 +55,14 @@ struct Object {
 
 void Open(HWND window, Object& object) {
   EnsureCom();
-  const HRESULT result = AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), kIidAccessible,
+  const HRESULT result = Api().accessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), kIidAccessible,
                                                     reinterpret_cast<void**>(&object.accessible));
   if (FAILED(result) || !object.accessible)
     throw std::runtime_error("no accessible object (HRESULT " + std::to_string(result) + ")");
 }
 
 VARIANT Self() {
-  VARIANT self;
-  VariantInit(&self);
+  VARIANT self{};
   self.vt = VT_I4;
   self.lVal = CHILDID_SELF;
   return self;
@@ -46,14 +70,14 @@ VARIANT Self() {
 
 std::string TakeText(BSTR text) {
   if (!text) return {};
-  std::string narrow = win::Narrow(std::wstring(text, SysStringLen(text)));
-  SysFreeString(text);
+  std::string narrow = win::Narrow(std::wstring(text, Api().sysStringLen(text)));
+  Api().sysFreeString(text);
   return narrow;
 }
 
 long TakeLong(VARIANT& v) {
   long value = v.vt == VT_I4 ? v.lVal : -1;
-  VariantClear(&v);
+  Api().variantClear(&v);
   return value;
 }
 
@@ -64,10 +88,9 @@ AccessibleRead ReadAccessible(HWND window) {
   Open(window, object);
   IAccessible* a = object.accessible;
   AccessibleRead read;
-  VARIANT v;
-  VariantInit(&v);
+  VARIANT v{};
   if (SUCCEEDED(a->get_accRole(Self(), &v))) read.role = TakeLong(v);
-  VariantInit(&v);
+  v = VARIANT{};
   if (SUCCEEDED(a->get_accState(Self(), &v))) read.state = TakeLong(v);
   BSTR text = nullptr;
   if (SUCCEEDED(a->get_accName(Self(), &text))) read.name = TakeText(text);
