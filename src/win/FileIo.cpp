@@ -111,11 +111,13 @@ bool DeleteThroughHandle(const std::wstring& path, bool clearReadOnly) {
         bool deleted = false;
         DWORD error = ERROR_SUCCESS;
         try {
-          const FileHandle file = OpenOwnFile(SystemPath(path), path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+          const FileHandle file =
+              OpenOwnFile(SystemPath(path), path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
           if (clearReadOnly) ClearReadOnly(file.Get());
           FILE_DISPOSITION_INFO disposition{TRUE};
-          deleted = SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
+          deleted =
+              SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
           if (!deleted) error = GetLastError();
         } catch (const InOutError& e) {
           error = e.Code();

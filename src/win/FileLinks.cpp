@@ -16,6 +16,8 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // a trailing backslash.
 std::optional<std::wstring> FinalPath(HANDLE handle) {
   std::wstring path(MAX_PATH, L'\0');
+  // A buffer too small gives the length needed: with the terminating zero
+  // on Windows, without it under Wine. One more character serves both.
   for (int attempt = 0; attempt < 2; ++attempt) {
     const DWORD length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()),
                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
@@ -29,9 +31,23 @@ std::optional<std::wstring> FinalPath(HANDLE handle) {
       if (!path.empty() && path.back() == L'\\') path.pop_back();
       return path;
     }
-    path.resize(length);
+    path.resize(length + 1);
   }
   return std::nullopt;
+}
+
+// The handle's path below its volume's root, without a trailing backslash
+// ("" for the root). Wine's final-path call fails for a path beyond the old
+// limit of 260 characters, whatever the buffer; this one does not, and it
+// shows where a link leads just as the final path does.
+std::optional<std::wstring> PathBelowVolume(HANDLE handle) {
+  std::string buffer(sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t), '\0');
+  if (!GetFileInformationByHandleEx(handle, FileNameInfo, buffer.data(), static_cast<DWORD>(buffer.size())))
+    return std::nullopt;
+  const auto* info = reinterpret_cast<const FILE_NAME_INFO*>(buffer.data());
+  std::wstring path(info->FileName, info->FileNameLength / sizeof(wchar_t));
+  if (!path.empty() && path.back() == L'\\') path.pop_back();
+  return path;
 }
 
 bool SameText(const std::wstring& a, const std::wstring& b) {
@@ -64,8 +80,12 @@ bool IsOwnFile(HANDLE file, const std::wstring& path) {
   if (slash == std::wstring::npos) return false;
   const FileHandle folder = OpenFolder(path.substr(0, slash + 1), kShareAll);
   if (!folder.Valid()) return false;
-  const std::optional<std::wstring> filePath = FinalPath(file);
-  const std::optional<std::wstring> folderPath = FinalPath(folder.Get());
+  std::optional<std::wstring> filePath = FinalPath(file);
+  std::optional<std::wstring> folderPath = FinalPath(folder.Get());
+  if (!filePath || !folderPath) {
+    filePath = PathBelowVolume(file);
+    folderPath = PathBelowVolume(folder.Get());
+  }
   return filePath && folderPath && SameText(*filePath, *folderPath + L"\\" + path.substr(slash + 1));
 }
 
@@ -109,13 +129,21 @@ HeldFolder HeldFolder::HoldIfPresent(const std::wstring& folder) {
     throw InOutError(GetLastError());
   root.resize(wcslen(root.c_str()));
   const std::optional<std::wstring> plainRoot = FullPathName(root);
-  const FileHandle rootHandle = plainRoot ? OpenFolder(*plainRoot, kShareAll) : FileHandle();
-  const std::optional<std::wstring> rootFinal = rootHandle.Valid() ? FinalPath(rootHandle.Get()) : std::nullopt;
-  const std::optional<std::wstring> folderFinal = FinalPath(handle.Get());
-  if (!rootFinal || !folderFinal || plainRoot->size() > full->size() + 1) throw InOutError(kLinkRefusedCode);
-  std::wstring below = full->size() >= plainRoot->size() ? full->substr(plainRoot->size()) : std::wstring();
-  const std::wstring expected = below.empty() ? *rootFinal : *rootFinal + L"\\" + below;
-  if (!SameText(*folderFinal, expected)) throw InOutError(kLinkRefusedCode);
+  if (!plainRoot || plainRoot->size() > full->size() + 1) throw InOutError(kLinkRefusedCode);
+  const std::wstring below = full->size() >= plainRoot->size() ? full->substr(plainRoot->size()) : std::wstring();
+  std::optional<std::wstring> folderFinal = FinalPath(handle.Get());
+  std::wstring expected;
+  if (folderFinal) {
+    const FileHandle rootHandle = OpenFolder(*plainRoot, kShareAll);
+    const std::optional<std::wstring> rootFinal = rootHandle.Valid() ? FinalPath(rootHandle.Get()) : std::nullopt;
+    if (!rootFinal) throw InOutError(kLinkRefusedCode);
+    expected = below.empty() ? *rootFinal : *rootFinal + L"\\" + below;
+  } else {
+    // Beyond Wine's final-path limit: the path below the volume's root.
+    folderFinal = PathBelowVolume(handle.Get());
+    expected = below.empty() ? std::wstring() : L"\\" + below;
+  }
+  if (!folderFinal || !SameText(*folderFinal, expected)) throw InOutError(kLinkRefusedCode);
   return HeldFolder(std::move(handle));
 }
 
