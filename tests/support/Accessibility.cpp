@@ -56,7 +56,7 @@ struct Object {
 void Open(HWND window, Object& object) {
   EnsureCom();
   const HRESULT result = Api().accessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), kIidAccessible,
-                                                    reinterpret_cast<void**>(&object.accessible));
+                                                          reinterpret_cast<void**>(&object.accessible));
   if (FAILED(result) || !object.accessible)
     throw std::runtime_error("no accessible object (HRESULT " + std::to_string(result) + ")");
 }
