@@ -142,6 +142,7 @@ void InstallJournal::Finish() noexcept {
 
 RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder, const win::RetryPolicy& retry) noexcept {
   const win::RetryScope patience(retry);
+  const win::FolderPathMemo folderPlaces;
   RecoveryReport report;
   report.journalPath = JournalPathIn(gameFolder);
   try {

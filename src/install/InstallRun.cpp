@@ -111,6 +111,7 @@ void InstallScenes(const InstallPlan& plan, const RunFiles& files, std::int32_t 
 
 InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view, const win::RetryPolicy& retry) {
   const win::RetryScope patience(retry);
+  const win::FolderPathMemo folderPlaces;
   view.HideBriefing();
   view.ShowProgress();
   view.AdvanceProgressTo(kPreparedPosition);

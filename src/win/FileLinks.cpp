@@ -72,21 +72,108 @@ FileHandle OpenFolder(const std::wstring& folder, DWORD share) {
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | kNoFollowFlags, nullptr));
 }
 
+// The path with its short (8.3) names spelled out, in full form.
+std::optional<std::wstring> LongPathName(const std::wstring& full) {
+  std::wstring longPath(32768, L'\0');
+  const DWORD length =
+      GetLongPathNameW(SystemPath(full).c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
+  if (length == 0 || length >= longPath.size()) return std::nullopt;
+  longPath.resize(length);
+  return FullPathName(longPath);
+}
+
+// Whether a folder found at `place` (its final path, or with `finalForm`
+// false its path below the volume) is where its full path `full` says, up
+// from its drive or share: the root's own final path may differ (a
+// substituted or mapped drive), what lies below it may not.
+bool IsWhereItSays(const std::wstring& place, std::wstring full, bool finalForm) {
+  if (!full.empty() && full.back() == L'\\') full.pop_back();
+  std::wstring root(32768, L'\0');
+  if (!GetVolumePathNameW(SystemPath(full + L"\\").c_str(), root.data(), static_cast<DWORD>(root.size())))
+    return false;
+  root.resize(wcslen(root.c_str()));
+  const std::optional<std::wstring> plainRoot = FullPathName(root);
+  if (!plainRoot || plainRoot->size() > full.size() + 1) return false;
+  const std::wstring below = full.size() >= plainRoot->size() ? full.substr(plainRoot->size()) : std::wstring();
+  if (!finalForm) return SameText(place, below.empty() ? std::wstring() : L"\\" + below);
+  const FileHandle rootHandle = OpenFolder(*plainRoot, kShareAll);
+  const std::optional<std::wstring> rootFinal = rootHandle.Valid() ? FinalPath(rootHandle.Get()) : std::nullopt;
+  return rootFinal && SameText(place, below.empty() ? *rootFinal : *rootFinal + L"\\" + below);
+}
+
+// Whether the folder, found at `found`, is where its path `folder` says: the
+// path as written first; only where that differs, once more with its short
+// (8.3) names spelled out, which costs a look into every folder on the way.
+bool IsWhereItSays(const FolderPathMemo::Place& found, const std::wstring& folder) {
+  // Beyond Wine's final-path limit: the path below the volume's root.
+  const bool finalForm = found.finalPath.has_value();
+  const std::optional<std::wstring>& place = finalForm ? found.finalPath : found.belowVolume;
+  const std::optional<std::wstring> full = FullPathName(folder);
+  if (!place || !full) return false;
+  if (IsWhereItSays(*place, *full, finalForm)) return true;
+  const std::optional<std::wstring> longForm = LongPathName(*full);
+  return longForm && IsWhereItSays(*place, *longForm, finalForm);
+}
+
+std::wstring WithBackslash(const std::wstring& folder) {
+  return !folder.empty() && folder.back() == L'\\' ? folder : folder + L'\\';
+}
+
+FolderPathMemo* currentMemo = nullptr;
+
+// Where the folder lies, in both forms; nullopt when it cannot be opened.
+std::optional<FolderPathMemo::Place> PlaceOf(const std::wstring& folder) {
+  const FileHandle handle = OpenFolder(folder, kShareAll);
+  if (!handle.Valid()) return std::nullopt;
+  return FolderPathMemo::Place{folder, FinalPath(handle.Get()), PathBelowVolume(handle.Get())};
+}
+
 }  // namespace
+
+FolderPathMemo::FolderPathMemo() : outer_(currentMemo) { currentMemo = this; }
+
+FolderPathMemo::~FolderPathMemo() { currentMemo = outer_; }
+
+std::optional<FolderPathMemo::Place> FolderPathMemo::Remembered(const std::wstring& folder) {
+  if (currentMemo)
+    for (const Place& place : currentMemo->places_)
+      if (place.folder == folder) return place;
+  return std::nullopt;
+}
+
+void FolderPathMemo::Remember(const Place& place) {
+  if (!currentMemo) return;
+  for (Place& known : currentMemo->places_)
+    if (known.folder == place.folder) {
+      known = place;
+      return;
+    }
+  currentMemo->places_.push_back(place);
+}
+
+std::optional<FolderPathMemo::Place> FolderPathMemo::Lookup(const std::wstring& folder) {
+  if (std::optional<Place> known = Remembered(folder)) return known;
+  std::optional<Place> place = PlaceOf(folder);
+  // A folder that could not be opened is asked again next time.
+  if (place) Remember(*place);
+  return place;
+}
 
 bool IsOwnFile(HANDLE file, const std::wstring& path) {
   if (IsReparsePoint(file)) return false;
   const std::size_t slash = path.find_last_of(L"\\/");
   if (slash == std::wstring::npos) return false;
-  const FileHandle folder = OpenFolder(path.substr(0, slash + 1), kShareAll);
-  if (!folder.Valid()) return false;
-  std::optional<std::wstring> filePath = FinalPath(file);
-  std::optional<std::wstring> folderPath = FinalPath(folder.Get());
-  if (!filePath || !folderPath) {
-    filePath = PathBelowVolume(file);
-    folderPath = PathBelowVolume(folder.Get());
+  const std::optional<FolderPathMemo::Place> folder = FolderPathMemo::Lookup(path.substr(0, slash + 1));
+  if (!folder) return false;
+  const std::wstring name = path.substr(slash + 1);
+  // The final path where the system gives it for both; beyond Wine's limit
+  // for it, the path below the volume for both.
+  if (folder->finalPath) {
+    const std::optional<std::wstring> filePath = FinalPath(file);
+    if (filePath) return SameText(*filePath, *folder->finalPath + L"\\" + name);
   }
-  return filePath && folderPath && SameText(*filePath, *folderPath + L"\\" + path.substr(slash + 1));
+  const std::optional<std::wstring> filePath = PathBelowVolume(file);
+  return filePath && folder->belowVolume && SameText(*filePath, *folder->belowVolume + L"\\" + name);
 }
 
 void RefuseLink(HANDLE file, const std::wstring& path) {
@@ -110,41 +197,22 @@ HeldFolder HeldFolder::HoldIfPresent(const std::wstring& folder) {
   FileHandle handle = OpenFolder(folder, FILE_SHARE_READ | FILE_SHARE_WRITE);
   if (!handle.Valid()) throw InOutError(GetLastError());
   if (IsReparsePoint(handle.Get())) throw InOutError(kLinkRefusedCode);
-  // Where the folder really is must be where its path says, up from its
-  // drive or share: the root's own final path may differ (a substituted or
-  // mapped drive), what lies below it may not.
-  std::optional<std::wstring> full = FullPathName(folder);
-  if (!full) throw InOutError(kLinkRefusedCode);
-  std::wstring longPath(32768, L'\0');
-  const DWORD length =
-      GetLongPathNameW(SystemPath(*full).c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
-  if (length > 0 && length < longPath.size()) {
-    longPath.resize(length);
-    full = FullPathName(longPath);
-  }
-  if (!full) throw InOutError(kLinkRefusedCode);
-  if (!full->empty() && full->back() == L'\\') full->pop_back();
-  std::wstring root(32768, L'\0');
-  if (!GetVolumePathNameW(SystemPath(*full + L"\\").c_str(), root.data(), static_cast<DWORD>(root.size())))
-    throw InOutError(GetLastError());
-  root.resize(wcslen(root.c_str()));
-  const std::optional<std::wstring> plainRoot = FullPathName(root);
-  if (!plainRoot || plainRoot->size() > full->size() + 1) throw InOutError(kLinkRefusedCode);
-  const std::wstring below = full->size() >= plainRoot->size() ? full->substr(plainRoot->size()) : std::wstring();
-  std::optional<std::wstring> folderFinal = FinalPath(handle.Get());
-  std::wstring expected;
-  if (folderFinal) {
-    const FileHandle rootHandle = OpenFolder(*plainRoot, kShareAll);
-    const std::optional<std::wstring> rootFinal = rootHandle.Valid() ? FinalPath(rootHandle.Get()) : std::nullopt;
-    if (!rootFinal) throw InOutError(kLinkRefusedCode);
-    expected = below.empty() ? *rootFinal : *rootFinal + L"\\" + below;
-  } else {
-    // Beyond Wine's final-path limit: the path below the volume's root.
-    folderFinal = PathBelowVolume(handle.Get());
-    expected = below.empty() ? std::wstring() : L"\\" + below;
-  }
-  if (!folderFinal || !SameText(*folderFinal, expected)) throw InOutError(kLinkRefusedCode);
+  FolderPathMemo::Place found{WithBackslash(folder), FinalPath(handle.Get()), PathBelowVolume(handle.Get()), true};
+  if (!LiesInCheckedParent(found) && !IsWhereItSays(found, folder)) throw InOutError(kLinkRefusedCode);
+  FolderPathMemo::Remember(found);
   return HeldFolder(std::move(handle));
+}
+
+bool HeldFolder::LiesInCheckedParent(const FolderPathMemo::Place& found) {
+  // A folder directly in one held before (the scene folder in the game
+  // folder) is where its path says when it lies in that one's place.
+  const std::size_t slash = found.folder.find_last_of(L'\\', found.folder.size() - 2);
+  if (slash == std::wstring::npos) return false;
+  const std::optional<FolderPathMemo::Place> parent = FolderPathMemo::Remembered(found.folder.substr(0, slash + 1));
+  if (!parent || !parent->whereItSays) return false;
+  const std::wstring name = found.folder.substr(slash + 1, found.folder.size() - slash - 2);
+  if (found.finalPath && parent->finalPath) return SameText(*found.finalPath, *parent->finalPath + L"\\" + name);
+  return found.belowVolume && parent->belowVolume && SameText(*found.belowVolume, *parent->belowVolume + L"\\" + name);
 }
 
 }  // namespace havenlicht::win

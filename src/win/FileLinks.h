@@ -1,7 +1,9 @@
 #pragma once
 #include <windows.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "win/Handles.h"
 
@@ -28,6 +30,39 @@ inline constexpr DWORD kNoFollowFlags = FILE_FLAG_OPEN_REPARSE_POINT;
 // Whether the open handle is `path` itself: no reparse point, and its final
 // path is its folder's final path followed by its name (letter case aside).
 bool IsOwnFile(HANDLE file, const std::wstring& path);
+// While one lives (a run, a recovery), IsOwnFile looks up each folder's
+// place once instead of opening the folder at every file: the open costs
+// more than the check itself. Remembering it is as safe: a file is taken
+// only when its own final path, links resolved, lies in the folder's
+// remembered place; a folder moved or replaced meanwhile only makes the
+// files opened through it fail the check.
+class FolderPathMemo {
+ public:
+  FolderPathMemo();
+  ~FolderPathMemo();
+  FolderPathMemo(const FolderPathMemo&) = delete;
+  FolderPathMemo& operator=(const FolderPathMemo&) = delete;
+
+  // Where a folder lies, in the two forms IsOwnFile compares; nullopt where
+  // the system gave none.
+  struct Place {
+    std::wstring folder;  // as the program names it, with its backslash
+    std::optional<std::wstring> finalPath, belowVolume;
+    bool whereItSays = false;  // found where its path says (HeldFolder)
+  };
+  // The place of `folder`, remembered by the innermost memo if there is one.
+  static std::optional<Place> Lookup(const std::wstring& folder);
+
+ private:
+  friend class HeldFolder;
+  // A held folder's place, for the files in it and the folders below it.
+  static void Remember(const Place& place);
+  static std::optional<Place> Remembered(const std::wstring& folder);
+
+  FolderPathMemo* outer_;
+  std::vector<Place> places_;
+};
+
 // Throws InOutError(kLinkRefusedCode) unless IsOwnFile.
 void RefuseLink(HANDLE file, const std::wstring& path);
 
@@ -50,6 +85,7 @@ class HeldFolder {
 
  private:
   explicit HeldFolder(FileHandle handle) : handle_(std::move(handle)) {}
+  static bool LiesInCheckedParent(const FolderPathMemo::Place& found);
   FileHandle handle_;
 };
 

@@ -1,6 +1,7 @@
 // The link checks of the file layer on ordinary folders and files that lie
-// deeper than the system's old path limit: nothing there is a link, so
-// nothing may be refused.
+// deeper than the system's old path limit (nothing there is a link, so
+// nothing may be refused), and with the folders' places remembered through
+// a run.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -12,6 +13,7 @@
 #include "support/PathText.h"
 #include "win/FileIo.h"
 #include "win/FileLinks.h"
+#include "win/Text.h"
 
 namespace havenlicht {
 namespace {
@@ -64,6 +66,59 @@ TEST_F(DeepFolderTest, ALinkThereIsStillRefused) {
   EXPECT_THROW(win::ReadWholeFile(deep_ + L"text.cod", win::Sharing::Read), InOutError);
   test::RemoveSymbolicLink(link, false);
   EXPECT_EQ(test::ReadBytes(outside / "fremd.txt"), "someone else's");
+}
+
+// A folder whose place was remembered, then swapped for a link to another
+// folder: nothing opened through the link is taken for the folder's file.
+TEST(FolderPathMemoTest, AFolderSwappedForALinkAfterItsPlaceWasRememberedLeadsNowhere) {
+  test::TempFolder base("memo"), outside("outside");
+  const std::string game = base / "Spiel";
+  test::MakeFolder(game);
+  test::WriteBytes(game + "\\text.cod", "Tabelle");
+  test::WriteBytes(outside / "text.cod", "someone else's");
+  const std::wstring table = test::WidePath(game + "\\text.cod");
+
+  const win::FolderPathMemo memo;
+  ASSERT_EQ(win::ReadWholeFile(table, win::Sharing::Read), "Tabelle");
+  ASSERT_TRUE(MoveFileW(test::WidePath(game).c_str(), test::WidePath(base / "Spiel-alt").c_str()));
+  if (!test::MakeSymbolicLink(game, outside.Path(), true)) GTEST_SKIP() << "no symbolic link made there";
+  try {
+    win::ReadWholeFile(table, win::Sharing::Read);
+    ADD_FAILURE() << "read through the link";
+  } catch (const InOutError& e) {
+    EXPECT_EQ(e.Code(), win::kLinkRefusedCode);
+  }
+  EXPECT_THROW(win::WriteWholeFile(table, "neu"), InOutError);
+  EXPECT_FALSE(win::DeleteFileIfPresent(table));
+  test::RemoveSymbolicLink(game, true);
+  EXPECT_EQ(test::ReadBytes(outside / "text.cod"), "someone else's");
+}
+
+// A folder in a held folder is checked against its parent's place: after
+// the parent was swapped for a link (Windows refuses to rename a held
+// folder, Wine does not), the folder found through the link is refused.
+TEST(FolderPathMemoTest, AFolderInAHeldFolderIsHeldOnlyWhereItReallyLies) {
+  test::TempFolder base("memo"), outside("outside");
+  const std::string game = base / "Spiel";
+  test::MakeFolder(game);
+  test::MakeFolder(game + "\\Szenes");
+  test::MakeFolder(outside / "Szenes");
+  const std::wstring scenes = test::WidePath(game + "\\Szenes\\");
+
+  const win::FolderPathMemo memo;
+  const win::HeldFolder held = win::HeldFolder::HoldIfPresent(test::WidePath(game + "\\"));
+  ASSERT_TRUE(held.Held());
+  EXPECT_TRUE(win::HeldFolder::HoldIfPresent(scenes).Held());
+  if (!MoveFileW(test::WidePath(game).c_str(), test::WidePath(base / "Spiel-alt").c_str()))
+    GTEST_SKIP() << "the held folder cannot be renamed here";
+  if (!test::MakeSymbolicLink(game, outside.Path(), true)) GTEST_SKIP() << "no symbolic link made there";
+  try {
+    win::HeldFolder::HoldIfPresent(scenes);
+    ADD_FAILURE() << "the scene folder outside was held";
+  } catch (const InOutError& e) {
+    EXPECT_EQ(e.Code(), win::kLinkRefusedCode);
+  }
+  test::RemoveSymbolicLink(game, true);
 }
 
 }  // namespace
