@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "base/Error.h"
 #include "install/InstallJournal.h"
@@ -26,7 +27,7 @@ constexpr unsigned kPauseBeforeSuccess = 2000;
 // run changes anything.
 struct RunFiles {
   std::wstring workingTable, workingTableBackup;
-  std::wstring table, tableBackup, tableBackupTemporary;
+  std::wstring table, tableBackup;
   std::wstring newTable;  // the encoded table before it replaces the old one
   std::wstring sampleCopy, sampleCopyBackup;
   std::array<std::wstring, kMaxScenes> scenes, sceneBackups;  // empty where not installed
@@ -38,11 +39,8 @@ RunFiles NameRunFiles(const InstallPlan& plan, InstallJournal& journal) {
   files.workingTableBackup = journal.Expect(JournalRole::Working, files.workingTable);
   files.table = plan.gameFolder + win::Widen(kTextTableName);
   files.tableBackup = journal.Expect(JournalRole::Installed, files.table);
-  // The backup is written under this name and renamed once it is flushed;
-  // the temporary files have names of their own, so that the journal can
-  // name them before they exist.
-  files.tableBackupTemporary = BackupPathFor(files.table) + win::Widen(kBackupTemporarySuffix);
-  journal.ExpectTemporary(files.tableBackupTemporary);
+  // The new table has a name of its own, so that the journal can name it
+  // before it exists.
   files.newTable = files.table + win::Widen(kNewTableSuffix);
   journal.ExpectTemporary(files.newTable);
   files.sampleCopy = plan.gameFolder + win::Widen(kSampleSceneName);
@@ -64,16 +62,9 @@ void MoveAside(const std::wstring& path, const std::wstring& backup) {
   if (!backup.empty()) win::RenameFile(path, backup);
 }
 
-// Keeps the table's bytes in its backup: written beside it, flushed and only
-// then given the name the journal names, so a backup under that name is
-// always whole.
-void KeepTable(const RunFiles& files) {
-  if (files.tableBackup.empty()) return;
-  win::ReplaceFileContents(files.tableBackup, win::ReadWholeFile(files.table, win::Sharing::Read),
-                           {files.tableBackupTemporary});
-}
-
-// Decode, registration, encode. Returns CampaignIndex. The table decoded is
+// Decode, registration, encode. Returns CampaignIndex. The old table is
+// renamed to its backup once the new one is on the disk, just before that
+// takes its name: the backup is the file itself, whole. The table decoded is
 // the one the game reads; where that is not the one the run writes (a
 // protected game folder's table, changed in the user's VirtualStore), the
 // run's table is a new file, which an undo removes.
@@ -82,28 +73,34 @@ std::int32_t EnterCampaignInTextTable(const InstallPlan& plan, const RunFiles& f
   TranscodeTextTable(plan.tableSource.empty() ? files.table : plan.tableSource, files.workingTable,
                      TargetKind::WorkingFile);
   const std::int32_t campaignIndex = RegisterCampaign(plan.gameFolder, plan.sceneNames);
-  KeepTable(files);
   TranscodeTextTable(plan.gameFolder + win::Widen(kWorkingTableSavedName), files.table, TargetKind::GameFile,
-                     files.newTable);
+                     files.newTable, files.tableBackup);
   return campaignIndex;
 }
 
-// Each scene in one pass: the header, then the package scene, streamed and
-// flushed; the package is only read. The header comes from the sample's copy
-// in the game folder.
+// Each scene in one pass: the header, then the package scene, streamed; the
+// package is only read. The header comes from the sample's copy in the game
+// folder. The scenes are flushed together once all are written, before the
+// journal says they are in place.
 void InstallScenes(const InstallPlan& plan, const RunFiles& files, std::int32_t campaignIndex, InstallView& view) {
   MoveAside(files.sampleCopy, files.sampleCopyBackup);
   win::CopyToNewFile(plan.packageFolder + win::Widen(kSampleSceneName), files.sampleCopy);
   std::optional<std::string> installedHeader;
+  std::vector<win::OutFile> written;
   for (int n = 0; n < kMaxScenes; ++n) {
     if (files.scenes[n].empty()) continue;
     if (!installedHeader)
       installedHeader = ComposeInstalledScene(
           win::ReadFileRange(files.sampleCopy, 0, kCampaignHeaderSize, win::Sharing::Read), {}, campaignIndex);
     MoveAside(files.scenes[n], files.sceneBackups[n]);
-    win::WritePrefixedCopy(ScenePath(plan.packageFolder, plan.campaignName, n), files.scenes[n], *installedHeader);
+    written.push_back(
+        win::WritePrefixedCopy(ScenePath(plan.packageFolder, plan.campaignName, n), files.scenes[n], *installedHeader));
     view.SetProgress(ProgressAfterScene(n));
     view.ShowSceneInstalled(n);
+  }
+  for (win::OutFile& scene : written) {
+    scene.Flush();
+    scene.Close();
   }
 }
 

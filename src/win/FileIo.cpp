@@ -344,6 +344,8 @@ void ReplaceFileContents(const std::wstring& path, std::string_view bytes, const
   // Wine leaves the error code at 0 then; the target could not be replaced,
   // which is an access denied.
   // https://learn.microsoft.com/windows/win32/api/winbase/nf-winbase-movefileexw
+  const bool keptAside = !how.backupPath.empty() && IsFile(path);
+  if (keptAside) RenameFile(path, how.backupPath);
   NoteFileOperation(FileOperation::MoveTo, path);
   if (!TryWhileInUse(
           [&] {
@@ -352,23 +354,38 @@ void ReplaceFileContents(const std::wstring& path, std::string_view bytes, const
           },
           path, temporary.Path())) {
     const DWORD error = GetLastError();
+    if (keptAside) {
+      try {
+        RenameFile(how.backupPath, path);
+      } catch (const InOutError&) {
+        // Stays under its backup name, where the caller's journal finds it.
+      }
+    }
     throw InOutError(error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED);
   }
   temporary.MarkMoved();
   NoteOwnFile(path);
 }
 
-void WritePrefixedCopy(const std::wstring& from, const std::wstring& to, std::string_view prefix) {
+OutFile WritePrefixedCopy(const std::wstring& from, const std::wstring& to, std::string_view prefix) {
   InFile source = InFile::Open(from, Sharing::Read);
   OutFile target = OutFile::CreateNew(to, Sharing::Read);
-  target.Write(prefix);
-  // The size CopyFile itself uses: small enough to stay in the heap's reused blocks.
-  std::string buffer(64 * 1024, '\0');
-  while (const std::size_t got = source.ReadSome(buffer.data(), buffer.size()))
-    target.Write(std::string_view(buffer.data(), got));
-  // On the disk before anyone (the installation's journal) says it is there.
-  target.Flush();
-  target.Close();
+  // Large pieces, the prefix at the head of the first: a few calls, each
+  // writing whole pages of the file but the last.
+  std::string buffer(kLargestPiece, '\0');
+  std::size_t filled = 0;
+  if (prefix.size() < buffer.size())
+    filled = prefix.copy(buffer.data(), prefix.size());
+  else
+    target.Write(prefix);
+  for (bool more = true; more;) {
+    const std::size_t wanted = buffer.size() - filled;
+    const std::size_t got = source.ReadSome(buffer.data() + filled, wanted);
+    more = got == wanted;
+    target.Write(std::string_view(buffer.data(), filled + got));
+    filled = 0;
+  }
+  return target;
 }
 
 bool CopyFileReplacing(const std::wstring& from, const std::wstring& to) {

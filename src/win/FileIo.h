@@ -83,24 +83,32 @@ void WriteWholeFile(const std::wstring& path, std::string_view bytes);
 // a free name of the layer's choosing; `temporaryPath` gives it a fixed one
 // instead, which a caller can find again after the process was cut off.
 // `hidden` makes the temporary file, and so the target, hidden.
+// `backupPath` keeps the target's earlier content: the target is renamed
+// there once the new content is on the disk, just before that takes its
+// name (a rename needs no copy of the bytes and no flush of them).
 struct Replacement {
   std::wstring temporaryPath;
   bool hidden = false;
+  std::wstring backupPath;
 };
 
 // Writes the bytes to a temporary file beside the target, flushes it and
 // moves it over the target with write-through, so the target is never left
 // half written and its new name is on the disk when this returns. A target
 // that is read-only, a folder or held open by another program is reported
-// before anything is written; on failure the old target stays and the
-// temporary file is removed.
+// before anything is written; on failure the old target stays (or is
+// renamed back from its backup) and the temporary file is removed. With a
+// backup the target's name is free for a moment between the two renames:
+// a caller that may be cut off there names the backup in its journal.
 void ReplaceFileContents(const std::wstring& path, std::string_view bytes, const Replacement& how = {});
 
-// Creates or empties `to` and writes `prefix`, then every byte of `from`,
-// through a small buffer. `from` is opened first (others may read it
-// meanwhile, not write it), so a source that cannot be opened leaves `to`
-// untouched. `to` is flushed to the disk before it is closed.
-void WritePrefixedCopy(const std::wstring& from, const std::wstring& to, std::string_view prefix);
+// Creates `to`, which must not exist, and writes `prefix`, then every byte
+// of `from`. `from` is opened first (others may read it meanwhile, not write
+// it), so a source that cannot be opened leaves `to` untouched. Returns `to`
+// still open and not yet flushed: the caller flushes it before anything says
+// it is there (several files flushed one after another once all are
+// written take less time than each flushed as it is written).
+[[nodiscard]] OutFile WritePrefixedCopy(const std::wstring& from, const std::wstring& to, std::string_view prefix);
 
 // Copies `from` over `to` through the program's own handles: into a new
 // file beside `to`, flushed, then renamed over it, so that a link under

@@ -101,7 +101,7 @@ TEST_F(LinkRefusalTest, TheFileLayerRefusesALinkForEveryKindOfAccess) {
       {"create new", throws([](const std::wstring& p) { win::OutFile::CreateNew(p, win::Sharing::Read); })},
       {"write whole", throws([](const std::wstring& p) { win::WriteWholeFile(p, "x"); })},
       {"replace contents", throws([](const std::wstring& p) { win::ReplaceFileContents(p, "x"); })},
-      {"prefixed copy", throws([&](const std::wstring& p) { win::WritePrefixedCopy(source, p, "HEADER"); })},
+      {"prefixed copy", throws([&](const std::wstring& p) { win::WritePrefixedCopy(source, p, "HEADER").Close(); })},
       {"copy to a new file", throws([&](const std::wstring& p) { win::CopyToNewFile(source, p); })},
       {"rename away", throws([&](const std::wstring& p) { win::RenameFile(p, WidePath(game / "weg.txt")); })},
       {"copy over", [&](const std::wstring& p) { return !win::CopyFileReplacing(source, p); }},
@@ -206,7 +206,6 @@ TEST_F(LinkedInstallTest, NoNameTheRunWritesLeadsOutside) {
                          "Szenes\\Nordmeer3.szs.havenlicht-alt",
                          "text.cod.havenlicht-neu",
                          "text.cod.havenlicht-alt",
-                         "text.cod.havenlicht-alt.hl-neu",
                          "Havenlicht-Installation.journal.neu"};
   for (const char* name : names) {
     test::TempFolder gameParent("links");
