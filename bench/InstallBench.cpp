@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "base/GameFiles.h"
 #include "install/InstallRun.h"
 #include "package/core/SceneLayout.h"
 #include "support/Files.h"
@@ -116,16 +117,12 @@ constexpr const char* kRunPhaseNames[kRunPhases] = {"journal", "table", "sample"
 using RunPhases = Phases<kRunPhases>;
 
 // A view that marks where the run's phases begin: the table is written when
-// the bar is raised the second time, every scene is in place once the last
-// check mark shows, and the run is over when it pauses.
+// the bar is raised the second time, and the run is over when it pauses.
 class PhaseView : public SilentInstallView {
  public:
   explicit PhaseView(RunPhases& phases) : phases_(phases) {}
   void AdvanceProgressTo(int) override {
     if (++advances_ == 2) phases_.Begin(kRunSample);
-  }
-  void ShowSceneInstalled(int n) override {
-    if (n == 4) phases_.Begin(kJournalInPlace);
   }
   void Pause(unsigned) override { phases_.end = Now(); }
 
@@ -140,14 +137,18 @@ RunPhases TimeInstallation() {
   PhaseView view(phases);
   const std::wstring table = fixture.plan.gameFolder + L"text.cod";
   const std::wstring& scenes = fixture.plan.scenesFolder;
+  const std::wstring journal = fixture.plan.gameFolder + win::Widen(kJournalFileName);
   // The file layer announces each operation before it starts it: the first
   // on the table starts the table's phase, the first in the scene folder
-  // the scenes', the first deletion the end.
+  // the scenes', the journal written after them (once every scene is
+  // flushed) its second writing, the first deletion the end.
   win::SetFileOperationObserver([&](win::FileOperation kind, const std::wstring& path) {
     if (kind == win::FileOperation::Delete)
       phases.Begin(kRunEnd);
     else if (path.rfind(scenes, 0) == 0)
       phases.Begin(kRunScenes);
+    else if (path == journal && phases.reached > kRunScenes)
+      phases.Begin(kJournalInPlace);
     else if (path == table)
       phases.Begin(kRunTable);
   });
@@ -243,7 +244,7 @@ std::string PhaseMedians(const std::vector<Phases<N>>& rounds, const char* const
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = Rounds(argc, argv, 11);
+  const int rounds = Rounds(argc, argv, 21);
   TimeInstallation();  // warms the caches
   TimeReference();
 
