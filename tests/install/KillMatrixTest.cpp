@@ -55,8 +55,19 @@ DWORD RunChild(const char* mode, const std::string& planFile, size_t index) {
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-    throw std::runtime_error("killable_install.exe could not be started");
+  // On a loaded machine Wine now and then fails to start a process at the
+  // first go; the case itself starts only once the child runs.
+  DWORD error = ERROR_SUCCESS;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+      error = ERROR_SUCCESS;
+      break;
+    }
+    error = GetLastError();
+    Sleep(200 << attempt);
+  }
+  if (error != ERROR_SUCCESS)
+    throw std::runtime_error("killable_install.exe could not be started, error " + std::to_string(error));
   win::FileHandle process(info.hProcess);
   CloseHandle(info.hThread);
   if (WaitForSingleObject(process.Get(), 60000) != WAIT_OBJECT_0) {
