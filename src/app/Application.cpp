@@ -59,7 +59,8 @@ void Application::CreateWindows() {
   introwin_->Create();
   flow_.AttachIntro(*introwin_);
   introwin_->ShowAndCheck();
-  introwin_->Repaint();
+  // What the check's messages uncovered, and the bar set back.
+  introwin_->PaintPending();
   if (flow_.GameFound()) {
     mainform_ = std::make_unique<MainWindow>();
     // The package check runs in here; when it closes the window, the

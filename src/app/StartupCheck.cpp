@@ -1,6 +1,8 @@
 // The game check of the intro window's first activation.
 #include <windows.h>
 
+#include <cstdint>
+
 #include "app/Flow.h"
 #include "base/GameFiles.h"
 #include "game/GameFolderLookup.h"
@@ -19,9 +21,25 @@ constexpr char kOutcomeGameFound[] = "FALSE";
 constexpr char kOutcomeGameMissing[] = "TRUE";
 constexpr char kExpectedGameVersion[] = "1, 0, 0, 5";
 
+// Whether both files hold the same bytes, read as every read of the program
+// (no link followed); false when either cannot be read. Only files of the
+// table's size are compared.
+bool HoldSameBytes(const std::wstring& one, const std::wstring& other) {
+  constexpr std::uint64_t kLargestCompared = 1 << 20;
+  const std::uint64_t size = win::FileSizeOrZero(one);
+  if (size == 0 || size > kLargestCompared || win::FileSizeOrZero(other) != size) return false;
+  try {
+    return win::ReadWholeFile(one, win::Sharing::Read) == win::ReadWholeFile(other, win::Sharing::Read);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 // Copies the table the game reads to "textcod.bak" where an installation
 // writes: in a protected folder that is the user's VirtualStore, made where
-// missing, as the copy of a virtualized program would land there. Failures
+// missing, as the copy of a virtualized program would land there. A backup
+// that holds the table's bytes already is left as it is (most starts find
+// the table as the last one left it), which spares a flushed copy. Failures
 // are silent.
 void BackUpTextTable(const GameFileView& files, VirtualizationProbe& probe) {
   try {
@@ -29,8 +47,9 @@ void BackUpTextTable(const GameFileView& files, VirtualizationProbe& probe) {
   } catch (const std::exception&) {
     return;
   }
-  win::CopyFileReplacing(files.GameReads(win::Widen(kTextTableName), probe),
-                         files.WritePath(win::Widen(kTextTableBackupName)));
+  const std::wstring table = files.GameReads(win::Widen(kTextTableName), probe);
+  const std::wstring backup = files.WritePath(win::Widen(kTextTableBackupName));
+  if (!HoldSameBytes(table, backup)) win::CopyFileReplacing(table, backup);
 }
 
 }  // namespace
@@ -48,7 +67,9 @@ void Flow::RunGameCheck() {
   BusyScope busy(busy_);
   // Merker mirrors the outcome on the window, as it always has.
   intro_->Merker.SetCaption(kOutcomeGameMissing);
-  intro_->Repaint();
+  // The window as it stands on the screen before the check holds the
+  // thread; it was drawn whole as it was shown, so only what changed since.
+  intro_->PaintPending();
   const std::wstring gameFolder = LocateGameFolder(FileFind);
   intro_->PlayProgressAnimation();
 

@@ -30,6 +30,7 @@ bool Window::Enabled() const { return IsWindowEnabled(hwnd_) != FALSE; }
 void Window::Repaint() {
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
+void Window::PaintPending() { RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
 void Window::Invalidate() { InvalidateRect(hwnd_, nullptr, FALSE); }
 
 void Window::RegisterWindowClass(const wchar_t* className, UINT style, HBRUSH background, HICON icon) {

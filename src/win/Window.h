@@ -28,6 +28,9 @@ class Window {
   bool Enabled() const;
   // Redraws at once, without waiting for the message loop.
   void Repaint();
+  // Paints at once what is not up to date (this window and its children),
+  // without waiting for the message loop; draws nothing when all is.
+  void PaintPending();
   void Invalidate();
 
  protected:
