@@ -3,13 +3,17 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "app/ErrorTexts.h"
 #include "base/Paths.h"
+#include "resource.h"
 #include "ui/AboutBox.h"
+#include "ui/Dpi.h"
 #include "ui/IntroWindow.h"
 #include "ui/KeyboardNavigation.h"
 #include "ui/MainWindow.h"
+#include "ui/ScaledPicture.h"
 #include "win/ErrorReport.h"
 
 namespace havenlicht {
@@ -55,6 +59,10 @@ int Application::Run() {
 }
 
 void Application::CreateWindows() {
+  // Both windows' pictures, decoded meanwhile where that is worth it.
+  pictures_ = std::make_unique<PicturePreparation>(
+      std::vector<int>{IDR_INTRO_BACKGROUND, IDR_PARCHMENT, IDR_PANEL_PARCHMENT, IDR_SHIP, IDR_TICK},
+      DpiScale(SystemDpi()));
   introwin_ = std::make_unique<IntroWindow>();
   introwin_->Create();
   flow_.AttachIntro(*introwin_);

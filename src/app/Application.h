@@ -8,6 +8,7 @@ namespace havenlicht {
 class AboutBox;
 class IntroWindow;
 class MainWindow;
+class PicturePreparation;
 
 // The application object: runs the start-up and owns the program's three
 // windows, which it destroys when it goes.
@@ -33,6 +34,8 @@ class Application {
   void CreateAboutBox();
   void RunMessageLoop();
 
+  // Goes last: its thread may still be at work while the windows go.
+  std::unique_ptr<PicturePreparation> pictures_;
   std::unique_ptr<IntroWindow> introwin_;
   std::unique_ptr<MainWindow> mainform_;
   std::unique_ptr<AboutBox> aboutBox_;

@@ -39,8 +39,7 @@ JpegImage::JpegImage(const std::uint8_t* data, std::size_t size) {
   if (setjmp(errors.jump)) {
     jpeg_destroy_decompress(&info);
     // The destructor does not run for an object whose constructor throws;
-    // the members (the DC and the bitmap) are deleted as it is left.
-    if (oldBitmap_) SelectObject(dc_.Get(), oldBitmap_);
+    // the bitmap is deleted as it is left (no DC is made yet).
     throw Error(ErrorKind::PictureUnreadable);
   }
   jpeg_create_decompress(&info);
@@ -82,10 +81,16 @@ void JpegImage::CreateBitmap(int width, int height) {
   format.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   bitmap_.Reset(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
-  dc_ = win::MemoryDC(nullptr);
-  if (!bitmap_ || !dc_) throw Error(ErrorKind::PictureUnreadable);
+  if (!bitmap_) throw Error(ErrorKind::PictureUnreadable);
   bits_ = static_cast<std::uint8_t*>(bits);
-  oldBitmap_ = SelectObject(dc_.Get(), bitmap_.Get());
+}
+
+HDC JpegImage::SourceDC() const {
+  if (!dc_) {
+    dc_ = win::MemoryDC(nullptr);
+    if (dc_) oldBitmap_ = SelectObject(dc_.Get(), bitmap_.Get());
+  }
+  return dc_.Get();
 }
 
 JpegImage::~JpegImage() {
@@ -121,11 +126,11 @@ COLORREF JpegImage::Pixel(int x, int y) const {
   return RGB(p[2], p[1], p[0]);
 }
 
-void JpegImage::Draw(HDC dc, int x, int y) const { BitBlt(dc, x, y, width_, height_, dc_.Get(), 0, 0, SRCCOPY); }
+void JpegImage::Draw(HDC dc, int x, int y) const { BitBlt(dc, x, y, width_, height_, SourceDC(), 0, 0, SRCCOPY); }
 
 void JpegImage::DrawStretched(HDC dc, const RECT& target) const {
   int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
-  StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, dc_.Get(), 0, 0, width_,
+  StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, SourceDC(), 0, 0, width_,
              height_, SRCCOPY);
   SetStretchBltMode(dc, oldMode);
 }

@@ -12,7 +12,7 @@
 namespace havenlicht {
 
 // A picture decoded from JPEG bytes with libjpeg into a top-down 24-bit DIB
-// section, which stays selected in a memory DC of its own for drawing.
+// section, which stays selected in a memory DC of its own once drawn.
 class JpegImage {
  public:
   // Decodes `size` bytes of a JPEG file. Throws Error when they are not
@@ -61,10 +61,15 @@ class JpegImage {
   int height_ = 0;
   SIZE design_{};
   int stride_ = 0;
+  // The memory DC that holds the bitmap, made when the picture is first
+  // drawn: a picture may be decoded on another thread, which then needs
+  // no DC of the display.
+  HDC SourceDC() const;
+
   win::GdiObject<HBITMAP> bitmap_;
   std::uint8_t* bits_ = nullptr;  // owned by bitmap_
-  win::MemoryDC dc_;              // holds bitmap_ selected once decoded
-  HGDIOBJ oldBitmap_ = nullptr;
+  mutable win::MemoryDC dc_;      // holds bitmap_ selected once drawn
+  mutable HGDIOBJ oldBitmap_ = nullptr;
 };
 
 }  // namespace havenlicht

@@ -1,8 +1,12 @@
 #include "ui/ScaledPicture.h"
 
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "base/Error.h"
@@ -18,19 +22,24 @@ namespace {
 // at twice the size above it.
 bool UsesTwiceSize(const DpiScale& scale) { return scale.Dpi() > DpiScale::kDesignDpi; }
 
-std::map<std::pair<int, int>, std::unique_ptr<JpegImage>>& MadePictures() {
-  static std::map<std::pair<int, int>, std::unique_ptr<JpegImage>> made;
-  return made;
+using PictureKey = std::pair<int, int>;  // resource id, dpi
+
+// The pictures made, and those a preparation is making; a picture is
+// handed out only once it is whole, and is never changed afterwards.
+struct KeptPictures {
+  std::mutex mutex;
+  std::condition_variable madeOne;
+  std::map<PictureKey, std::unique_ptr<JpegImage>> made;
+  std::set<PictureKey> underway;
+};
+
+KeptPictures& Kept() {
+  static KeptPictures kept;
+  return kept;
 }
 
-}  // namespace
-
-const JpegImage& PictureAtScale(int resourceId, const DpiScale& scale) {
-  if (scale.IsDesign()) return JpegImage::FromResource(resourceId);
-  auto& made = MadePictures();
-  auto key = std::make_pair(resourceId, scale.Dpi());
-  if (auto it = made.find(key); it != made.end()) return *it->second;
-
+// A picture at a scale other than the design one.
+std::unique_ptr<JpegImage> MakePicture(int resourceId, const DpiScale& scale) {
   int factor = UsesTwiceSize(scale) ? 2 : 1;
   std::unique_ptr<JpegImage> drawn = JpegImage::DecodeResource(factor == 2 ? resourceId + IDR_TWICE : resourceId);
   SIZE design{drawn->Width() / factor, drawn->Height() / factor};
@@ -39,18 +48,75 @@ const JpegImage& PictureAtScale(int resourceId, const DpiScale& scale) {
   if (width != drawn->Width() || height != drawn->Height()) {
     auto resampled = std::make_unique<JpegImage>(width, height, design);
     Resample(drawn->Rows(), resampled->Rows());
-    drawn = std::move(resampled);  // the decoded drawing goes; only the result is kept
-  } else {
-    drawn->SetDesignSize(design);  // exactly twice the size (192 dpi): the drawing as it is
+    return resampled;  // the decoded drawing goes; only the result is kept
   }
-  return *made.emplace(key, std::move(drawn)).first->second;
+  drawn->SetDesignSize(design);  // exactly twice the size (192 dpi): the drawing as it is
+  return drawn;
+}
+
+}  // namespace
+
+const JpegImage& PictureAtScale(int resourceId, const DpiScale& scale) {
+  if (scale.IsDesign()) return JpegImage::FromResource(resourceId);
+  KeptPictures& kept = Kept();
+  const PictureKey key{resourceId, scale.Dpi()};
+  {
+    std::unique_lock lock(kept.mutex);
+    kept.madeOne.wait(lock, [&] { return kept.underway.count(key) == 0; });
+    if (auto it = kept.made.find(key); it != kept.made.end()) return *it->second;
+  }
+  std::unique_ptr<JpegImage> made = MakePicture(resourceId, scale);
+  const std::lock_guard lock(kept.mutex);
+  return *kept.made.emplace(key, std::move(made)).first->second;
 }
 
 void ReleasePictureAtScale(int resourceId, const DpiScale& scale) {
-  if (scale.IsDesign())
-    JpegImage::ReleaseResource(resourceId);
-  else
-    MadePictures().erase({resourceId, scale.Dpi()});
+  if (scale.IsDesign()) return JpegImage::ReleaseResource(resourceId);
+  KeptPictures& kept = Kept();
+  std::unique_lock lock(kept.mutex);
+  const PictureKey key{resourceId, scale.Dpi()};
+  kept.madeOne.wait(lock, [&] { return kept.underway.count(key) == 0; });
+  kept.made.erase(key);
+}
+
+PicturePreparation::PicturePreparation(std::vector<int> resourceIds, const DpiScale& scale) {
+  if (scale.IsDesign()) return;
+  KeptPictures& kept = Kept();
+  {
+    const std::lock_guard lock(kept.mutex);
+    std::erase_if(resourceIds, [&](int id) {
+      const PictureKey key{id, scale.Dpi()};
+      return kept.made.count(key) != 0 || !kept.underway.insert(key).second;
+    });
+  }
+  if (resourceIds.empty()) return;
+  const std::vector<int> promised = resourceIds;
+  try {
+    thread_ = std::thread([resourceIds = std::move(resourceIds), scale] {
+    KeptPictures& kept = Kept();
+    for (int id : resourceIds) {
+      std::unique_ptr<JpegImage> made;
+      try {
+        made = MakePicture(id, scale);
+      } catch (...) {
+        // Made again where it is wanted, which reports the failure there.
+      }
+      const std::lock_guard lock(kept.mutex);
+      const PictureKey key{id, scale.Dpi()};
+      if (made) kept.made.emplace(key, std::move(made));
+      kept.underway.erase(key);
+      kept.madeOne.notify_all();
+    }
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: each picture is made where it is wanted.
+    const std::lock_guard lock(kept.mutex);
+    for (int id : promised) kept.underway.erase({id, scale.Dpi()});
+  }
+}
+
+PicturePreparation::~PicturePreparation() {
+  if (thread_.joinable()) thread_.join();
 }
 
 namespace {

@@ -1,6 +1,9 @@
 #pragma once
 #include <windows.h>
 
+#include <thread>
+#include <vector>
+
 #include "ui/core/DpiScale.h"
 #include "win/Handles.h"
 
@@ -15,12 +18,32 @@ class JpegImage;
 // so that only it is decoded, and nothing is resampled at 96 dpi.
 
 // The picture of a JPEG RCDATA resource at `scale`, made once per resource
-// and scale and kept until the process ends; at 96 dpi it is
-// JpegImage::FromResource(resourceId). Throws Error.
+// and scale and kept until the process ends (or released); at 96 dpi it is
+// JpegImage::FromResource(resourceId). One that a PicturePreparation is
+// still making is waited for. Throws Error.
 const JpegImage& PictureAtScale(int resourceId, const DpiScale& scale);
 // Frees the picture PictureAtScale keeps for the resource at `scale`; the
 // next call makes it anew. References to it are no longer valid.
 void ReleasePictureAtScale(int resourceId, const DpiScale& scale);
+
+// Makes the pictures of the resources at `scale` on a thread of its own,
+// in the given order, for PictureAtScale to hand out: while the program's
+// first window is made (the window system starting up takes longer than
+// decoding every picture), the pictures are decoded on another processor.
+// Above 96 dpi only: drawn at twice the size they take four times as long,
+// while at 96 dpi they decode in a few milliseconds, less than a thread is
+// worth in memory. A picture that fails is left to PictureAtScale, which
+// then reports it. The thread is waited for when this goes.
+class PicturePreparation {
+ public:
+  PicturePreparation(std::vector<int> resourceIds, const DpiScale& scale);
+  ~PicturePreparation();
+  PicturePreparation(const PicturePreparation&) = delete;
+  PicturePreparation& operator=(const PicturePreparation&) = delete;
+
+ private:
+  std::thread thread_;
+};
 
 // A BITMAP resource of 24 bits per pixel whose bottom-left pixel's colour
 // is its see-through background, at `scale`. That colour stays out of the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Flow.h"
+#include "base/Error.h"
 #include "resource.h"
 #include "support/GameFixture.h"
 #include "ui/Dpi.h"
@@ -166,6 +167,35 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureAtScaleTest,
                                          PictureCase{IDR_SHIP, 120, {370, 469}}, PictureCase{IDR_TICK, 144, {38, 38}},
                                          PictureCase{IDR_INTRO_BACKGROUND, 144, {597, 342}},
                                          PictureCase{IDR_PANEL_PARCHMENT, 240, {648, 835}}));
+
+// Pictures decoded on the preparation's thread are handed out once whole
+// and are those made where they are wanted, pixel for pixel; one that
+// cannot be made is reported where it is wanted, and nothing waits for it.
+TEST(PicturePreparationTest, PreparedPicturesAreTheOnesMadeWhereWanted) {
+  const DpiScale scale(168);  // no other test asks for this scale
+  std::vector<COLORREF> prepared;
+  {
+    const PicturePreparation preparation({IDR_SHIP, IDR_TICK}, scale);
+    const JpegImage& ship = PictureAtScale(IDR_SHIP, scale);  // waited for if still underway
+    ASSERT_EQ(ship.Width(), scale(296));
+    for (int y = 0; y < ship.Height(); ++y)
+      for (int x = 0; x < ship.Width(); ++x) prepared.push_back(ship.Pixel(x, y));
+  }
+  ReleasePictureAtScale(IDR_SHIP, scale);
+  const JpegImage& again = PictureAtScale(IDR_SHIP, scale);
+  std::size_t differing = 0;
+  for (int y = 0, i = 0; y < again.Height(); ++y)
+    for (int x = 0; x < again.Width(); ++x, ++i) differing += again.Pixel(x, y) != prepared[i];
+  EXPECT_EQ(differing, 0u);
+  EXPECT_EQ(PictureAtScale(IDR_TICK, scale).Width(), scale(25));
+}
+
+TEST(PicturePreparationTest, APictureThatCannotBeMadeIsReportedWhereItIsWanted) {
+  const DpiScale scale(168);
+  const PicturePreparation preparation({999, IDR_PANEL_PARCHMENT}, scale);
+  EXPECT_THROW(PictureAtScale(999, scale), Error);
+  EXPECT_EQ(PictureAtScale(IDR_PANEL_PARCHMENT, scale).Width(), scale(259));
+}
 
 TEST(PictureAtScale, TwiceSizeDrawingLooksLikeTheDesignOne) {
   // Drawn anew, not enlarged: the two drawings differ in their grain but
