@@ -59,7 +59,7 @@ int Application::Run() {
 }
 
 void Application::CreateWindows() {
-  // Both windows' pictures, decoded meanwhile where that is worth it.
+  // Both windows' pictures, decoded on another processor meanwhile.
   pictures_ = std::make_unique<PicturePreparation>(
       std::vector<int>{IDR_INTRO_BACKGROUND, IDR_PARCHMENT, IDR_PANEL_PARCHMENT, IDR_SHIP, IDR_TICK},
       DpiScale(SystemDpi()));

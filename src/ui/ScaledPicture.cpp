@@ -38,8 +38,8 @@ KeptPictures& Kept() {
   return kept;
 }
 
-// A picture at a scale other than the design one.
 std::unique_ptr<JpegImage> MakePicture(int resourceId, const DpiScale& scale) {
+  if (scale.IsDesign()) return JpegImage::DecodeResource(resourceId);
   int factor = UsesTwiceSize(scale) ? 2 : 1;
   std::unique_ptr<JpegImage> drawn = JpegImage::DecodeResource(factor == 2 ? resourceId + IDR_TWICE : resourceId);
   SIZE design{drawn->Width() / factor, drawn->Height() / factor};
@@ -57,7 +57,6 @@ std::unique_ptr<JpegImage> MakePicture(int resourceId, const DpiScale& scale) {
 }  // namespace
 
 const JpegImage& PictureAtScale(int resourceId, const DpiScale& scale) {
-  if (scale.IsDesign()) return JpegImage::FromResource(resourceId);
   KeptPictures& kept = Kept();
   const PictureKey key{resourceId, scale.Dpi()};
   {
@@ -65,13 +64,15 @@ const JpegImage& PictureAtScale(int resourceId, const DpiScale& scale) {
     kept.madeOne.wait(lock, [&] { return kept.underway.count(key) == 0; });
     if (auto it = kept.made.find(key); it != kept.made.end()) return *it->second;
   }
+  // Not prepared at 96 dpi: the picture as decoded from the program file.
+  if (scale.IsDesign()) return JpegImage::FromResource(resourceId);
   std::unique_ptr<JpegImage> made = MakePicture(resourceId, scale);
   const std::lock_guard lock(kept.mutex);
   return *kept.made.emplace(key, std::move(made)).first->second;
 }
 
 void ReleasePictureAtScale(int resourceId, const DpiScale& scale) {
-  if (scale.IsDesign()) return JpegImage::ReleaseResource(resourceId);
+  if (scale.IsDesign()) JpegImage::ReleaseResource(resourceId);
   KeptPictures& kept = Kept();
   std::unique_lock lock(kept.mutex);
   const PictureKey key{resourceId, scale.Dpi()};
@@ -80,7 +81,6 @@ void ReleasePictureAtScale(int resourceId, const DpiScale& scale) {
 }
 
 PicturePreparation::PicturePreparation(std::vector<int> resourceIds, const DpiScale& scale) {
-  if (scale.IsDesign()) return;
   KeptPictures& kept = Kept();
   {
     const std::lock_guard lock(kept.mutex);

@@ -18,9 +18,9 @@ class JpegImage;
 // so that only it is decoded, and nothing is resampled at 96 dpi.
 
 // The picture of a JPEG RCDATA resource at `scale`, made once per resource
-// and scale and kept until the process ends (or released); at 96 dpi it is
-// JpegImage::FromResource(resourceId). One that a PicturePreparation is
-// still making is waited for. Throws Error.
+// and scale and kept until the process ends (or released); at 96 dpi,
+// unless prepared, it is JpegImage::FromResource(resourceId). One that a
+// PicturePreparation is still making is waited for. Throws Error.
 const JpegImage& PictureAtScale(int resourceId, const DpiScale& scale);
 // Frees the picture PictureAtScale keeps for the resource at `scale`; the
 // next call makes it anew. References to it are no longer valid.
@@ -30,9 +30,7 @@ void ReleasePictureAtScale(int resourceId, const DpiScale& scale);
 // in the given order, for PictureAtScale to hand out: while the program's
 // first window is made (the window system starting up takes longer than
 // decoding every picture), the pictures are decoded on another processor.
-// Above 96 dpi only: drawn at twice the size they take four times as long,
-// while at 96 dpi they decode in a few milliseconds, less than a thread is
-// worth in memory. A picture that fails is left to PictureAtScale, which
+// A picture that fails is left to PictureAtScale, which
 // then reports it. The thread is waited for when this goes.
 class PicturePreparation {
  public:
