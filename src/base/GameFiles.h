@@ -22,7 +22,7 @@ inline constexpr char kGameProgramName[] = "1602.exe";
 inline constexpr char kJournalFileName[] = "Havenlicht-Installation.journal";
 inline constexpr char kJournalTemporarySuffix[] = ".neu";      // the journal while it is rewritten
 inline constexpr char kBackupSuffix[] = ".havenlicht-alt";     // a replaced file's earlier content
-inline constexpr char kBackupTemporarySuffix[] = ".hl-neu";    // that backup while written (earlier versions)
+inline constexpr char kBackupTemporarySuffix[] = ".hl-neu";    // that backup while it is written
 inline constexpr char kNewTableSuffix[] = ".havenlicht-neu";   // the encoded table before it replaces the old
 
 // A campaign has at most this many scenes: the rows of the main window, the

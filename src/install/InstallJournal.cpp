@@ -123,7 +123,7 @@ void InstallJournal::Write(JournalStage stage) {
   const std::wstring target = JournalPathIn(gameFolder_);
   // A rename with write-through after the flush: the journal on disk is the
   // previous whole one until the new one is whole.
-  win::ReplaceFileContents(target, bytes, {JournalTemporaryPath(target), true, {}});
+  win::ReplaceFileContents(target, bytes, {JournalTemporaryPath(target), true});
 }
 
 bool InstallJournal::Undo() noexcept {

@@ -27,7 +27,7 @@ constexpr unsigned kPauseBeforeSuccess = 2000;
 // run changes anything.
 struct RunFiles {
   std::wstring workingTable, workingTableBackup;
-  std::wstring table, tableBackup;
+  std::wstring table, tableBackup, tableBackupTemporary;
   std::wstring newTable;  // the encoded table before it replaces the old one
   std::wstring sampleCopy, sampleCopyBackup;
   std::array<std::wstring, kMaxScenes> scenes, sceneBackups;  // empty where not installed
@@ -39,8 +39,11 @@ RunFiles NameRunFiles(const InstallPlan& plan, InstallJournal& journal) {
   files.workingTableBackup = journal.Expect(JournalRole::Working, files.workingTable);
   files.table = plan.gameFolder + win::Widen(kTextTableName);
   files.tableBackup = journal.Expect(JournalRole::Installed, files.table);
-  // The new table has a name of its own, so that the journal can name it
-  // before it exists.
+  // The backup is written under this name and renamed once it is flushed;
+  // the temporary files have names of their own, so that the journal can
+  // name them before they exist.
+  files.tableBackupTemporary = BackupPathFor(files.table) + win::Widen(kBackupTemporarySuffix);
+  journal.ExpectTemporary(files.tableBackupTemporary);
   files.newTable = files.table + win::Widen(kNewTableSuffix);
   journal.ExpectTemporary(files.newTable);
   files.sampleCopy = plan.gameFolder + win::Widen(kSampleSceneName);
@@ -62,9 +65,16 @@ void MoveAside(const std::wstring& path, const std::wstring& backup) {
   if (!backup.empty()) win::RenameFile(path, backup);
 }
 
-// Decode, registration, encode. Returns CampaignIndex. The old table is
-// renamed to its backup once the new one is on the disk, just before that
-// takes its name: the backup is the file itself, whole. The table decoded is
+// Keeps the table's bytes in its backup: written beside it, flushed and only
+// then given the name the journal names, so a backup under that name is
+// always whole, and the game never finds its table missing.
+void KeepTable(const RunFiles& files) {
+  if (files.tableBackup.empty()) return;
+  win::ReplaceFileContents(files.tableBackup, win::ReadWholeFile(files.table, win::Sharing::Read),
+                           {files.tableBackupTemporary});
+}
+
+// Decode, registration, encode. Returns CampaignIndex. The table decoded is
 // the one the game reads; where that is not the one the run writes (a
 // protected game folder's table, changed in the user's VirtualStore), the
 // run's table is a new file, which an undo removes.
@@ -73,8 +83,9 @@ std::int32_t EnterCampaignInTextTable(const InstallPlan& plan, const RunFiles& f
   TranscodeTextTable(plan.tableSource.empty() ? files.table : plan.tableSource, files.workingTable,
                      TargetKind::WorkingFile);
   const std::int32_t campaignIndex = RegisterCampaign(plan.gameFolder, plan.sceneNames);
+  KeepTable(files);
   TranscodeTextTable(plan.gameFolder + win::Widen(kWorkingTableSavedName), files.table, TargetKind::GameFile,
-                     files.newTable, files.tableBackup);
+                     files.newTable);
   return campaignIndex;
 }
 

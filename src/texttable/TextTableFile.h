@@ -19,11 +19,8 @@ enum class TargetKind {
 // reported before anything is written. Throws InOutError with the system's
 // error code. Paths are UTF-16. A game file's temporary file gets
 // `temporaryPath` when one is given (a name the caller can find again after a
-// crash), else a name of the file layer's choosing. With `backupPath` a game
-// file's earlier content is renamed there, just before the new one takes
-// its place.
+// crash), else a name of the file layer's choosing.
 void TranscodeTextTable(const std::wstring& sourcePath, const std::wstring& targetPath,
-                        TargetKind kind = TargetKind::GameFile, const std::wstring& temporaryPath = {},
-                        const std::wstring& backupPath = {});
+                        TargetKind kind = TargetKind::GameFile, const std::wstring& temporaryPath = {});
 
 }  // namespace havenlicht

@@ -344,8 +344,6 @@ void ReplaceFileContents(const std::wstring& path, std::string_view bytes, const
   // Wine leaves the error code at 0 then; the target could not be replaced,
   // which is an access denied.
   // https://learn.microsoft.com/windows/win32/api/winbase/nf-winbase-movefileexw
-  const bool keptAside = !how.backupPath.empty() && IsFile(path);
-  if (keptAside) RenameFile(path, how.backupPath);
   NoteFileOperation(FileOperation::MoveTo, path);
   if (!TryWhileInUse(
           [&] {
@@ -354,13 +352,6 @@ void ReplaceFileContents(const std::wstring& path, std::string_view bytes, const
           },
           path, temporary.Path())) {
     const DWORD error = GetLastError();
-    if (keptAside) {
-      try {
-        RenameFile(how.backupPath, path);
-      } catch (const InOutError&) {
-        // Stays under its backup name, where the caller's journal finds it.
-      }
-    }
     throw InOutError(error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED);
   }
   temporary.MarkMoved();

@@ -83,23 +83,17 @@ void WriteWholeFile(const std::wstring& path, std::string_view bytes);
 // a free name of the layer's choosing; `temporaryPath` gives it a fixed one
 // instead, which a caller can find again after the process was cut off.
 // `hidden` makes the temporary file, and so the target, hidden.
-// `backupPath` keeps the target's earlier content: the target is renamed
-// there once the new content is on the disk, just before that takes its
-// name (a rename needs no copy of the bytes and no flush of them).
 struct Replacement {
   std::wstring temporaryPath;
   bool hidden = false;
-  std::wstring backupPath;
 };
 
 // Writes the bytes to a temporary file beside the target, flushes it and
 // moves it over the target with write-through, so the target is never left
 // half written and its new name is on the disk when this returns. A target
 // that is read-only, a folder or held open by another program is reported
-// before anything is written; on failure the old target stays (or is
-// renamed back from its backup) and the temporary file is removed. With a
-// backup the target's name is free for a moment between the two renames:
-// a caller that may be cut off there names the backup in its journal.
+// before anything is written; on failure the old target stays and the
+// temporary file is removed.
 void ReplaceFileContents(const std::wstring& path, std::string_view bytes, const Replacement& how = {});
 
 // Creates `to`, which must not exist, and writes `prefix`, then every byte

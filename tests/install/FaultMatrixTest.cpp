@@ -439,10 +439,13 @@ TEST(FileOperationSequenceTest, TheRunAnnouncesEachFileOperationInOrder) {
                                              "Write game\\text.txt",  // decode
                                              "Read game\\text.txt",
                                              "Write game\\Text.txt",  // registration
+                                             "Read game\\text.cod",
+                                             "Write game\\text.cod.havenlicht-alt",  // the table kept
+                                             "Write game\\text.cod.havenlicht-alt.hl-neu",
+                                             "MoveTo game\\text.cod.havenlicht-alt",
                                              "Read game\\Text.txt",
                                              "Write game\\text.cod",
                                              "Write game\\text.cod.havenlicht-neu",  // encode
-                                             "MoveTo game\\text.cod.havenlicht-alt",  // the table kept
                                              "MoveTo game\\text.cod",
                                              "Read pkg\\Kampagnensample.szs",
                                              "CopyTo game\\Kampagnensample.szs",  // the sample copied

@@ -206,6 +206,7 @@ TEST_F(LinkedInstallTest, NoNameTheRunWritesLeadsOutside) {
                          "Szenes\\Nordmeer3.szs.havenlicht-alt",
                          "text.cod.havenlicht-neu",
                          "text.cod.havenlicht-alt",
+                         "text.cod.havenlicht-alt.hl-neu",
                          "Havenlicht-Installation.journal.neu"};
   for (const char* name : names) {
     test::TempFolder gameParent("links");

@@ -135,9 +135,7 @@ class BoundsCheck {
       }
       case JournalRole::Working: {
         if (SameName(name, kWorkingTableName) || SameName(name, kSampleSceneName)) return true;
-        // The run's temporary files: made new, never with a backup. The
-        // table's backup was written under a temporary name of its own by
-        // earlier versions, whose journals may still be found.
+        // The run's temporary files: made new, never with a backup.
         const std::string table = kTextTableName;
         return !withBackup && (SameName(name, table + kBackupSuffix + kBackupTemporarySuffix) ||
                                SameName(name, table + kNewTableSuffix));
