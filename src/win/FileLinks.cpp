@@ -85,12 +85,13 @@ std::optional<std::wstring> LongPathName(const std::wstring& full) {
 // Whether a folder found at `place` (its final path, or with `finalForm`
 // false its path below the volume) is where its full path `full` says, up
 // from its drive or share: the root's own final path may differ (a
-// substituted or mapped drive), what lies below it may not.
+// substituted or mapped drive), what lies below it may not. Throws
+// InOutError with the system's code when the volume cannot be told.
 bool IsWhereItSays(const std::wstring& place, std::wstring full, bool finalForm) {
   if (!full.empty() && full.back() == L'\\') full.pop_back();
   std::wstring root(32768, L'\0');
   if (!GetVolumePathNameW(SystemPath(full + L"\\").c_str(), root.data(), static_cast<DWORD>(root.size())))
-    return false;
+    throw InOutError(GetLastError());
   root.resize(wcslen(root.c_str()));
   const std::optional<std::wstring> plainRoot = FullPathName(root);
   if (!plainRoot || plainRoot->size() > full.size() + 1) return false;

@@ -18,6 +18,18 @@
 namespace havenlicht {
 namespace {
 
+// Runs `action`, which must fail as a refused link; `what` names what it
+// would have done through the link.
+template <typename Action>
+void ExpectLinkRefused(Action action, const char* what) {
+  try {
+    action();
+    ADD_FAILURE() << what;
+  } catch (const InOutError& e) {
+    EXPECT_EQ(e.Code(), win::kLinkRefusedCode) << what;
+  }
+}
+
 class DeepFolderTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -57,12 +69,7 @@ TEST_F(DeepFolderTest, ALinkThereIsStillRefused) {
   test::WriteBytes(outside / "fremd.txt", "someone else's");
   const std::string link = std::string(deep_.begin(), deep_.end()) + "text.cod";
   if (!test::MakeSymbolicLink(link, outside / "fremd.txt", false)) GTEST_SKIP() << "no symbolic link made there";
-  try {
-    win::WriteWholeFile(deep_ + L"text.cod", "Tabelle");
-    ADD_FAILURE() << "written through the link";
-  } catch (const InOutError& e) {
-    EXPECT_EQ(e.Code(), win::kLinkRefusedCode);
-  }
+  ExpectLinkRefused([&] { win::WriteWholeFile(deep_ + L"text.cod", "Tabelle"); }, "written through the link");
   EXPECT_THROW(win::ReadWholeFile(deep_ + L"text.cod", win::Sharing::Read), InOutError);
   test::RemoveSymbolicLink(link, false);
   EXPECT_EQ(test::ReadBytes(outside / "fremd.txt"), "someone else's");
@@ -82,12 +89,7 @@ TEST(FolderPathMemoTest, AFolderSwappedForALinkAfterItsPlaceWasRememberedLeadsNo
   ASSERT_EQ(win::ReadWholeFile(table, win::Sharing::Read), "Tabelle");
   ASSERT_TRUE(MoveFileW(test::WidePath(game).c_str(), test::WidePath(base / "Spiel-alt").c_str()));
   if (!test::MakeSymbolicLink(game, outside.Path(), true)) GTEST_SKIP() << "no symbolic link made there";
-  try {
-    win::ReadWholeFile(table, win::Sharing::Read);
-    ADD_FAILURE() << "read through the link";
-  } catch (const InOutError& e) {
-    EXPECT_EQ(e.Code(), win::kLinkRefusedCode);
-  }
+  ExpectLinkRefused([&] { win::ReadWholeFile(table, win::Sharing::Read); }, "read through the link");
   EXPECT_THROW(win::WriteWholeFile(table, "neu"), InOutError);
   EXPECT_FALSE(win::DeleteFileIfPresent(table));
   test::RemoveSymbolicLink(game, true);
@@ -112,12 +114,7 @@ TEST(FolderPathMemoTest, AFolderInAHeldFolderIsHeldOnlyWhereItReallyLies) {
   if (!MoveFileW(test::WidePath(game).c_str(), test::WidePath(base / "Spiel-alt").c_str()))
     GTEST_SKIP() << "the held folder cannot be renamed here";
   if (!test::MakeSymbolicLink(game, outside.Path(), true)) GTEST_SKIP() << "no symbolic link made there";
-  try {
-    win::HeldFolder::HoldIfPresent(scenes);
-    ADD_FAILURE() << "the scene folder outside was held";
-  } catch (const InOutError& e) {
-    EXPECT_EQ(e.Code(), win::kLinkRefusedCode);
-  }
+  ExpectLinkRefused([&] { win::HeldFolder::HoldIfPresent(scenes); }, "the scene folder outside was held");
   test::RemoveSymbolicLink(game, true);
 }
 
