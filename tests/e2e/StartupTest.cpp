@@ -92,6 +92,8 @@ TEST(Startup, GameOfTheExpectedVersionLeadsStraightToTheMainWindow) {
         return false;
       },
       "the hidden about box");
+  // No window of an input method: the program takes no typed text.
+  for (const TopWindow& w : TopLevelWindows(program.ProcessId())) EXPECT_NE(w.className, "IME") << Describe({w});
 
   PressCloseBox(arrival.mainWindow);
   EXPECT_EQ(program.WaitForExit(), 0u);
