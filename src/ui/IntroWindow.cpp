@@ -2,6 +2,7 @@
 
 #include "resource.h"
 #include "ui/Fonts.h"
+#include "ui/ProgramIcon.h"
 #include "ui/WindowTexts.h"
 #include "win/ErrorReport.h"
 
@@ -17,8 +18,8 @@ constexpr int kAnimationSteps = 25000;
 IntroWindow::IntroWindow() : Form(SystemColor(COLOR_BTNFACE)) {}
 
 void IntroWindow::Create() {
-  HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HAVENLICHT));
-  RegisterWindowClass(kClassName, 0, nullptr, icon);
+  const WindowIcons icons = ProgramIcons();
+  RegisterWindowClass(kClassName, 0, nullptr, icons.large, icons.small);
   CreateForm(0, kClassName, kWindowCaption, kStyle, {kClientWidth, kClientHeight}, std::nullopt);
   CreateControls();
 }

@@ -2,6 +2,7 @@
 
 #include "resource.h"
 #include "ui/AboutBox.h"
+#include "ui/ProgramIcon.h"
 #include "ui/WindowTexts.h"
 #include "version.h"
 
@@ -24,8 +25,8 @@ MainWindow::MainWindow() : Form(SystemColor(COLOR_MENU)) {}
 
 void MainWindow::Create(Events events) {
   events_ = std::move(events);
-  HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_HAVENLICHT));
-  RegisterWindowClass(kClassName, 0, nullptr, icon);
+  const WindowIcons icons = ProgramIcons();
+  RegisterWindowClass(kClassName, 0, nullptr, icons.large, icons.small);
   DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   CreateForm(0, kClassName, kWindowCaption, style, {kClientWidth, kClientHeight}, POINT{kLeft, kTop});
   CreateControls();

@@ -33,7 +33,8 @@ void Window::Repaint() {
 void Window::PaintPending() { RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
 void Window::Invalidate() { InvalidateRect(hwnd_, nullptr, FALSE); }
 
-void Window::RegisterWindowClass(const wchar_t* className, UINT style, HBRUSH background, HICON icon) {
+void Window::RegisterWindowClass(const wchar_t* className, UINT style, HBRUSH background, HICON icon,
+                                 HICON smallIcon) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
   HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -45,6 +46,7 @@ void Window::RegisterWindowClass(const wchar_t* className, UINT style, HBRUSH ba
   wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = background;
   wc.hIcon = icon;
+  wc.hIconSm = smallIcon;
   wc.lpszClassName = className;
   if (!RegisterClassExW(&wc)) throw Error(ErrorKind::WindowClass);
 }

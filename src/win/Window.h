@@ -35,9 +35,10 @@ class Window {
 
  protected:
   // Registers the class once per process (CS_DBLCLKS off: a double click
-  // arrives as two clicks, like a button's).
+  // arrives as two clicks, like a button's). Without a small icon the
+  // system makes one from `icon`.
   static void RegisterWindowClass(const wchar_t* className, UINT style = CS_HREDRAW | CS_VREDRAW,
-                                  HBRUSH background = nullptr, HICON icon = nullptr);
+                                  HBRUSH background = nullptr, HICON icon = nullptr, HICON smallIcon = nullptr);
   // Creates the window; throws Error when the system cannot build it.
   void CreateWindowHandle(DWORD exStyle, const wchar_t* className, const std::string& text, DWORD style,
                           int x, int y, int width, int height, HWND parent, HMENU id = nullptr);

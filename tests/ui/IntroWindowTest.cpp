@@ -18,6 +18,7 @@
 #include "support/PathText.h"
 #include "support/ProgramFilesGame.h"
 #include "ui/IntroWindow.h"
+#include "ui/ProgramIcon.h"
 #include "ui/WindowTexts.h"
 #include "win/Handles.h"
 #include "win/MessageBox.h"
@@ -93,6 +94,9 @@ TEST_F(IntroWindowTest, IsBuiltHiddenAsDesigned) {
   GetClassNameW(hwnd, className, 32);
   EXPECT_STREQ(className, L"TIntrowin");
   EXPECT_EQ(intro.Text(), "Dadarivozivoridoduruz f\xFCr Anno 1602");
+  // The same icons as the main window's (see there for their sizes).
+  EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICON)), ProgramIcons().large);
+  EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICONSM)), ProgramIcons().small);
 
   RECT client;
   GetClientRect(hwnd, &client);

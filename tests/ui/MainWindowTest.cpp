@@ -9,6 +9,7 @@
 #include "ui/AboutBox.h"
 #include "ui/JpegImage.h"
 #include "ui/MainWindow.h"
+#include "ui/ProgramIcon.h"
 #include "ui/UiTesting.h"
 #include "ui/WindowTexts.h"
 #include "win/MessageBox.h"
@@ -46,6 +47,34 @@ struct MainFixture : testing::Test {
 
 using MainWindowTest = MainFixture;
 
+// An icon's width and height in pixels.
+SIZE IconSize(HICON icon) {
+  ICONINFO info{};
+  if (!GetIconInfo(icon, &info)) return {};
+  BITMAP bitmap{};
+  GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+  // A monochrome icon's mask holds the AND and the XOR image one above the other.
+  SIZE size{bitmap.bmWidth, info.hbmColor ? bitmap.bmHeight : bitmap.bmHeight / 2};
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  return size;
+}
+
+// The window's class carries the program's icon at the system's two sizes.
+void ExpectProgramIcons(HWND window) {
+  const WindowIcons icons = ProgramIcons();
+  ASSERT_NE(icons.large, nullptr);
+  ASSERT_NE(icons.small, nullptr);
+  EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICON)), icons.large);
+  EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICONSM)), icons.small);
+  const SIZE large = IconSize(icons.large);
+  const SIZE small = IconSize(icons.small);
+  EXPECT_EQ(large.cx, GetSystemMetrics(SM_CXICON));
+  EXPECT_EQ(large.cy, GetSystemMetrics(SM_CYICON));
+  EXPECT_EQ(small.cx, GetSystemMetrics(SM_CXSMICON));
+  EXPECT_EQ(small.cy, GetSystemMetrics(SM_CYSMICON));
+}
+
 TEST_F(MainWindowTest, WindowHasItsClassCaptionBorderAndPlace) {
   HWND h = main.Handle();
   wchar_t cls[32]{};
@@ -68,7 +97,7 @@ TEST_F(MainWindowTest, WindowHasItsClassCaptionBorderAndPlace) {
   GetWindowRect(h, &window);
   EXPECT_EQ(window.left, 204);
   EXPECT_EQ(window.top, 122);
-  EXPECT_NE(GetClassLongPtrW(h, GCLP_HICON), 0);
+  ExpectProgramIcons(h);
   EXPECT_TRUE(messages.empty());
 }
 
