@@ -70,6 +70,8 @@ class Control : public win::Window {
 
  private:
   void PlaceBounds();
+  // Whether the window has a frame or a scroll bar (controls have neither).
+  bool HasNonClientArea() const;
 
   Form* form_ = nullptr;
   DesignRect design_;
