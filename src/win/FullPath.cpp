@@ -12,11 +12,21 @@ std::optional<std::wstring> FullPathName(const std::wstring& path) {
     plain = plain.substr(4);
   if (plain.empty()) return std::nullopt;
   // Up to the system's longest path; a longer one is no path of the program's.
-  std::wstring full(32768, L'\0');
-  const DWORD length = GetFullPathNameW(plain.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  if (length == 0 || length >= full.size()) return std::nullopt;
-  full.resize(length);
-  return full;
+  constexpr DWORD kLongestPath = 32767;
+  // Most paths fit in MAX_PATH; a longer one is asked for again with the
+  // room the system said it needs (a journal's check resolves some twenty
+  // paths, and zeroing 64 KB for each cost more than resolving it).
+  std::wstring full(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetFullPathNameW(plain.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0 || length > kLongestPath + 1) return std::nullopt;
+    if (length < full.size()) {
+      full.resize(length);
+      return full;
+    }
+    // Too small: `length` is the size needed, its terminating null included.
+    full.resize(length);
+  }
 }
 
 }  // namespace havenlicht::win
