@@ -34,7 +34,9 @@ class FullPathTest : public testing::TestWithParam<FullPathCase> {};
 TEST_P(FullPathTest, IsTheSystemsFullForm) {
   const std::optional<std::wstring> full = FullPathName(GetParam().path);
   ASSERT_EQ(full.has_value(), GetParam().full.has_value());
-  if (full) EXPECT_TRUE(*full == *GetParam().full) << test::NarrowPath(*full);
+  if (full) {
+    EXPECT_TRUE(*full == *GetParam().full) << test::NarrowPath(*full);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
