@@ -19,7 +19,7 @@ IntroWindow::IntroWindow() : Form(SystemColor(COLOR_BTNFACE)) {}
 
 void IntroWindow::Create() {
   const WindowIcons icons = ProgramIcons();
-  RegisterWindowClass(kClassName, 0, nullptr, icons.large, icons.small);
+  RegisterWindowClass(kClassName, 0, nullptr, icons.largeIcon, icons.smallIcon);
   CreateForm(0, kClassName, kWindowCaption, kStyle, {kClientWidth, kClientHeight}, std::nullopt);
   CreateControls();
 }

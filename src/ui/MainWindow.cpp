@@ -26,7 +26,7 @@ MainWindow::MainWindow() : Form(SystemColor(COLOR_MENU)) {}
 void MainWindow::Create(Events events) {
   events_ = std::move(events);
   const WindowIcons icons = ProgramIcons();
-  RegisterWindowClass(kClassName, 0, nullptr, icons.large, icons.small);
+  RegisterWindowClass(kClassName, 0, nullptr, icons.largeIcon, icons.smallIcon);
   DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
   CreateForm(0, kClassName, kWindowCaption, style, {kClientWidth, kClientHeight}, POINT{kLeft, kTop});
   CreateControls();

@@ -8,9 +8,9 @@ WindowIcons ProgramIcons() {
   static const WindowIcons icons = [] {
     const HINSTANCE program = GetModuleHandleW(nullptr);
     WindowIcons loaded;
-    loaded.large = static_cast<HICON>(
+    loaded.largeIcon = static_cast<HICON>(
         LoadImageW(program, MAKEINTRESOURCEW(IDI_HAVENLICHT), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
-    loaded.small = static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(IDI_HAVENLICHT), IMAGE_ICON,
+    loaded.smallIcon = static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(IDI_HAVENLICHT), IMAGE_ICON,
                                                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
                                                  LR_SHARED));
     return loaded;

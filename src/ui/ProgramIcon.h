@@ -6,8 +6,8 @@ namespace havenlicht {
 // The program's icon at the two sizes a window shows it (the caption and
 // task switcher's small one, Alt+Tab's large one) for the system's scale.
 struct WindowIcons {
-  HICON large = nullptr;
-  HICON small = nullptr;
+  HICON largeIcon = nullptr;
+  HICON smallIcon = nullptr;
 };
 
 // Loaded from the program's resources once and shared by every window class

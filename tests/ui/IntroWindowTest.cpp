@@ -95,8 +95,8 @@ TEST_F(IntroWindowTest, IsBuiltHiddenAsDesigned) {
   EXPECT_STREQ(className, L"TIntrowin");
   EXPECT_EQ(intro.Text(), "Dadarivozivoridoduruz f\xFCr Anno 1602");
   // The same icons as the main window's (see there for their sizes).
-  EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICON)), ProgramIcons().large);
-  EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICONSM)), ProgramIcons().small);
+  EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICON)), ProgramIcons().largeIcon);
+  EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(hwnd, GCLP_HICONSM)), ProgramIcons().smallIcon);
 
   RECT client;
   GetClientRect(hwnd, &client);

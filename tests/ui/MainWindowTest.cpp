@@ -63,16 +63,16 @@ SIZE IconSize(HICON icon) {
 // The window's class carries the program's icon at the system's two sizes.
 void ExpectProgramIcons(HWND window) {
   const WindowIcons icons = ProgramIcons();
-  ASSERT_NE(icons.large, nullptr);
-  ASSERT_NE(icons.small, nullptr);
-  EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICON)), icons.large);
-  EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICONSM)), icons.small);
-  const SIZE large = IconSize(icons.large);
-  const SIZE small = IconSize(icons.small);
-  EXPECT_EQ(large.cx, GetSystemMetrics(SM_CXICON));
-  EXPECT_EQ(large.cy, GetSystemMetrics(SM_CYICON));
-  EXPECT_EQ(small.cx, GetSystemMetrics(SM_CXSMICON));
-  EXPECT_EQ(small.cy, GetSystemMetrics(SM_CYSMICON));
+  ASSERT_NE(icons.largeIcon, nullptr);
+  ASSERT_NE(icons.smallIcon, nullptr);
+  EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICON)), icons.largeIcon);
+  EXPECT_EQ(reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICONSM)), icons.smallIcon);
+  const SIZE largeSize = IconSize(icons.largeIcon);
+  const SIZE smallSize = IconSize(icons.smallIcon);
+  EXPECT_EQ(largeSize.cx, GetSystemMetrics(SM_CXICON));
+  EXPECT_EQ(largeSize.cy, GetSystemMetrics(SM_CYICON));
+  EXPECT_EQ(smallSize.cx, GetSystemMetrics(SM_CXSMICON));
+  EXPECT_EQ(smallSize.cy, GetSystemMetrics(SM_CYSMICON));
 }
 
 TEST_F(MainWindowTest, WindowHasItsClassCaptionBorderAndPlace) {
