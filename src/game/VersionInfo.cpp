@@ -2,20 +2,19 @@
 
 #include <windows.h>
 
-#include <cstdio>
-#include <cwchar>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
 
+#include "game/core/VersionResource.h"
 #include "win/SystemLibrary.h"
 #include "win/Text.h"
 
 namespace havenlicht {
 
 namespace {
-
-struct LanguageAndCodePage {
-  WORD language;
-  WORD codePage;
-};
 
 // The version API of version.dll, which is no known DLL: imported, it would
 // be looked for in the program's folder first. Loaded from the system folder
@@ -34,89 +33,55 @@ class VersionApi {
       library_.Find<decltype(GetFileVersionInfoSizeW)>("GetFileVersionInfoSizeW");
   decltype(GetFileVersionInfoW)* const getFileVersionInfo =
       library_.Find<decltype(GetFileVersionInfoW)>("GetFileVersionInfoW");
-  decltype(VerQueryValueW)* const verQueryValue = library_.Find<decltype(VerQueryValueW)>("VerQueryValueW");
 };
 
 // A program file mapped for reading its resources only; nothing of it runs.
-class ResourceFile {
- public:
-  explicit ResourceFile(const std::wstring& path)
-      : module_(LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)) {}
-  ResourceFile(const ResourceFile&) = delete;
-  ResourceFile& operator=(const ResourceFile&) = delete;
-  ~ResourceFile() {
-    if (module_) FreeLibrary(module_);
-  }
-  HMODULE Get() const { return module_; }
-
- private:
-  HMODULE module_;
+// Freed when the owner goes.
+struct FreeModule {
+  void operator()(HMODULE module) const { FreeLibrary(module); }
 };
+using ResourceFile = std::unique_ptr<std::remove_pointer_t<HMODULE>, FreeModule>;
 
 // The version resource through the version API, for a file that the loader
 // does not map: one deeper than the loader's path limit (Wine's loader
-// refuses such a path where the file functions take it).
-bool ReadVersionResourceThroughVersionApi(const std::wstring& path, std::vector<unsigned char>& resource) {
+// refuses such a path where the file functions take it). The block it fills
+// is larger than the resource; the reader keeps within the block.
+std::optional<std::vector<std::uint8_t>> ReadVersionResourceThroughVersionApi(const std::wstring& path) {
   const VersionApi& api = VersionApi::Get();
-  if (!api.getFileVersionInfoSize || !api.getFileVersionInfo) return false;
+  if (!api.getFileVersionInfoSize || !api.getFileVersionInfo) return std::nullopt;
   DWORD ignored = 0;
   const DWORD size = api.getFileVersionInfoSize(path.c_str(), &ignored);
-  if (size == 0) return false;
-  resource.assign(size, 0);
-  if (api.getFileVersionInfo(path.c_str(), 0, size, resource.data())) return true;
-  resource.clear();
-  return false;
+  if (size == 0) return std::nullopt;
+  std::vector<std::uint8_t> block(size, 0);
+  if (!api.getFileVersionInfo(path.c_str(), 0, size, block.data())) return std::nullopt;
+  return block;
 }
 
-// The file's version resource, copied into `resource`; false when the file
-// cannot be mapped or has none. GetFileVersionInfoSize and GetFileVersionInfo
-// would map the file once each (under Wine about 4 ms apiece at start-up); the
-// copy is writable and twice the resource's size, as the block
-// GetFileVersionInfo fills, so that VerQueryValue may use it alike.
-// https://learn.microsoft.com/windows/win32/api/winver/nf-winver-verqueryvaluew
-bool ReadVersionResource(const std::wstring& path, std::vector<unsigned char>& resource) {
-  ResourceFile file(path);
-  if (!file.Get()) return ReadVersionResourceThroughVersionApi(path, resource);
-  HRSRC found = FindResourceW(file.Get(), MAKEINTRESOURCEW(VS_VERSION_INFO), RT_VERSION);
-  const DWORD size = found ? SizeofResource(file.Get(), found) : 0;
-  HGLOBAL loaded = size ? LoadResource(file.Get(), found) : nullptr;
-  const auto* bytes = loaded ? static_cast<const unsigned char*>(LockResource(loaded)) : nullptr;
-  if (!bytes) return false;
-  resource.assign(bytes, bytes + size);
-  resource.resize(2 * static_cast<std::size_t>(size));
-  return true;
+// The file's version resource, exactly its bytes; nothing when the file
+// cannot be mapped as data and the version API cannot read it, or when it
+// has none. Mapped once here, where GetFileVersionInfoSize and
+// GetFileVersionInfo would map it once each (under Wine about 4 ms apiece at
+// start-up).
+std::optional<std::vector<std::uint8_t>> ReadVersionResource(const std::wstring& path) {
+  const ResourceFile file(
+      LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+  if (!file) return ReadVersionResourceThroughVersionApi(path);
+  HRSRC found = FindResourceW(file.get(), MAKEINTRESOURCEW(VS_VERSION_INFO), RT_VERSION);
+  const DWORD size = found ? SizeofResource(file.get(), found) : 0;
+  HGLOBAL loaded = size ? LoadResource(file.get(), found) : nullptr;
+  const auto* bytes = loaded ? static_cast<const std::uint8_t*>(LockResource(loaded)) : nullptr;
+  if (!bytes) return std::nullopt;
+  return std::vector<std::uint8_t>(bytes, bytes + size);
 }
 
 }  // namespace
 
 void VersionInfo::SetFileName(const std::wstring& path) {
-  resource_.clear();
-  translation_.clear();
-  const VersionApi& api = VersionApi::Get();
-  if (!api.verQueryValue || !ReadVersionResource(path, resource_)) {
-    resource_.clear();
-    return;
-  }
-
-  void* table = nullptr;
-  UINT tableSize = 0;
-  if (api.verQueryValue(resource_.data(), L"\\VarFileInfo\\Translation", &table, &tableSize) && table &&
-      tableSize >= sizeof(LanguageAndCodePage)) {
-    const auto* first = static_cast<const LanguageAndCodePage*>(table);
-    char text[9];
-    std::snprintf(text, sizeof text, "%4.4x%4.4x", first->language, first->codePage);
-    translation_ = text;
-  }
-}
-
-std::string VersionInfo::ProductVersion() const {
-  if (resource_.empty() || translation_.empty()) return {};
-  std::wstring block = win::Widen("\\StringFileInfo\\" + translation_ + "\\ProductVersion");
-  void* value = nullptr;
-  UINT length = 0;
-  if (!VersionApi::Get().verQueryValue(resource_.data(), block.c_str(), &value, &length) || !value) return {};
-  const auto* text = static_cast<const wchar_t*>(value);
-  return win::Narrow(std::wstring(text, wcsnlen(text, length)));
+  productVersion_.clear();
+  const std::optional<std::vector<std::uint8_t>> resource = ReadVersionResource(path);
+  if (!resource) return;
+  const std::optional<std::u16string> version = ReadProductVersion(*resource);
+  if (version) productVersion_ = win::Narrow(std::wstring(version->begin(), version->end()));
 }
 
 }  // namespace havenlicht

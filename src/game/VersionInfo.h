@@ -1,27 +1,25 @@
 #pragma once
 #include <string>
-#include <vector>
 
 namespace havenlicht {
 
 // Reads the version resource of a program file and its product version.
 class VersionInfo {
  public:
-  // Reads the file's version resource at once and selects the first
-  // language / code-page pair of its translation table. A missing file or
-  // one without a version resource leaves no version information.
+  // Reads the file's version resource at once, within its bounds
+  // (game/core/VersionResource.h): the string "ProductVersion" of the first
+  // language / code-page pair of its translation table. A missing file, one
+  // without a version resource or with one that cannot be read leaves no
+  // version information.
   void SetFileName(const std::wstring& path);
 
-  // The string "ProductVersion" of the selected pair, up to its first NUL,
-  // as Windows-1252 text ('?' for a character it lacks); empty without version information, without a
+  // That string up to its first NUL, as Windows-1252 text ('?' for a
+  // character it lacks); empty without version information, without a
   // translation table or without that entry.
-  std::string ProductVersion() const;
+  const std::string& ProductVersion() const { return productVersion_; }
 
  private:
-  std::vector<unsigned char> resource_;
-  // The selected translation, "%4.4x%4.4x" of language and code page; empty
-  // when the table is missing or empty.
-  std::string translation_;
+  std::string productVersion_;
 };
 
 }  // namespace havenlicht

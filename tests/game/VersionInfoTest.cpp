@@ -197,5 +197,20 @@ TEST(VersionInfo, AStringTableWithoutProductVersionGivesNoVersion) {
   EXPECT_EQ(info.ProductVersion(), "");
 }
 
+// A crafted resource whose root claims more bytes than the resource has: the
+// tree below it is otherwise whole, yet it is a version that cannot be read.
+TEST(VersionInfo, ARootLongerThanTheResourceGivesNoVersion) {
+  std::vector<std::uint8_t> resource =
+      VersionResource({StringTable(L"040704e4", L"1, 0, 0, 5")}, {Translations({{0x0407, 0x04E4}})});
+  for (const std::size_t claimed : {resource.size() + 4, resource.size() + 1000, std::size_t{0xFFFF}}) {
+    resource[0] = static_cast<std::uint8_t>(claimed & 0xFF);
+    resource[1] = static_cast<std::uint8_t>(claimed >> 8);
+    test::TempFolder folder("version");
+    VersionInfo info;
+    info.SetFileName(win::Widen(ProgramWithVersion(folder, resource)));
+    EXPECT_EQ(info.ProductVersion(), "") << claimed << " bytes claimed of " << resource.size();
+  }
+}
+
 }  // namespace
 }  // namespace havenlicht
