@@ -259,7 +259,9 @@ void CALLBACK RecordEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, 
 }
 
 // Listens, as a screen reader does, to the showing, hiding, name and value
-// changes of the process's objects' client areas.
+// changes of the process's objects' client areas. Out of context: under
+// Wine 8 the process's own events reach the hook while this thread handles
+// its messages.
 class EventListener {
  public:
   EventListener() {
