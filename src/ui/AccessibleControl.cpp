@@ -5,7 +5,9 @@
 #include <ole2.h>
 #include <oleacc.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "win/SystemLibrary.h"
 
@@ -50,6 +52,20 @@ std::wstring WindowText(HWND window) {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
   text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
+}
+
+// The text a control answered AccessibleTextMessage with. It comes back
+// through this slot of the thread, never through a pointer in the message,
+// so that the message sent from elsewhere can do no harm.
+thread_local std::optional<std::wstring> tAnsweredText;
+
+// The control's own text of that kind, or nothing when it has none.
+std::optional<std::wstring> AskControlText(HWND window, AccessibleText which) {
+  // The slot is the thread's: only the window's own thread can be answered.
+  if (GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return std::nullopt;
+  tAnsweredText.reset();
+  if (!SendMessageW(window, AccessibleTextMessage(), static_cast<WPARAM>(which), 0)) return std::nullopt;
+  return std::exchange(tAnsweredText, std::nullopt);
 }
 
 // The window that has the focus in the thread of `window`.
@@ -108,7 +124,7 @@ class AccessibleControl final : public IAccessible {
     if (!name) return E_POINTER;
     *name = nullptr;
     if (!IsWindow(window_)) return E_FAIL;
-    const std::wstring text = WindowText(window_);
+    const std::wstring text = AskControlText(window_, AccessibleText::Name).value_or(WindowText(window_));
     if (text.empty()) return S_FALSE;  // no name
     return Text(text, name);
   }
@@ -126,12 +142,19 @@ class AccessibleControl final : public IAccessible {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-    if (!IsSelf(child) || role_ != AccessibleRole::ProgressBar) return system_->get_accValue(child, value);
-    if (!value) return E_POINTER;
-    *value = nullptr;
-    if (!IsWindow(window_)) return E_FAIL;
-    const LRESULT percent = SendMessageW(window_, ProgressPercentMessage(), 0, 0);
-    return Text(std::to_wstring(percent) + L"%", value);
+    if (!IsSelf(child)) return system_->get_accValue(child, value);
+    if (role_ == AccessibleRole::ProgressBar) {
+      if (!value) return E_POINTER;
+      *value = nullptr;
+      if (!IsWindow(window_)) return E_FAIL;
+      const LRESULT percent = SendMessageW(window_, ProgressPercentMessage(), 0, 0);
+      return Text(std::to_wstring(percent) + L"%", value);
+    }
+    if (std::optional<std::wstring> own = AskControlText(window_, AccessibleText::Value)) {
+      if (!value) return E_POINTER;
+      return Text(*own, value);
+    }
+    return system_->get_accValue(child, value);
   }
   HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
     if (!IsSelf(child)) return system_->get_accDefaultAction(child, action);
@@ -228,6 +251,25 @@ class AccessibleControl final : public IAccessible {
 };
 
 }  // namespace
+
+UINT AccessibleTextMessage() {
+  static const UINT message = RegisterWindowMessageW(L"Havenlicht.AccessibleText");
+  return message;
+}
+
+LRESULT AnswerAccessibleText(std::wstring text) {
+  tAnsweredText = std::move(text);
+  return TRUE;
+}
+
+void AnnounceChange(HWND control, AccessibleText changed) {
+  const DWORD event = changed == AccessibleText::Name ? EVENT_OBJECT_NAMECHANGE : EVENT_OBJECT_VALUECHANGE;
+  NotifyWinEvent(event, control, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void AnnounceShown(HWND control, bool shown) {
+  NotifyWinEvent(shown ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, control, OBJID_CLIENT, CHILDID_SELF);
+}
 
 UINT ProgressPercentMessage() {
   static const UINT message = RegisterWindowMessageW(L"Havenlicht.ProgressPercent");

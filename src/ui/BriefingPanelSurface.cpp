@@ -1,9 +1,13 @@
 #include "ui/BriefingPanelSurface.h"
 
+#include "ui/AccessibleControl.h"
+
 namespace havenlicht {
 
-void BriefingPanelSurface::AppendPanelLines(const std::vector<std::string>& lines) {
-  for (const auto& line : lines) panel_.AddCredit(line);
+void BriefingPanelSurface::ShowShip(bool visible) {
+  if (visible == ship_.Visible()) return;
+  ship_.Show(visible);
+  AnnounceShown(ship_.Handle(), visible);
 }
 
 }  // namespace havenlicht

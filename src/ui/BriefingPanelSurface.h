@@ -14,11 +14,12 @@ class BriefingPanelSurface : public BriefingSurface {
       : panel_(panel), ship_(ship), splitter_(splitter) {}
 
   void ClearPanelLines() override { panel_.ClearCredits(); }
-  void AppendPanelLines(const std::vector<std::string>& lines) override;
+  void AppendPanelLines(const std::vector<std::string>& lines) override { panel_.AddCredits(lines); }
   void SetPanelVisible(bool visible) override { panel_.SetVisible(visible); }
   void AnimatePanel() override { panel_.SetAnimate(true); }
   void SetPanelInterval(int milliseconds) override { panel_.SetInterval(static_cast<unsigned>(milliseconds)); }
-  void ShowShip(bool visible) override { ship_.Show(visible); }
+  // Screen readers are told as the ship and the panel swap.
+  void ShowShip(bool visible) override;
   void SetSplitterText(const std::string& text) override { splitter_.SetText(text); }
   std::vector<std::string> SplitterLines() override { return splitter_.Lines(); }
 

@@ -2,6 +2,7 @@
 
 #include <windowsx.h>
 
+#include "ui/AccessibleControl.h"
 #include "ui/JpegImage.h"
 #include "ui/Paint.h"
 #include "ui/ScaledPicture.h"
@@ -14,7 +15,9 @@ namespace havenlicht {
 
 namespace {
 constexpr UINT_PTR kStepTimer = 1;
-}
+// Posted to the panel itself: tell screen readers what changed.
+constexpr UINT kAnnounceTextMessage = WM_APP + 1;
+}  // namespace
 
 void CreditsPanel::Create(Form& form, int left, int top, int width, int height, bool visible) {
   CreateControl(form, L"TScrollingCredits", left, top, width, height, {}, visible);
@@ -26,11 +29,39 @@ void CreditsPanel::Create(Form& form, int left, int top, int width, int height, 
 void CreditsPanel::SetCredits(std::vector<std::string> lines) {
   credits_ = std::move(lines);
   Refresh();
+  AnnounceTextLater();
 }
 
-void CreditsPanel::AddCredit(const std::string& line) {
-  credits_.push_back(line);
+void CreditsPanel::AddCredit(const std::string& line) { AddCredits({line}); }
+
+void CreditsPanel::AddCredits(const std::vector<std::string>& lines) {
+  credits_.insert(credits_.end(), lines.begin(), lines.end());
   Refresh();
+  AnnounceTextLater();
+}
+
+std::string CreditsPanel::ReadableText() const {
+  std::string text;
+  if (!Visible()) return text;
+  for (std::size_t i = 0; i < credits_.size(); ++i) {
+    if (i > 0) text += "\r\n";
+    text += ParseCreditsLine(credits_[i]).text;
+  }
+  return text;
+}
+
+void CreditsPanel::AnnounceTextLater() {
+  if (announcePending_ || !Handle()) return;
+  announcePending_ = PostMessageW(Handle(), kAnnounceTextMessage, 0, 0) != FALSE;
+  if (!announcePending_) AnnounceText();
+}
+
+void CreditsPanel::AnnounceText() {
+  std::string text = ReadableText();
+  if (text == announcedText_) return;
+  announcedText_ = std::move(text);
+  AnnounceChange(Handle(), AccessibleText::Name);
+  AnnounceChange(Handle(), AccessibleText::Value);
 }
 
 void CreditsPanel::ClearCredits() { SetCredits({}); }
@@ -97,6 +128,8 @@ void CreditsPanel::SetVisible(bool visible) {
   if (visible) y_ = CreditsShownTop(Height());
   Control::Show(visible);
   UpdateTimer();
+  AnnounceShown(Handle(), visible);
+  AnnounceTextLater();
 }
 
 void CreditsPanel::Step() {
@@ -117,7 +150,15 @@ void CreditsPanel::UpdateTimer() {
 }
 
 LRESULT CreditsPanel::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == AccessibleTextMessage()) return AnswerAccessibleText(win::Widen(ReadableText()));
   switch (msg) {
+    case kAnnounceTextMessage:
+      announcePending_ = false;
+      AnnounceText();
+      return 0;
+    case WM_GETOBJECT:
+      if (LRESULT object = AnswerAccessibleObject(Handle(), AccessibleRole::StaticText, wParam, lParam)) return object;
+      return Control::HandleMessage(msg, wParam, lParam);
     case WM_TIMER:
       if (wParam == kStepTimer) Step();
       return 0;

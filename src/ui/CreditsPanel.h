@@ -21,6 +21,13 @@ class Form;
 // style; the top-level window may be hidden while the panel stays "visible",
 // and then it keeps scrolling. Its timer is a WM_TIMER of its window that
 // runs only while the panel is visible, animated and Interval() is not 0.
+//
+// Screen readers read the panel as static text whose name and value are its
+// lines as drawn (ReadableText); they are told when that text changes and
+// when the panel is shown or hidden. The text's change is told once the
+// handler that changed it has ended (a briefing empties the panel and then
+// fills it: a reader hears the new text once). Pausing (Interval 0) changes
+// nothing of it.
 class CreditsPanel : public Control {
  public:
   // Showing the panel moves its text and starts its timer: use SetVisible.
@@ -33,6 +40,7 @@ class CreditsPanel : public Control {
   const std::vector<std::string>& Credits() const { return credits_; }
   void SetCredits(std::vector<std::string> lines);
   void AddCredit(const std::string& line);
+  void AddCredits(const std::vector<std::string>& lines);
   void ClearCredits();
 
   // Base font and colour of every line.
@@ -63,6 +71,11 @@ class CreditsPanel : public Control {
   bool Scrolling() const { return timerInterval_ != 0; }
   // The text position: the top of line 0, in pixels from the panel's top.
   int TextTop() const { return y_; }
+  // What a screen reader reads: while the panel is visible, its lines top to
+  // bottom with their markup taken out as when drawn, joined by CR LF
+  // (Windows-1252); nothing while it is hidden.
+  std::string ReadableText() const;
+
   // The height of "A" in the credits font.
   int LineHeight() const;
   // One scroll step, as the timer takes it: moves the text up one pixel at
@@ -81,8 +94,14 @@ class CreditsPanel : public Control {
   // Starts, restarts or stops the timer as visibility, Animate and Interval say.
   void UpdateTimer();
   void PaintLine(HDC dc, const std::string& line, int left, int top) const;
+  // Has screen readers told, once the running handler has ended, whether
+  // ReadableText has changed since they were last told.
+  void AnnounceTextLater();
+  void AnnounceText();
 
   std::vector<std::string> credits_;
+  std::string announcedText_;  // ReadableText when screen readers were last told
+  bool announcePending_ = false;
   FontSpec font_{kTrebuchet, 13};
   COLORREF fontColor_ = RGB(0, 0, 0);
   int backgroundId_ = 0;

@@ -66,7 +66,17 @@ LRESULT FlatButton::HandleKey(UINT msg, WPARAM key, LPARAM lParam) {
   return 0;
 }
 
+void FlatButton::SetAccessibleName(const std::string& name) {
+  if (name == accessibleName_) return;
+  accessibleName_ = name;
+  AnnounceChange(Handle(), AccessibleText::Name);
+}
+
 LRESULT FlatButton::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == AccessibleTextMessage() && static_cast<AccessibleText>(wParam) == AccessibleText::Name &&
+      !accessibleName_.empty()) {
+    return AnswerAccessibleText(win::Widen(accessibleName_));
+  }
   POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   RECT client{0, 0, Width(), Height()};
   switch (msg) {

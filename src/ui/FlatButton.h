@@ -33,7 +33,8 @@ struct Glyph;
 // action. Keys and BM_CLICK count only when the form accepts a press (not
 // while a handler runs). The focus mark, a dotted line just inside the
 // frame, shows only once the keyboard has been used in the form.
-// Screen readers see a push button named by the caption (WM_GETOBJECT).
+// Screen readers see a push button named by the caption (WM_GETOBJECT), or
+// by its accessible name where it has one (a button with only a picture).
 class FlatButton : public Control {
  public:
   enum class Look { Transparent, Face };
@@ -63,6 +64,11 @@ class FlatButton : public Control {
   std::string Caption() const { return Text(); }
   void SetCaption(const std::string& caption) { SetText(caption); }
 
+  // What screen readers read as its name instead of the caption; never
+  // drawn. Empty: the caption.
+  const std::string& AccessibleName() const { return accessibleName_; }
+  void SetAccessibleName(const std::string& name);
+
   bool Hovered() const { return hovered_; }
   bool Pressed() const { return (pressed_ && hovered_) || spaceHeld_; }
   // Whether it has the focus and draws its focus mark.
@@ -89,6 +95,7 @@ class FlatButton : public Control {
   void Click();
 
   Style style_;
+  std::string accessibleName_;
   std::function<void()> onClick_;
   int glyphResource_ = 0;
   const Glyph* glyph_ = nullptr;  // shared, kept by GlyphAtScale

@@ -121,6 +121,12 @@ void MainWindow::ShowCampaign(const std::string& campaignName, const std::string
   Kampagnenname.SetCaption(campaignName);
   viewer_.SetAuthorName(authorName);
   for (int i = 0; i < rows; ++i) Name[i].SetCaption(sceneNames[i]);
+  // The buttons show only a picture: screen readers tell them apart by the
+  // scene each one belongs to.
+  for (int i = 0; i < kMaxScenes; ++i) {
+    const bool named = i < rows && !sceneNames[i].empty();
+    Auftragstext[i].SetAccessibleName(named ? std::string(kBriefingButtonName) + " " + sceneNames[i] : "");
+  }
 }
 
 void MainWindow::RefuseInstallation() {

@@ -55,7 +55,8 @@ class MainWindow : public Form {
   void Create(Events events);
 
   // What the package check found, shown: the campaign's name, the author
-  // for the briefings, the names of the first `rows` scene rows.
+  // for the briefings, the names of the first `rows` scene rows, which also
+  // name their briefing buttons for screen readers ("Auftragstext Hafen").
   void ShowCampaign(const std::string& campaignName, const std::string& authorName,
                     const std::array<std::string, kMaxScenes>& sceneNames, int rows);
   // A package that cannot be installed: "Installieren" hidden and disabled,

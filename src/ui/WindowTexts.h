@@ -49,6 +49,10 @@ inline constexpr char kStuckRecoveryAfter[] =
     "\r\n"
     "Die Installation wird abgebrochen !";
 
+// The main window: what screen readers call a briefing button, followed by a
+// blank and its scene's name ("Auftragstext Hafen").
+inline constexpr char kBriefingButtonName[] = "Auftragstext";
+
 // The main window: the package check and the installation.
 inline constexpr char kGameMissingMessage[] = "Es konnte keine Anno 1602 Installation gefunden werden !\r\n\r\n";
 inline constexpr char kPackageDamagedMessage[] =

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "support/Accessibility.h"
 #include "app/Flow.h"
+#include "support/Accessibility.h"
 #include "support/GameFixture.h"
 #include "ui/AboutBox.h"
 #include "ui/MainWindow.h"
@@ -88,6 +88,7 @@ TEST_P(AccessibilityTest, EveryControlReadsAsWhatItIs) {
       {"Kampagnenname", main.Kampagnenname.Handle(), ROLE_SYSTEM_STATICTEXT, "Nordmeer", true, true, false},
       {"Label1", main.Label1.Handle(), ROLE_SYSTEM_STATICTEXT, "V 1.1.3.5", true, true, false},
       {"PB", main.PB.Handle(), ROLE_SYSTEM_PROGRESSBAR, "", false, true, false},
+      {"Scroll", main.Scroll.Handle(), ROLE_SYSTEM_STATICTEXT, "", false, true, false},
       {"Installieren", main.Installieren.Handle(), ROLE_SYSTEM_PUSHBUTTON, "Installieren", !damaged, ready, ready},
       {"Beenden", main.Beenden.Handle(), ROLE_SYSTEM_PUSHBUTTON, "Beenden", true, true, !ready},
       {"Info", main.Info.Handle(), ROLE_SYSTEM_PUSHBUTTON, "Info", true, true, false},
@@ -97,8 +98,9 @@ TEST_P(AccessibilityTest, EveryControlReadsAsWhatItIs) {
     const std::string suffix = std::to_string(n);
     rows.push_back({"Name" + suffix, main.Name[n].Handle(), ROLE_SYSTEM_STATICTEXT,
                     named ? content.sceneNames[static_cast<size_t>(n)] : "", true, true, false});
-    rows.push_back({"Auftragstext" + suffix, main.Auftragstext[n].Handle(), ROLE_SYSTEM_PUSHBUTTON, "",
-                    named && !damaged, !damaged, false});
+    rows.push_back({"Auftragstext" + suffix, main.Auftragstext[n].Handle(), ROLE_SYSTEM_PUSHBUTTON,
+                    named ? "Auftragstext " + content.sceneNames[static_cast<size_t>(n)] : "", named && !damaged,
+                    !damaged, false});
   }
   for (const Expected& e : rows) {
     SCOPED_TRACE(e.control);
