@@ -23,8 +23,6 @@ namespace {
 // there by hand, say): the installation moves it aside and replaces it.
 constexpr char kOlderScene[] = "Szenes\\Nordmeer1.szs";
 
-std::string Unslashed(const std::string& folder) { return folder.substr(0, folder.size() - 1); }
-
 std::string HolderProgram() {
   wchar_t self[MAX_PATH];
   const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
