@@ -23,8 +23,8 @@ std::wstring BesideThisProgram(const wchar_t* name) {
 TEST(ChildProcessTest, StartsTheProgramWithItsArgumentsInTheFolderGiven) {
   TempFolder folder("child");
   const std::string answer = folder / "codepage.txt";
-  const ChildProcess child =
-      StartChild(BesideThisProgram(L"uidriver.exe"), L"code-page \"" + WidePath(answer) + L"\"", WidePath(folder.Path()));
+  const ChildProcess child = StartChild(BesideThisProgram(L"uidriver.exe"), L"code-page \"" + WidePath(answer) + L"\"",
+                                        WidePath(folder.Path()));
   ASSERT_TRUE(child.process.Valid());
   EXPECT_NE(child.id, 0u);
   EXPECT_NE(child.startedAt.QuadPart, 0);
