@@ -12,16 +12,21 @@
 
 namespace havenlicht::bench {
 
-// Seconds since an arbitrary start, from the performance counter.
-inline double Now() {
+// A reading of the performance counter in seconds since an arbitrary start.
+inline double Seconds(LARGE_INTEGER counter) {
   static const double frequency = [] {
     LARGE_INTEGER f;
     QueryPerformanceFrequency(&f);
     return static_cast<double>(f.QuadPart);
   }();
+  return static_cast<double>(counter.QuadPart) / frequency;
+}
+
+// Seconds since that start, now.
+inline double Now() {
   LARGE_INTEGER t;
   QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / frequency;
+  return Seconds(t);
 }
 
 // Seconds that `work` takes.

@@ -22,11 +22,14 @@
 // psapi.h needs windows.h first.
 #include <psapi.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "BenchSupport.h"
 #include "IntroAnimation.h"
+#include "base/Paths.h"
+#include "support/ChildProcess.h"
 #include "support/GameFixture.h"
 #include "ui/WindowTexts.h"
 #include "win/Text.h"
@@ -47,47 +50,43 @@ struct Launch {
 std::string OwnFolder() {
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::string path = win::Narrow(self);
-  return path.substr(0, path.find_last_of('\\') + 1);
+  return FolderOfPath(win::Narrow(self));
 }
 
 // Starts the program, waits for its window (class and caption) to be
 // visible, reads its peak working set, closes the window and waits for the
-// program to end.
+// program to end. The time runs from the start that succeeded.
 Launch TimeLaunch(const std::string& program, const std::string& folder, const wchar_t* className,
                   const std::wstring& caption, const std::wstring& arguments = {}) {
-  std::wstring commandLine = L"\"" + win::Widen(program) + L"\"";
-  if (!arguments.empty()) commandLine += L" " + arguments;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info{};
   Launch launch;
-  const double start = Now();
-  if (!CreateProcessW(win::Widen(program).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      win::Widen(folder).c_str(), &startup, &info))
-    Fail("cannot start " + program);
+  ChildProcess child;
+  try {
+    child = StartChild(win::Widen(program), arguments, win::Widen(folder));
+  } catch (const std::runtime_error& e) {
+    Fail(e.what());
+  }
+  const double start = Seconds(child.startedAt);
+  const HANDLE process = child.process.Get();
   HWND window = nullptr;
   for (;;) {
     window = FindWindowW(className, caption.c_str());
     if (window && IsWindowVisible(window)) break;
-    if (WaitForSingleObject(info.hProcess, 1) == WAIT_OBJECT_0) Fail(program + " ended before its window showed");
+    if (WaitForSingleObject(process, 1) == WAIT_OBJECT_0) Fail(program + " ended before its window showed");
     if (Now() - start > 60) Fail(program + " showed no window in 60 s");
   }
   launch.seconds = Now() - start;
 
-  WaitForInputIdle(info.hProcess, 10000);
+  WaitForInputIdle(process, 10000);
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof(counters);
-  if (!GetProcessMemoryInfo(info.hProcess, &counters, sizeof(counters))) Fail("no memory counters of " + program);
+  if (!GetProcessMemoryInfo(process, &counters, sizeof(counters))) Fail("no memory counters of " + program);
   launch.peakWorkingSet = static_cast<double>(counters.PeakWorkingSetSize);
 
   PostMessageW(window, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(info.hProcess, 30000) != WAIT_OBJECT_0) {
-    TerminateProcess(info.hProcess, 1);
+  if (WaitForSingleObject(process, 30000) != WAIT_OBJECT_0) {
+    TerminateProcess(process, 1);
     Fail(program + " did not end when its window was closed");
   }
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
   return launch;
 }
 
@@ -97,7 +96,7 @@ int main(int argc, char** argv) {
   const int rounds = Rounds(argc, argv, 15);
   const char* scaleSuffix = argc > 2 ? argv[2] : nullptr;
   GameInstallation game("v10005");
-  AppPathsEntry registration(game.Path().substr(0, game.Path().size() - 1));
+  AppPathsEntry registration(Unslashed(game.Path()));
   CampaignPackage package;
   const std::string minimal = OwnFolder() + "MinimalWindow.exe";
   const std::wstring caption = win::Widen(kWindowCaption);

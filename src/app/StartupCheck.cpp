@@ -11,6 +11,7 @@
 #include "ui/WindowTexts.h"
 #include "win/FileIo.h"
 #include "win/MessageBox.h"
+#include "win/SamePath.h"
 #include "win/Text.h"
 
 namespace havenlicht {
@@ -108,7 +109,7 @@ bool Flow::SettleInterruptedInstallation(const std::wstring& folder) {
       win::ShowMessage(kInstallationFinishedMessage, kCaptionNotice, win::MessageIcon::Information);
       // The package beside the program is gone, as after a completed run,
       // which ends the program too; another package goes on as usual.
-      return CompareStringOrdinal(report.packageFolder.c_str(), -1, programFolder_.c_str(), -1, TRUE) != CSTR_EQUAL;
+      return !win::SamePath(report.packageFolder, programFolder_);
     case RecoveryReport::Outcome::Unreadable:
       win::ShowMessage(win::Widen(kUnreadableJournalBefore) + report.journalPath + win::Widen(kUnreadableJournalAfter),
                        win::Widen(kCaptionError), win::MessageIcon::Error);

@@ -1,5 +1,7 @@
 #include "base/Cp1252.h"
 
+#include "base/Utf8.h"
+
 namespace havenlicht {
 
 namespace {
@@ -31,30 +33,12 @@ std::u16string Cp1252ToUtf16(std::string_view text) {
   return wide;
 }
 
-namespace {
-
-// The characters of UTF-16 text; an unpaired surrogate becomes U+FFFD, which
-// has no byte in Windows-1252 either.
-std::u32string CharactersOf(std::u16string_view text) {
-  std::u32string characters;
-  characters.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char32_t unit = text[i];
-    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
-    if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      characters.push_back(0x10000 + ((unit - 0xD800) << 10) + (text[++i] - 0xDC00));
-    } else {
-      characters.push_back(unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD : unit);
-    }
-  }
-  return characters;
+// An unpaired surrogate reads as U+FFFD, which has no byte in Windows-1252 either.
+std::optional<std::string> Utf16ToCp1252(std::u16string_view text) {
+  return ToCp1252Exactly(DecodeUtf16Replacing(text));
 }
 
-}  // namespace
-
-std::optional<std::string> Utf16ToCp1252(std::u16string_view text) { return ToCp1252Exactly(CharactersOf(text)); }
-
-std::string Utf16ToCp1252Marked(std::u16string_view text) { return ToCp1252Marked(CharactersOf(text)); }
+std::string Utf16ToCp1252Marked(std::u16string_view text) { return ToCp1252Marked(DecodeUtf16Replacing(text)); }
 
 std::optional<std::string> ToCp1252Exactly(std::u32string_view text) {
   std::string bytes;

@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "base/AsciiCase.h"
+
 namespace havenlicht {
 
 bool IsDeviceFileName(std::string_view fileName) {
   std::string base(fileName.substr(0, fileName.find('.')));
   while (!base.empty() && base.back() == ' ') base.pop_back();
-  for (char& c : base)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : base) c = FoldAsciiCase(c);
   if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL" || base == "CONIN$" || base == "CONOUT$")
     return true;
   if (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0) return false;

@@ -28,6 +28,10 @@ inline constexpr char kNewTableSuffix[] = ".havenlicht-neu";   // the encoded ta
 // A campaign has at most this many scenes: the rows of the main window, the
 // names in the game's text table, the scene files.
 inline constexpr int kMaxScenes = 5;
+// Scene n (0 to kMaxScenes - 1) lies in the file <campaign name><digit n>
+// followed by kSceneExtension, in the package and in the game's scene folder.
+constexpr char SceneDigit(int n) { return static_cast<char>('0' + n); }
+constexpr bool IsSceneDigit(char c) { return c >= SceneDigit(0) && c < SceneDigit(kMaxScenes); }
 
 // In the package folder.
 inline constexpr char kDescriptionFileName[] = "Kartwerk.ini";

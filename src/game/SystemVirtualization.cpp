@@ -4,9 +4,13 @@
 // KNOWNFOLDERID and its flags; shlobj.h needs windows.h first.
 #include <shlobj.h>
 
+#include <memory>
+
 #include "base/GameFiles.h"
 #include "win/FileIo.h"
 #include "win/Folders.h"
+#include "win/SamePath.h"
+#include "win/SystemLibrary.h"
 #include "win/Text.h"
 
 namespace havenlicht {
@@ -19,21 +23,18 @@ namespace {
 // this, cost a start-up some milliseconds and megabytes under Wine.
 // https://learn.microsoft.com/windows/win32/api/shlobj_core/nf-shlobj_core-shgetknownfolderpath
 std::wstring KnownFolder(REFKNOWNFOLDERID id) {
-  using GetKnownFolder = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
-  using FreeTaskMemory = void(WINAPI*)(void*);
-  static const HMODULE shell = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  static const HMODULE com = LoadLibraryExW(L"ole32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  if (!shell || !com) return {};
-  const auto getKnownFolder =
-      reinterpret_cast<GetKnownFolder>(reinterpret_cast<void*>(GetProcAddress(shell, "SHGetKnownFolderPath")));
-  const auto freeTaskMemory =
-      reinterpret_cast<FreeTaskMemory>(reinterpret_cast<void*>(GetProcAddress(com, "CoTaskMemFree")));
+  using GetKnownFolder = HRESULT WINAPI(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
+  using FreeTaskMemory = void WINAPI(void*);
+  static const win::SystemLibrary shell(L"shell32.dll");
+  static const win::SystemLibrary com(L"ole32.dll");
+  static auto* const getKnownFolder = shell.Find<GetKnownFolder>("SHGetKnownFolderPath");
+  static auto* const freeTaskMemory = com.Find<FreeTaskMemory>("CoTaskMemFree");
   if (!getKnownFolder || !freeTaskMemory) return {};
   PWSTR path = nullptr;
-  std::wstring result;
-  if (SUCCEEDED(getKnownFolder(id, KF_FLAG_DONT_VERIFY, nullptr, &path)) && path) result = path;
-  freeTaskMemory(path);
-  return result;
+  const HRESULT result = getKnownFolder(id, KF_FLAG_DONT_VERIFY, nullptr, &path);
+  // The path is the caller's to free, also when the call failed.
+  const std::unique_ptr<wchar_t, FreeTaskMemory*> owned(path, freeTaskMemory);
+  return SUCCEEDED(result) && path ? std::wstring(path) : std::wstring();
 }
 
 // A known folder as the environment of every process names it (Windows sets
@@ -79,16 +80,11 @@ std::wstring WithoutTrailingBackslash(std::wstring path) {
   return path;
 }
 
-bool EqualIgnoringCase(const wchar_t* a, const wchar_t* b, size_t length) {
-  return CompareStringOrdinal(a, static_cast<int>(length), b, static_cast<int>(length), TRUE) == CSTR_EQUAL;
-}
-
 }  // namespace
 
 bool IsPathWithin(const std::wstring& path, const std::wstring& root) {
   const std::wstring base = WithoutTrailingBackslash(root);
-  if (base.empty() || path.size() < base.size()) return false;
-  if (!EqualIgnoringCase(path.c_str(), base.c_str(), base.size())) return false;
+  if (base.empty() || !win::PathStartsWith(path, base)) return false;
   return path.size() == base.size() || path[base.size()] == L'\\';
 }
 

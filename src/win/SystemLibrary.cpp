@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "base/Paths.h"
+#include "win/SamePath.h"
+
 namespace havenlicht::win {
 
 namespace {
@@ -21,10 +24,7 @@ bool LoadedFrom(HMODULE module, const std::wstring& folder) {
   const DWORD length = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
   if (length == 0 || length >= path.size()) return false;
   path.resize(length);
-  const std::size_t end = path.find_last_of(L'\\');
-  if (end == std::wstring::npos || end != folder.size()) return false;
-  return CompareStringOrdinal(path.c_str(), static_cast<int>(end), folder.c_str(), static_cast<int>(folder.size()),
-                              TRUE) == CSTR_EQUAL;
+  return SamePath(FolderOfPath(path), folder + L"\\");
 }
 
 }  // namespace

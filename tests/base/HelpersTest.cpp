@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "base/AsciiCase.h"
+#include "base/GameFiles.h"
 #include "base/Paths.h"
 #include "base/Utf8.h"
 #include "package/core/SceneLayout.h"
@@ -23,6 +25,37 @@ TEST(AsciiCaseTest, OnlyTheLettersAToZAreFolded) {
   EXPECT_EQ(FoldAsciiCase(L'\x0430'), L'\x0430');
 }
 
+TEST(AsciiCaseTest, EqualIgnoringAsciiCaseFoldsOnlyAToZ) {
+  const struct {
+    std::string_view a;
+    std::string_view b;
+    bool equal;
+  } cases[] = {
+      {"Kampagnenname", "KAMPAGNENNAME", true},
+      {"szenes", "Szenes", true},
+      {"", "", true},
+      {"a", "", false},
+      {"\xE4", "\xC4", false},
+      {"@[`{", "@[`{", true},
+      {"Name", "Namen", false},
+      {"CONIN$", "conin$", true},
+      {"i", "I", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EqualIgnoringAsciiCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+  // Characters of another width against bytes: a byte as its Latin-1 character.
+  EXPECT_TRUE(EqualIgnoringAsciiCase(std::u32string_view(U"Verfasser"), std::string_view("VERFASSER")));
+  EXPECT_TRUE(EqualIgnoringAsciiCase(std::u32string_view(U"\u00E4x"), std::string_view("\xE4X")));
+  EXPECT_FALSE(EqualIgnoringAsciiCase(std::u32string_view(U"\u00C4"), std::string_view("\xE4")));
+  EXPECT_FALSE(EqualIgnoringAsciiCase(std::u32string_view(U"\u0130"), std::string_view("i")));
+}
+
+TEST(GameFilesTest, SceneDigitsZeroToFour) {
+  EXPECT_EQ(SceneDigit(0), '0');
+  EXPECT_EQ(SceneDigit(4), '4');
+  for (char c : {'0', '1', '2', '3', '4'}) EXPECT_TRUE(IsSceneDigit(c)) << c;
+  for (char c : {'5', '9', '/', 'a', '\0'}) EXPECT_FALSE(IsSceneDigit(c)) << c;
+}
+
 TEST(PathsTest, TheFolderOfAPathEndsAtItsLastSeparator) {
   const struct {
     const wchar_t* path;
@@ -37,6 +70,9 @@ TEST(PathsTest, TheFolderOfAPathEndsAtItsLastSeparator) {
       {L"", L""},
   };
   for (const auto& c : cases) EXPECT_EQ(FolderOfPath(c.path), c.folder) << c.path;
+  // Narrow paths by the same rule.
+  EXPECT_EQ(FolderOfPath(std::string("C:\\Paket\\Havenlicht.exe")), "C:\\Paket\\");
+  EXPECT_EQ(FolderOfPath(std::string("Havenlicht.exe")), "");
 }
 
 TEST(Utf8Test, DecodeGivesTheCharacters) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "base/Utf8.h"
 
 namespace havenlicht {
@@ -43,6 +46,51 @@ TEST(Utf8Test, MalformedUtf8IsRefused) {
            "\xFF",
        })
     EXPECT_FALSE(Utf8ToUtf16(bytes).has_value()) << testing::PrintToString(std::string(bytes));
+}
+
+// One decoder for UTF-16: the pairs joined, an unpaired surrogate refused
+// or, read leniently, U+FFFD.
+TEST(Utf16Test, DecodeJoinsPairsAndRefusesOrReplacesLoneSurrogates) {
+  const struct {
+    std::u16string utf16;
+    std::optional<std::u32string> exact;
+    std::u32string replaced;
+  } cases[] = {
+      {u"", U"", U""},
+      {u"Nordmeer \u00FC\u20AC", U"Nordmeer \u00FC\u20AC", U"Nordmeer \u00FC\u20AC"},
+      {u"\U0001F30A", U"\U0001F30A", U"\U0001F30A"},
+      {u"\U0010FFFFz", U"\U0010FFFFz", U"\U0010FFFFz"},
+      {{char16_t(0xD83C)}, std::nullopt, U"\uFFFD"},
+      {{char16_t(0xDF0A), char16_t(0xD83C)}, std::nullopt, U"\uFFFD\uFFFD"},  // low before high
+      {{u'a', char16_t(0xD83C), u'x'}, std::nullopt, U"a\uFFFDx"},
+      {{char16_t(0xD83C), char16_t(0xD83C), char16_t(0xDF0A)}, std::nullopt, U"\uFFFD\U0001F30A"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DecodeUtf16(c.utf16), c.exact) << testing::PrintToString(c.utf16);
+    EXPECT_EQ(DecodeUtf16Replacing(c.utf16), c.replaced) << testing::PrintToString(c.utf16);
+  }
+  EXPECT_EQ(EncodeUtf16(U"a\U0001F30A"), (std::u16string{u'a', char16_t(0xD83C), char16_t(0xDF0A)}));
+}
+
+TEST(Utf8Test, OneCharacterAtTheStart) {
+  const struct {
+    std::string bytes;
+    char32_t character;
+    std::size_t length;
+  } cases[] = {
+      {"a\xC3\xBC", U'a', 1},
+      {"\xC3\xBC!", U'\u00FC', 2},
+      {"\xE2\x82\xAC\xE2", U'\u20AC', 3},
+      {"\xF0\x9F\x8C\x8A", U'\U0001F30A', 4},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Utf8Character> found = DecodeUtf8Character(c.bytes);
+    ASSERT_TRUE(found.has_value()) << c.bytes;
+    EXPECT_EQ(found->character, c.character) << c.bytes;
+    EXPECT_EQ(found->length, c.length) << c.bytes;
+  }
+  for (const char* bad : {"", "\xFC!", "\xC3", "\xC0\xAF", "\xED\xA0\x80"})
+    EXPECT_FALSE(DecodeUtf8Character(bad).has_value()) << testing::PrintToString(std::string(bad));
 }
 
 }  // namespace

@@ -15,14 +15,16 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "base/Cp1252.h"
+#include "base/Paths.h"
+#include "base/Utf8.h"
 #include "e2e/E2eCommon.h"
 #include "e2e/InstallModel.h"
+#include "support/ChildProcess.h"
 #include "support/GameFixture.h"
 #include "support/PathText.h"
 
@@ -55,20 +57,9 @@ std::string Saved(const std::string& cp1252, Encoding encoding) {
     }
     return bytes;
   }
-  for (char16_t unit : Cp1252ToUtf16(cp1252)) {
-    // Every character of Windows-1252 lies below U+0800.
-    if (unit < 0x80) {
-      bytes += static_cast<char>(unit);
-    } else if (unit < 0x800) {
-      bytes += static_cast<char>(0xC0 | (unit >> 6));
-      bytes += static_cast<char>(0x80 | (unit & 0x3F));
-    } else {
-      bytes += static_cast<char>(0xE0 | (unit >> 12));
-      bytes += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-      bytes += static_cast<char>(0x80 | (unit & 0x3F));
-    }
-  }
-  return bytes;
+  std::u32string characters;
+  for (char c : cp1252) characters += FromCp1252(static_cast<unsigned char>(c));
+  return bytes + EncodeUtf8(characters);
 }
 
 // The ANSI code page of a process started now, as uidriver.exe (beside this
@@ -76,11 +67,10 @@ std::string Saved(const std::string& cp1252, Encoding encoding) {
 std::string CodePageOfANewProcess(const TempFolder& folder) {
   wchar_t self[MAX_PATH];
   const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  const std::wstring selfPath(self, n);
-  const std::wstring driver = selfPath.substr(0, selfPath.find_last_of(L'\\') + 1) + L"uidriver.exe";
+  const std::wstring driver = FolderOfPath(std::wstring(self, n)) + L"uidriver.exe";
   const std::string answer = folder / "codepage.txt";
-  // cmd takes the outer quotes off.
-  _wsystem((L"\"\"" + driver + L"\" code-page > \"" + WidePath(answer) + L"\"\"").c_str());
+  const ChildProcess child = StartChild(driver, L"code-page \"" + WidePath(answer) + L"\"");
+  WaitForSingleObject(child.process.Get(), 60000);
   return FileExists(answer) ? ReadBytes(answer) : "(no answer)";
 }
 
@@ -88,8 +78,6 @@ void MakeFolders(const std::string& path) {
   for (std::size_t slash = path.find('\\', 3); slash != std::string::npos; slash = path.find('\\', slash + 1))
     MakeFolder(path.substr(0, slash));
 }
-
-std::string Unslashed(const std::string& folder) { return folder.substr(0, folder.size() - 1); }
 
 class CodePageE2e : public testing::TestWithParam<CodePageCase> {};
 

@@ -16,8 +16,6 @@
 namespace havenlicht::test {
 namespace {
 
-std::string Unslashed(const std::string& folder) { return folder.substr(0, folder.size() - 1); }
-
 RECT ScaledRect(const DpiScale& scale, int left, int top, int width, int height) {
   DesignRect r = Scaled(DesignRect{left, top, width, height}, scale);
   return {r.left, r.top, r.left + r.width, r.top + r.height};

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Paths.h"
 #include "e2e/E2eCommon.h"
 #include "support/GameFixture.h"
 #include "support/PathText.h"
@@ -23,13 +24,10 @@ namespace {
 // there by hand, say): the installation moves it aside and replaces it.
 constexpr char kOlderScene[] = "Szenes\\Nordmeer1.szs";
 
-std::string Unslashed(const std::string& folder) { return folder.substr(0, folder.size() - 1); }
-
 std::string HolderProgram() {
   wchar_t self[MAX_PATH];
   const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  const std::string path = NarrowPath(std::wstring(self, length));
-  return path.substr(0, path.find_last_of('\\') + 1) + "file_holder.exe";
+  return FolderOfPath(NarrowPath(std::wstring(self, length))) + "file_holder.exe";
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -52,14 +50,13 @@ class Holder {
     std::string arguments = Quoted(readyMarker) + " " + Quoted(hold.file) + " " + hold.sharing + " " +
                             std::to_string(hold.milliseconds) + " " + hold.until + " " + Quoted(hold.trigger);
     for (const auto& witness : hold.witnesses) arguments += " " + Quoted(witness);
-    program_ = std::make_unique<UiProgram>(HolderProgram(), FolderOf(readyMarker), arguments);
+    program_ = std::make_unique<UiProgram>(HolderProgram(), FolderOfPath(readyMarker), arguments);
     WaitUntil([&] { return FileExists(ready_) || !program_->Running(); }, "the holder to hold " + hold.file);
   }
   bool Holding() const { return program_->Running(); }
   DWORD ExitCode() { return program_->WaitForExit(); }
 
  private:
-  static std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\') + 1); }
   std::string ready_;
   std::unique_ptr<UiProgram> program_;
 };

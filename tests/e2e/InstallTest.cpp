@@ -13,8 +13,6 @@
 namespace havenlicht::test {
 namespace {
 
-std::string Unslashed(const std::string& folder) { return folder.substr(0, folder.size() - 1); }
-
 class InstallE2e : public testing::Test {
  protected:
   GameInstallation game;

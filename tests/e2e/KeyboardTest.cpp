@@ -15,8 +15,6 @@
 namespace havenlicht::test {
 namespace {
 
-std::string Unslashed(const std::string& folder) { return folder.substr(0, folder.size() - 1); }
-
 ChildWindow Info(HWND main) { return ChildAt(main, 168, 328); }
 
 // What has the focus, for failure messages: the control's text, or where it stands.

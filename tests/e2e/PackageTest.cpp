@@ -13,8 +13,6 @@ namespace {
 
 constexpr char kDamaged[] = "Das Package ist besch\xE4" "digt ! Eine Installation ist nicht m\xF6glich !";
 
-std::string Unslashed(const std::string& folder) { return folder.substr(0, folder.size() - 1); }
-
 class PackageE2e : public testing::Test {
  protected:
   GameInstallation game;

@@ -24,8 +24,6 @@ constexpr char kThisUserOnlyNotice[] =
     "Wenn Sie das Programm als Administrator starten, wird die Kampagne\r\n"
     "f\xFCr alle Benutzer installiert.";
 
-std::string Unslashed(const std::string& folder) { return folder.substr(0, folder.size() - 1); }
-
 std::string SceneName(const PackageContent& content, size_t n) {
   return content.campaignName + std::to_string(n) + ".szs";
 }

@@ -18,8 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "base/Paths.h"
 #include "install/InstallJournal.h"
 #include "install/InstallScenario.h"
+#include "support/ChildProcess.h"
 #include "support/Files.h"
 #include "support/PathText.h"
 #include "support/SilentInstallView.h"
@@ -44,38 +46,20 @@ constexpr int kPausesHeldBriefly = 2;
 std::wstring ChildProgram() {
   wchar_t self[MAX_PATH];
   const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring path(self, length);
-  return path.substr(0, path.find_last_of(L'\\') + 1) + L"killable_install.exe";
+  return FolderOfPath(std::wstring(self, length)) + L"killable_install.exe";
 }
 
-// Runs the child to the operation with this index; its exit code.
+// Runs the child to the operation with this index; its exit code. The case
+// itself starts only once the child runs, so a failed start is tried again.
 DWORD RunChild(const char* mode, const std::string& planFile, size_t index) {
-  std::wstring command = L"\"" + ChildProgram() + L"\" " + win::Widen(mode) + L" \"" + test::WidePath(planFile) +
-                         L"\" " + std::to_wstring(index);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info{};
-  // On a loaded machine Wine now and then fails to start a process at the
-  // first go; the case itself starts only once the child runs.
-  DWORD error = ERROR_SUCCESS;
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
-      error = ERROR_SUCCESS;
-      break;
-    }
-    error = GetLastError();
-    Sleep(200 << attempt);
-  }
-  if (error != ERROR_SUCCESS)
-    throw std::runtime_error("killable_install.exe could not be started, error " + std::to_string(error));
-  win::FileHandle process(info.hProcess);
-  CloseHandle(info.hThread);
-  if (WaitForSingleObject(process.Get(), 60000) != WAIT_OBJECT_0) {
-    TerminateProcess(process.Get(), 1);
+  const test::ChildProcess child = test::StartChild(
+      ChildProgram(), win::Widen(mode) + L" \"" + test::WidePath(planFile) + L"\" " + std::to_wstring(index));
+  if (WaitForSingleObject(child.process.Get(), 60000) != WAIT_OBJECT_0) {
+    TerminateProcess(child.process.Get(), 1);
     throw std::runtime_error("killable_install.exe did not end");
   }
   DWORD code = 0;
-  GetExitCodeProcess(process.Get(), &code);
+  GetExitCodeProcess(child.process.Get(), &code);
   return code;
 }
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "win/Handles.h"
+#include "win/SamePath.h"
 #include "win/Text.h"
 
 namespace havenlicht::test {
@@ -22,8 +23,7 @@ void Scan(const std::wstring& folder, const std::vector<std::wstring>& names, st
       continue;
     }
     for (const std::wstring& sought : names)
-      if (CompareStringOrdinal(name.c_str(), -1, sought.c_str(), -1, TRUE) == CSTR_EQUAL)
-        found.push_back(win::Narrow(folder + name));
+      if (win::SamePath(name, sought)) found.push_back(win::Narrow(folder + name));
   } while (FindNextFileW(h.Get(), &data));
 }
 

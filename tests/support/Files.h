@@ -20,6 +20,10 @@ class TempFolder {
   std::string path_;
 };
 
+// A folder's path without its trailing backslash, as the registry and the
+// shell name folders ("C:\\Spiele\\Anno 1602" for TempFolder's "...\\Anno 1602\\").
+inline std::string Unslashed(const std::string& folder) { return folder.substr(0, folder.size() - 1); }
+
 void WriteBytes(const std::string& path, const std::string& bytes);
 // Throws std::runtime_error when the file cannot be read.
 std::string ReadBytes(const std::string& path);

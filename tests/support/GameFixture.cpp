@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/Paths.h"
 #include "support/PathText.h"
 #include "win/Handles.h"
 #include "win/Text.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr wchar_t kAppPathsKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths";
 constexpr size_t kBriefingOffset = 1264;
-
-std::string FolderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\') + 1); }
 
 std::string FullPath(const std::string& path) {
   wchar_t full[MAX_PATH];
@@ -34,10 +33,10 @@ void CopyInto(const std::string& from, const std::string& to) {
 std::string BuildFolder() {
   wchar_t self[MAX_PATH];
   GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::string folder = FolderOf(NarrowPath(self));
+  std::string folder = FolderOfPath(NarrowPath(self));
   while (folder.size() > 3) {
     if (FileExists(folder + "standin\\standin_v10005.exe")) return folder;
-    folder = FolderOf(folder.substr(0, folder.size() - 1));
+    folder = FolderOfPath(folder.substr(0, folder.size() - 1));
   }
   throw std::runtime_error("no build folder with standin\\ above the test program");
 }

@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <functional>
+#include <stdexcept>
 
+#include "base/Paths.h"
+#include "support/ChildProcess.h"
 #include "support/PathText.h"
-#include "win/Handles.h"
 
 namespace havenlicht::test {
 
@@ -29,24 +31,23 @@ UnixFileName WineUnixFileName() {
 
 // The Unix path of a Windows path whose folder exists.
 std::string UnixPathInFolder(UnixFileName toUnix, const std::wstring& path) {
-  const size_t slash = path.find_last_of(L'\\');
-  const std::string folderPath = UnixPath(toUnix, path.substr(0, slash + 1));
+  const std::wstring folder = FolderOfPath(path);
+  const std::string folderPath = UnixPath(toUnix, folder);
   if (folderPath.empty()) return {};
-  return folderPath + (folderPath.back() == '/' ? "" : "/") + NarrowPath(path.substr(slash + 1));
+  return folderPath + (folderPath.back() == '/' ? "" : "/") + NarrowPath(path.substr(folder.size()));
 }
 
 // Runs a Unix program (Wine starts one given by its \\?\unix\ path).
-bool RunUnix(const wchar_t* program, std::wstring command) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessW(program, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-    return false;
-  win::FileHandle process(info.hProcess);
-  CloseHandle(info.hThread);
+bool RunUnix(const wchar_t* program, const std::wstring& command) {
+  ChildProcess child;
+  try {
+    child = StartChildWithCommandLine(program, command);
+  } catch (const std::runtime_error&) {
+    return false;  // reported by the start
+  }
   // Under Wine 8 the handle of a Unix program does not tell when it ends,
   // nor its exit code: the caller looks for what the program did.
-  WaitForSingleObject(process.Get(), 10000);
+  WaitForSingleObject(child.process.Get(), 10000);
   return true;
 }
 

@@ -1,7 +1,9 @@
 #include "support/UiDriver.h"
 
 #include <stdexcept>
+#include <utility>
 
+#include "support/ChildProcess.h"
 #include "support/PathText.h"
 #include "win/Text.h"
 
@@ -292,25 +294,14 @@ void WaitForFocus(HWND window, HWND control, const std::string& what) {
 
 UiProgram::UiProgram(const std::string& exePath, const std::string& workingFolder,
                      const std::string& arguments) {
-  std::wstring commandLine = L"\"" + WidePath(exePath) + L"\"";
-  if (!arguments.empty()) commandLine += L" " + win::Widen(arguments);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessW(WidePath(exePath).c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      WidePath(workingFolder).c_str(), &startup, &info))
-    throw std::runtime_error("cannot start " + exePath + " (error " + std::to_string(GetLastError()) + ")");
-  CloseHandle(info.hThread);
-  process_ = info.hProcess;
-  processId_ = info.dwProcessId;
+  ChildProcess child = StartChild(WidePath(exePath), win::Widen(arguments), WidePath(workingFolder));
+  process_ = std::move(child.process);
+  processId_ = child.id;
 }
 
-UiProgram::~UiProgram() {
-  Kill();
-  CloseHandle(process_);
-}
+UiProgram::~UiProgram() { Kill(); }
 
-bool UiProgram::Running() const { return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+bool UiProgram::Running() const { return WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT; }
 
 std::vector<TopWindow> UiProgram::Observe() {
   std::vector<TopWindow> visible;
@@ -362,14 +353,14 @@ DWORD UiProgram::WaitForExit(int seconds) {
       },
       "the program to end", seconds);
   DWORD code = 0;
-  GetExitCodeProcess(process_, &code);
+  GetExitCodeProcess(process_.Get(), &code);
   return code;
 }
 
 void UiProgram::Kill() {
   if (!Running()) return;
-  TerminateProcess(process_, 1);
-  WaitForSingleObject(process_, INFINITE);
+  TerminateProcess(process_.Get(), 1);
+  WaitForSingleObject(process_.Get(), INFINITE);
 }
 
 }  // namespace havenlicht::test

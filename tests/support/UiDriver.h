@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/ScreenIcon.h"
+#include "win/Handles.h"
 
 namespace havenlicht::test {
 
@@ -124,7 +125,7 @@ class UiProgram {
   std::vector<TopWindow> Observe();
 
  private:
-  HANDLE process_ = nullptr;
+  win::FileHandle process_;
   DWORD processId_ = 0;
   std::vector<TopWindow> seen_;
 };

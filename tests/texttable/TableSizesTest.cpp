@@ -6,12 +6,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "app/ErrorTexts.h"
 #include "base/Error.h"
@@ -19,8 +19,6 @@
 #include "support/GameFixture.h"
 #include "texttable/RegisterCampaign.h"
 #include "texttable/TextTableFile.h"
-#include "texttable/core/CampaignRegistration.h"
-#include "texttable/core/TextTableCodec.h"
 #include "win/Text.h"
 
 namespace havenlicht {
@@ -28,6 +26,17 @@ namespace {
 
 const std::array<std::string, 5> kNames = {"Die Robbeninsel", " Nebel ", "", "Der lange Winter", ""};
 constexpr size_t kLongest = 40000;
+
+// The table's landmarks, counted by hand in test::SampleTextTable() (each
+// line ends in CR LF), and what the installation must make of them.
+constexpr size_t kCampaignMarkerAt = 135;   // "[KAMPAGNE]": whole from a size of 145 on
+constexpr size_t kFollowingMarkerAt = 281;  // "[FIGKIND]": whole from a size of 290 on
+constexpr size_t kBlockAt = 259;            // "Ende der Kampagnen", two lines above "[FIGKIND]"
+// The five names trimmed, each with its CR LF: 46 characters.
+constexpr char kBlock[] = "Die Robbeninsel\r\nNebel\r\n\r\nDer lange Winter\r\n\r\n";
+constexpr size_t kWindow = 34001;   // characters in every pass over the table
+constexpr size_t kLastFit = 33955;  // 34001 - 46: the largest table the campaign still fits into
+constexpr char kFiller = '\xE6';    // a position past the file's end (26), decoded
 
 // A plain table shaped like the game's (its campaign section near the start)
 // and long enough for every size tried; sizes cut it anywhere, also inside a
@@ -40,7 +49,7 @@ std::string LongPlainTable() {
 }
 
 // The sizes tried: every size near the edges, about every 997th elsewhere.
-std::set<size_t> Sizes(const std::string& plain, size_t lastFit) {
+std::set<size_t> Sizes() {
   std::set<size_t> sizes;
   for (size_t size = 0; size <= kLongest; size += 997) sizes.insert(size);
   auto around = [&](size_t edge, size_t reach) {
@@ -48,42 +57,36 @@ std::set<size_t> Sizes(const std::string& plain, size_t lastFit) {
       sizes.insert(size);
   };
   around(0, 12);
-  around(plain.find("[KAMPAGNE]") + 10, 4);  // the marker complete or cut
-  around(plain.find("[FIGKIND]") + 9, 4);
-  around(lastFit, 12);                       // the campaign just fits or not
-  around(kTextTableLength, 12);              // the window's end
+  around(kCampaignMarkerAt + 10, 4);  // the marker complete or cut
+  around(kFollowingMarkerAt + 9, 4);
+  around(kLastFit, 12);  // the campaign just fits or not
+  around(kWindow, 12);   // the window's end
   around(kLongest, 0);
   return sizes;
 }
 
 enum class Outcome { Listed, Unchanged, NoInteger, TableFull };
 
-struct Expectation {
-  Outcome outcome;
-  std::string table;  // the encoded table afterwards
-};
+// What registration must do with a table of this size: without "[KAMPAGNE]"
+// there is nothing to list (t = k = 0); with it but without "[FIGKIND]" the
+// distance is no multiple of five; with both the campaign is listed while it
+// fits the window.
+Outcome ExpectedOutcome(size_t size) {
+  if (size < kCampaignMarkerAt + 10) return Outcome::Unchanged;
+  if (size < kFollowingMarkerAt + 9) return Outcome::NoInteger;
+  return size <= kLastFit ? Outcome::Listed : Outcome::TableFull;
+}
 
-// What registration must make of a table: the block of five trimmed names
-// in front of the line two above the first "[FIGKIND]" line.
-Expectation Expect(const std::string& encoded) {
-  const std::string plain = TranscodeTable(encoded);
-  std::vector<std::string> lines = SplitLines(plain);
-  auto find = [&](const char* marker) {
-    return std::find_if(lines.begin(), lines.end(),
-                        [&](const std::string& line) { return line.find(marker) != std::string::npos; });
-  };
-  if (find("[FIGKIND]") == lines.end()) {
-    // Nothing to insert: fine only while "[KAMPAGNE]" is missing too (t = k = 0).
-    if (find("[KAMPAGNE]") != lines.end()) return {Outcome::NoInteger, encoded};
-    return {Outcome::Unchanged, TranscodeTable(JoinLines(lines))};
-  }
-  const auto at = find("[FIGKIND]") - 2;
-  std::vector<std::string> block;
-  for (const auto& name : kNames) block.push_back(TrimControls(name));
-  lines.insert(at, block.begin(), block.end());
-  const std::string listed = JoinLines(lines);
-  if (PlainContentLength(listed) > kTextTableLength) return {Outcome::TableFull, encoded};
-  return {Outcome::Listed, TranscodeTable(listed)};
+// The plain table that a listing or an unchanged pass writes back: the
+// file's characters (at most the window's), a CR cut off from its LF made a
+// whole line break, the block in front of "Ende der Kampagnen" when listed,
+// and the filler up to the window's end.
+std::string ExpectedPlain(const std::string& plain, size_t size, bool listed) {
+  std::string text = plain.substr(0, std::min(size, kWindow));
+  if (size < kWindow && !text.empty() && text.back() == '\r') text += '\n';
+  if (listed) text.insert(kBlockAt, kBlock);
+  text.resize(kWindow, kFiller);
+  return text;
 }
 
 // Decode, registration, encode, as the installation's first stage.
@@ -100,9 +103,12 @@ std::string Transcribe(const test::TempFolder& game) {
 
 TEST(TableSizesTest, EverySizeListsTheCampaignOrIsRefusedUnchanged) {
   const std::string plain = LongPlainTable();
-  size_t inserted = 0;
-  for (const auto& name : kNames) inserted += TrimControls(name).size() + 2;
-  const std::set<size_t> sizes = Sizes(plain, kTextTableLength - inserted);
+  // The landmarks as counted.
+  ASSERT_EQ(plain.substr(kCampaignMarkerAt, 12), "[KAMPAGNE]\r\n");
+  ASSERT_EQ(plain.substr(kFollowingMarkerAt, 11), "[FIGKIND]\r\n");
+  ASSERT_EQ(plain.substr(kBlockAt, 22), "Ende der Kampagnen\r\n\r\n");
+  ASSERT_EQ(std::string(kBlock).size(), kWindow - kLastFit);
+  const std::set<size_t> sizes = Sizes();
 
   const std::regex noInteger("'-?[0-9]+[.,][0-9]+' ist kein g\xFCltiger Integerwert");
   const std::string tableFull = "Die Texttabelle des Spiels ist voll: die Kampagne kann nicht eingetragen werden";
@@ -113,15 +119,17 @@ TEST(TableSizesTest, EverySizeListsTheCampaignOrIsRefusedUnchanged) {
     test::TempFolder game("game");
     const std::string encoded = test::EncodeTextTable(plain.substr(0, size));
     test::WriteBytes(game / "text.cod", encoded);
-    const Expectation expected = Expect(encoded);
-    ++seen[expected.outcome];
+    const Outcome expected = ExpectedOutcome(size);
+    ++seen[expected];
 
     const std::string error = Transcribe(game);
-    switch (expected.outcome) {
+    std::string table = encoded;  // a refused table stays as it was
+    switch (expected) {
       case Outcome::Listed:
       case Outcome::Unchanged:
         EXPECT_EQ(error, "");
-        largestListed = std::max(largestListed, expected.outcome == Outcome::Listed ? size : 0);
+        table = test::EncodeTextTable(ExpectedPlain(plain, size, expected == Outcome::Listed));
+        largestListed = std::max(largestListed, expected == Outcome::Listed ? size : 0);
         break;
       case Outcome::NoInteger: EXPECT_TRUE(std::regex_match(error, noInteger)) << error; break;
       case Outcome::TableFull:
@@ -129,15 +137,15 @@ TEST(TableSizesTest, EverySizeListsTheCampaignOrIsRefusedUnchanged) {
         smallestFull = std::min(smallestFull, size);
         break;
     }
-    EXPECT_TRUE(test::ReadBytes(game / "text.cod") == expected.table);
+    EXPECT_TRUE(test::ReadBytes(game / "text.cod") == table);
   }
   std::printf("[ sizes ] %zu sizes: %d listed, %d unchanged, %d integer errors, %d refused as full\n", sizes.size(),
               seen[Outcome::Listed], seen[Outcome::Unchanged], seen[Outcome::NoInteger], seen[Outcome::TableFull]);
   // The sweep reached every outcome, and the campaign fits exactly up to the
   // last character of the window.
   EXPECT_EQ(seen.size(), 4u);
-  EXPECT_EQ(largestListed, kTextTableLength - inserted);
-  EXPECT_EQ(smallestFull, largestListed + 1);
+  EXPECT_EQ(largestListed, 33955u);
+  EXPECT_EQ(smallestFull, 33956u);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // draws and measures everything anew; the pictures for each scale.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,44 +23,82 @@
 namespace havenlicht {
 namespace {
 
+// The scales tried, and where everything stands at each: the design's
+// pixels times dpi / 96, halves rounded up, worked out by hand.
+constexpr int kDpis[] = {96, 120, 144, 192};
+constexpr SIZE kClientAt[] = {{673, 373}, {841, 466}, {1010, 560}, {1346, 746}};
+
+int DpiIndex(int dpi) {
+  for (int i = 0; i < 4; ++i)
+    if (kDpis[i] == dpi) return i;
+  throw std::invalid_argument("no layout worked out for " + std::to_string(dpi) + " dpi");
+}
+
 struct Placed {
-  const char* name;
+  std::string name;
   HWND hwnd;
-  DesignRect design;
+  std::array<DesignRect, 4> at;  // left, top, width, height at each of kDpis
 };
 
-// Every child of the main window with its place at 96 dpi.
+// Every child of the main window with its place at each scale.
 std::vector<Placed> Layout(const MainWindow& m) {
   std::vector<Placed> rows = {
-      {"Hintergrund", m.Hintergrund.Handle(), {0, 0, 675, 375}},
-      {"Kampagnenname", m.Kampagnenname.Handle(), {40, 44, 305, 30}},
-      {"Scroll", m.Scroll.Handle(), {394, 21, 257, 334}},
-      {"Schiff", m.Schiff.Handle(), {379, 0, 296, 375}},
-      {"PB", m.PB.Handle(), {24, 304, 336, 17}},
-      {"Label1", m.Label1.Handle(), {24, 355, 46, 16}},
-      {"Installieren", m.Installieren.Handle(), {232, 328, 129, 25}},
-      {"Beenden", m.Beenden.Handle(), {24, 328, 137, 25}},
-      {"Memo10", m.Memo10.Handle(), {400, 456, 265, 41}},
-      {"Info", m.Info.Handle(), {168, 328, 57, 25}},
+      {"Hintergrund",
+       m.Hintergrund.Handle(),
+       {{{0, 0, 675, 375}, {0, 0, 844, 469}, {0, 0, 1013, 563}, {0, 0, 1350, 750}}}},
+      {"Kampagnenname",
+       m.Kampagnenname.Handle(),
+       {{{40, 44, 305, 30}, {50, 55, 381, 38}, {60, 66, 458, 45}, {80, 88, 610, 60}}}},
+      {"Scroll",
+       m.Scroll.Handle(),
+       {{{394, 21, 257, 334}, {493, 26, 321, 418}, {591, 32, 386, 501}, {788, 42, 514, 668}}}},
+      {"Schiff", m.Schiff.Handle(), {{{379, 0, 296, 375}, {474, 0, 370, 469}, {569, 0, 444, 563}, {758, 0, 592, 750}}}},
+      {"PB", m.PB.Handle(), {{{24, 304, 336, 17}, {30, 380, 420, 21}, {36, 456, 504, 26}, {48, 608, 672, 34}}}},
+      {"Label1", m.Label1.Handle(), {{{24, 355, 46, 16}, {30, 444, 58, 20}, {36, 533, 69, 24}, {48, 710, 92, 32}}}},
+      {"Installieren",
+       m.Installieren.Handle(),
+       {{{232, 328, 129, 25}, {290, 410, 161, 31}, {348, 492, 194, 38}, {464, 656, 258, 50}}}},
+      {"Beenden",
+       m.Beenden.Handle(),
+       {{{24, 328, 137, 25}, {30, 410, 171, 31}, {36, 492, 206, 38}, {48, 656, 274, 50}}}},
+      {"Memo10",
+       m.Memo10.Handle(),
+       {{{400, 456, 265, 41}, {500, 570, 331, 51}, {600, 684, 398, 62}, {800, 912, 530, 82}}}},
+      {"Info", m.Info.Handle(), {{{168, 328, 57, 25}, {210, 410, 71, 31}, {252, 492, 86, 38}, {336, 656, 114, 50}}}},
   };
+  // The scene rows: their tops at each scale, then each control's left, width and height.
+  constexpr int kRowTop[4][5] = {
+      {136, 168, 200, 232, 264}, {170, 210, 250, 290, 330}, {204, 252, 300, 348, 396}, {272, 336, 400, 464, 528}};
+  constexpr int kHeight[4] = {25, 31, 38, 50};
+  constexpr int kNameLeft[4] = {88, 110, 132, 176}, kNameWidth[4] = {250, 313, 375, 500};
+  constexpr int kOkayLeft[4] = {352, 440, 528, 704}, kOkayWidth[4] = {25, 31, 38, 50};
+  constexpr int kBriefingLeft[4] = {8, 10, 12, 16}, kBriefingWidth[4] = {65, 81, 98, 130};
   for (int n = 0; n < 5; ++n) {
-    rows.push_back({"Name", m.Name[n].Handle(), {88, 136 + 32 * n, 250, 25}});
-    rows.push_back({"Okay", m.Okay[n].Handle(), {352, 136 + 32 * n, 25, 25}});
-    rows.push_back({"Auftragstext", m.Auftragstext[n].Handle(), {8, 136 + 32 * n, 65, 25}});
+    Placed name{"Name" + std::to_string(n), m.Name[n].Handle(), {}};
+    Placed okay{"Okay" + std::to_string(n), m.Okay[n].Handle(), {}};
+    Placed briefing{"Auftragstext" + std::to_string(n), m.Auftragstext[n].Handle(), {}};
+    for (int i = 0; i < 4; ++i) {
+      name.at[i] = {kNameLeft[i], kRowTop[i][n], kNameWidth[i], kHeight[i]};
+      okay.at[i] = {kOkayLeft[i], kRowTop[i][n], kOkayWidth[i], kHeight[i]};
+      briefing.at[i] = {kBriefingLeft[i], kRowTop[i][n], kBriefingWidth[i], kHeight[i]};
+    }
+    rows.push_back(name);
+    rows.push_back(okay);
+    rows.push_back(briefing);
   }
   return rows;
 }
 
-void ExpectLayout(const MainWindow& m, const DpiScale& scale) {
+void ExpectLayout(const MainWindow& m, int dpi) {
+  const int i = DpiIndex(dpi);
   RECT client;
   GetClientRect(m.Handle(), &client);
-  EXPECT_EQ(client.right, scale(673));
-  EXPECT_EQ(client.bottom, scale(373));
+  EXPECT_EQ(client.right, kClientAt[i].cx) << dpi << " dpi";
+  EXPECT_EQ(client.bottom, kClientAt[i].cy) << dpi << " dpi";
   for (const Placed& row : Layout(m)) {
-    DesignRect want = Scaled(row.design, scale);
     RECT r = test::ChildRect(row.hwnd);
-    EXPECT_EQ((DesignRect{r.left, r.top, r.right - r.left, r.bottom - r.top}), want)
-        << row.name << " at " << scale.Dpi() << " dpi: " << r.left << "," << r.top << " " << r.right - r.left << " x "
+    EXPECT_EQ((DesignRect{r.left, r.top, r.right - r.left, r.bottom - r.top}), row.at[i])
+        << row.name << " at " << dpi << " dpi: " << r.left << "," << r.top << " " << r.right - r.left << " x "
         << r.bottom - r.top;
   }
 }
@@ -69,9 +109,8 @@ void ExpectLayout(const MainWindow& m, const DpiScale& scale) {
 RECT Suggested(const MainWindow& m, int dpi) {
   RECT now;
   GetWindowRect(m.Handle(), &now);
-  DpiScale scale(dpi);
   DWORD style = static_cast<DWORD>(GetWindowLongW(m.Handle(), GWL_STYLE));
-  SIZE size = WindowSizeForClient({scale(673), scale(373)}, style, 0, SystemDpi());
+  SIZE size = WindowSizeForClient(kClientAt[DpiIndex(dpi)], style, 0, SystemDpi());
   return {now.left, now.top, now.left + size.cx, now.top + size.cy};
 }
 
@@ -97,7 +136,7 @@ using DpiChangeTest = DpiFixture;
 
 TEST_P(DpiChangeTest, LaysOutDrawsAndMeasuresAnewAndBackAgain) {
   DpiScale scale(GetParam());
-  ExpectLayout(main, DpiScale());
+  ExpectLayout(main, 96);
   int lineHeight = main.Scroll.LineHeight();
   std::string splitWide = "Ein Auftrag, der so lang ist, dass ihn das Feld umbrechen muss, hier und dort";
 
@@ -107,7 +146,7 @@ TEST_P(DpiChangeTest, LaysOutDrawsAndMeasuresAnewAndBackAgain) {
   GetWindowRect(main.Handle(), &window);
   RECT suggested = Suggested(main, scale.Dpi());
   EXPECT_TRUE(EqualRect(&window, &suggested)) << "the suggested rectangle was not taken";
-  ExpectLayout(main, scale);
+  ExpectLayout(main, scale.Dpi());
   // The credits font grows with the scale (its height measured, not computed).
   EXPECT_NEAR(main.Scroll.LineHeight(), lineHeight * scale.Dpi() / 96.0, 2.0);
   // The line splitter wraps at its new width in its new font: the same text
@@ -126,7 +165,7 @@ TEST_P(DpiChangeTest, LaysOutDrawsAndMeasuresAnewAndBackAgain) {
   EXPECT_EQ(shot.At(scale(232), scale(328)), RGB(162, 154, 130));
 
   MoveToDpi(main, 96);
-  ExpectLayout(main, DpiScale());
+  ExpectLayout(main, 96);
   EXPECT_EQ(main.Scroll.LineHeight(), lineHeight);
   main.Memo10.SetText(splitWide);
   EXPECT_NEAR(main.Memo10.LineCount(), linesScaled, 1);
@@ -177,7 +216,7 @@ TEST(PicturePreparationTest, PreparedPicturesAreTheOnesMadeWhereWanted) {
   {
     const PicturePreparation preparation({IDR_SHIP, IDR_TICK}, scale);
     const JpegImage& ship = PictureAtScale(IDR_SHIP, scale);  // waited for if still underway
-    ASSERT_EQ(ship.Width(), scale(296));
+    ASSERT_EQ(ship.Width(), 518);                             // 296 at 168 dpi
     for (int y = 0; y < ship.Height(); ++y)
       for (int x = 0; x < ship.Width(); ++x) prepared.push_back(ship.Pixel(x, y));
   }
@@ -187,14 +226,14 @@ TEST(PicturePreparationTest, PreparedPicturesAreTheOnesMadeWhereWanted) {
   for (int y = 0, i = 0; y < again.Height(); ++y)
     for (int x = 0; x < again.Width(); ++x, ++i) differing += again.Pixel(x, y) != prepared[i];
   EXPECT_EQ(differing, 0u);
-  EXPECT_EQ(PictureAtScale(IDR_TICK, scale).Width(), scale(25));
+  EXPECT_EQ(PictureAtScale(IDR_TICK, scale).Width(), 44);  // 25 at 168 dpi
 }
 
 TEST(PicturePreparationTest, APictureThatCannotBeMadeIsReportedWhereItIsWanted) {
   const DpiScale scale(168);
   const PicturePreparation preparation({999, IDR_PANEL_PARCHMENT}, scale);
   EXPECT_THROW(PictureAtScale(999, scale), Error);
-  EXPECT_EQ(PictureAtScale(IDR_PANEL_PARCHMENT, scale).Width(), scale(259));
+  EXPECT_EQ(PictureAtScale(IDR_PANEL_PARCHMENT, scale).Width(), 453);  // 259 at 168 dpi
 }
 
 TEST(PictureAtScale, TwiceSizeDrawingLooksLikeTheDesignOne) {
@@ -226,11 +265,16 @@ TEST(PictureAtScale, TwiceSizeDrawingLooksLikeTheDesignOne) {
 }
 
 TEST(GlyphAtScale, ScalesTheSealedScrollWithoutAPinkEdge) {
-  for (int dpi : {96, 120, 144, 192}) {
+  // 55 x 20 at 96 dpi.
+  const struct {
+    int dpi;
+    SIZE size;
+  } cases[] = {{96, {55, 20}}, {120, {69, 25}}, {144, {83, 30}}, {192, {110, 40}}};
+  for (const auto& [dpi, size] : cases) {
     DpiScale scale(dpi);
     const Glyph& glyph = GlyphAtScale(IDB_SEALED_SCROLL, scale);
-    EXPECT_EQ(glyph.size.cx, scale(55)) << dpi;
-    EXPECT_EQ(glyph.size.cy, scale(20)) << dpi;
+    EXPECT_EQ(glyph.size.cx, size.cx) << dpi;
+    EXPECT_EQ(glyph.size.cy, size.cy) << dpi;
     EXPECT_EQ(glyph.seeThrough, RGB(255, 0, 255)) << dpi;
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, glyph.bitmap.Get());

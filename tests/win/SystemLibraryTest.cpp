@@ -5,9 +5,11 @@
 
 #include <string>
 
+#include "base/Paths.h"
 #include "support/Files.h"
 #include "support/GameFixture.h"
 #include "support/PathText.h"
+#include "win/SamePath.h"
 #include "win/SystemLibrary.h"
 
 namespace havenlicht::win {
@@ -22,18 +24,14 @@ std::wstring SystemFolder() {
 std::wstring ModuleFolder(HMODULE module) {
   wchar_t path[MAX_PATH];
   const DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
-  const std::wstring full(path, length);
-  return full.substr(0, full.find_last_of(L'\\'));
-}
-
-bool SameFolder(const std::wstring& a, const std::wstring& b) {
-  return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_EQUAL;
+  const std::wstring folder = FolderOfPath(std::wstring(path, length));
+  return folder.substr(0, folder.size() - 1);
 }
 
 TEST(SystemLibrary, LoadsVersionDllFromTheSystemFolder) {
   SystemLibrary version(L"version.dll");
   ASSERT_TRUE(version.Loaded());
-  EXPECT_TRUE(SameFolder(ModuleFolder(version.Get()), SystemFolder())) << test::NarrowPath(ModuleFolder(version.Get()));
+  EXPECT_TRUE(SamePath(ModuleFolder(version.Get()), SystemFolder())) << test::NarrowPath(ModuleFolder(version.Get()));
   EXPECT_NE(version.Find<decltype(GetFileVersionInfoSizeW)>("GetFileVersionInfoSizeW"), nullptr);
   EXPECT_NE(version.Find<decltype(VerQueryValueW)>("VerQueryValueW"), nullptr);
   EXPECT_EQ(version.Find<void()>("NoSuchFunction"), nullptr);
@@ -56,7 +54,7 @@ class PlantedBesideTheProgram : public testing::Test {
     wchar_t self[MAX_PATH];
     const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
     const std::wstring program(self, length);
-    besideProgram_ = program.substr(0, program.find_last_of(L'\\') + 1) + kName;
+    besideProgram_ = FolderOfPath(program) + kName;
     inCurrentFolder_ = test::WidePath(currentFolder_ / test::NarrowPath(kName));
     const std::wstring planted = test::WidePath(test::BuildFolder() + "planted\\dwmapi.dll");
     for (const std::wstring* path : {&besideProgram_, &inCurrentFolder_})

@@ -1,5 +1,7 @@
 #include "package/core/ProfileFile.h"
 
+#include "base/AsciiCase.h"
+
 namespace havenlicht {
 
 namespace {
@@ -10,15 +12,6 @@ std::u32string_view Trim(std::u32string_view s) {
   while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-char32_t FoldLetter(char32_t c) { return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c; }
-
-bool SameName(std::u32string_view found, std::string_view wanted) {
-  if (found.size() != wanted.size()) return false;
-  for (std::size_t i = 0; i < found.size(); ++i)
-    if (FoldLetter(found[i]) != FoldLetter(static_cast<unsigned char>(wanted[i]))) return false;
-  return true;
 }
 
 // Calls `line` with each line of the text until it returns true.
@@ -47,13 +40,13 @@ std::u32string ProfileValue(std::u32string_view text, std::string_view section, 
         return true;
       }
       const std::size_t close = line.find(U']');
-      if (close != std::u32string_view::npos && SameName(Trim(line.substr(1, close - 1)), section))
+      if (close != std::u32string_view::npos && EqualIgnoringAsciiCase(Trim(line.substr(1, close - 1)), section))
         place = Place::Inside;
       return false;
     }
     if (place != Place::Inside) return false;
     const std::size_t equals = line.find(U'=');
-    if (equals == std::u32string_view::npos || !SameName(Trim(line.substr(0, equals)), key)) return false;
+    if (equals == std::u32string_view::npos || !EqualIgnoringAsciiCase(Trim(line.substr(0, equals)), key)) return false;
     std::u32string_view found = Trim(line.substr(equals + 1));
     if (found.size() >= 2 && (found.front() == U'"' || found.front() == U'\'') && found.back() == found.front())
       found = found.substr(1, found.size() - 2);

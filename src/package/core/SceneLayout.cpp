@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "base/AsciiCase.h"
+#include "base/DeviceNames.h"
 #include "base/Error.h"
 #include "package/core/PackageDescription.h"
 
 namespace havenlicht {
 
 std::string SceneFileName(const std::string& folder, const std::string& campaignName, int n) {
-  return folder + campaignName + std::to_string(n) + ".szs";
+  return folder + campaignName + SceneDigit(n) + kSceneExtension;
 }
 
 bool IsNamedScene(std::string_view sceneName) {
@@ -19,33 +19,15 @@ bool IsNamedScene(std::string_view sceneName) {
                      [](char c) { return static_cast<unsigned char>(c) > 32; });
 }
 
-namespace {
-
-// Whether Windows takes a file name for a device: its part before the first
-// dot, without trailing blanks, is CON, PRN, AUX, NUL, or COM or LPT with a
-// digit (also a superscript one), in any letter case. "NUL.x0.szs" and
-// "COM1.szs" open no file.
-// https://learn.microsoft.com/windows/win32/fileio/naming-a-file
-bool IsDeviceName(std::string_view fileName) {
-  std::string base(fileName.substr(0, fileName.find('.')));
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  for (char& c : base) c = FoldAsciiCase(c);
-  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
-  if (base.size() != 4 || (base.compare(0, 3, "COM") != 0 && base.compare(0, 3, "LPT") != 0)) return false;
-  const char digit = base[3];
-  return (digit >= '0' && digit <= '9') || digit == '\xB9' || digit == '\xB2' || digit == '\xB3';
-}
-
-}  // namespace
-
 bool IsSafeCampaignName(std::string_view campaignName) {
   constexpr std::string_view kForbidden = "\\/:*?\"<>|";
   const bool plainCharacters = std::none_of(campaignName.begin(), campaignName.end(), [&](char c) {
     return static_cast<unsigned char>(c) < 32 || kForbidden.find(c) != std::string_view::npos;
   });
   if (!plainCharacters) return false;
+  // "NUL.x0.szs" and "COM1.szs" open no file.
   for (int n = 0; n < kMaxScenes; ++n) {
-    if (IsDeviceName(std::string(campaignName) + static_cast<char>('0' + n))) return false;
+    if (IsDeviceFileName(SceneFileName({}, std::string(campaignName), n))) return false;
   }
   return true;
 }

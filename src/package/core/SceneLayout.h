@@ -17,7 +17,8 @@ inline constexpr std::size_t kBriefingLength = 2077;
 // main window's bar ends at the position of the last named scene.
 constexpr int ProgressAfterScene(int n) { return 3000 + 1000 * n; }
 
-// folder + campaignName + the digit n + ".szs". folder ends in a backslash.
+// folder + campaignName + the digit n + ".szs" (base/GameFiles.h). folder
+// ends in a backslash.
 std::string SceneFileName(const std::string& folder, const std::string& campaignName, int n);
 
 // A scene counts as named when its name, trimmed of characters of code 32 or
@@ -27,8 +28,8 @@ bool IsNamedScene(std::string_view sceneName);
 // Whether a campaign name can safely be part of file names in the package
 // and the game's scene folder: no \ / : * ? " < > | and no control character
 // (codes 0 to 31), and no scene file name that Windows takes for a device
-// ("COM" gives "COM1.szs", "NUL.x" gives "NUL.x0.szs"). The empty name is
-// allowed.
+// by the rule of base/DeviceNames.h ("COM" gives "COM1.szs", "NUL.x" gives
+// "NUL.x0.szs", "CONIN$." gives "CONIN$.0.szs"). The empty name is allowed.
 bool IsSafeCampaignName(std::string_view campaignName);
 
 // The briefing text from the bytes of a scene file's briefing region (as many

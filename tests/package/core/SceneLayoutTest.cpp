@@ -65,6 +65,31 @@ TEST(IsSafeCampaignNameTest, RefusesPathCharactersAndControls) {
   for (const auto& c : cases) EXPECT_EQ(IsSafeCampaignName(c.name), c.safe) << c.name;
 }
 
+// The package check refuses every name whose scene files the installation
+// journal's bounds would refuse as devices: one rule, base/DeviceNames.h.
+TEST(IsSafeCampaignNameTest, RefusesTheConsoleAndSuperscriptDevicesAsTheJournalDoes) {
+  const struct {
+    std::string_view name;
+    bool safe;
+  } cases[] = {
+      {"CONIN$.", false},    // CONIN$.0.szs is the console's input
+      {"conout$.x", false},  // conout$.x0.szs its output
+      {"CONIN$ .y", false},  // blanks before the dot do not count
+      {"Conout$..", false},
+      {"COM\xC2\xB9.", false},  // COM1 with a superscript one, in UTF-8
+      {"lpt\xC2\xB3.a", false},
+      {"COM\xB2.", false},  // a superscript two, in Windows-1252
+      {"LPT\xB9 .b", false},
+      // The scene's digit follows the name, so these make other names.
+      {"CONIN$", true},   // CONIN$0.szs
+      {"COM\xB9", true},  // a superscript one, then 0
+      {"COM\xC2\xB9", true},
+      {"CONOUT", true},
+      {"CONIN$x.", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsSafeCampaignName(c.name), c.safe) << c.name;
+}
+
 TEST(BriefingFromRegionTest, TextEndsAtTheFirstZero) {
   std::string noZero(kBriefingLength, 'x');
   EXPECT_EQ(BriefingFromRegion(noZero), noZero);

@@ -6,7 +6,7 @@
 //   uidriver press "<window caption>" "<button caption>"
 //   uidriver message
 //   uidriver list                      (the visible top-level windows)
-//   uidriver code-page                 (the ANSI code page this process runs with)
+//   uidriver code-page ["<file>"]      (the ANSI code page this process runs with; into the file if given)
 //   uidriver window-rect "<caption>" [<width>x<height>]
 //                                      (left top width height, frame included)
 //   uidriver write-game "<folder>"     (the tests' game fixture, into a folder made where missing)
@@ -176,8 +176,11 @@ int Run(const std::string& command, const std::vector<std::string>& args) {
     WriteGameFiles(folder);
     return 0;
   }
-  if (command == "code-page" && args.empty()) {
-    PrintLine(std::to_string(GetACP()));
+  if (command == "code-page" && args.size() <= 1) {
+    if (args.empty())
+      PrintLine(std::to_string(GetACP()));
+    else
+      WriteBytes(args[0], std::to_string(GetACP()));
     return 0;
   }
   if (command == "window-rect" && (args.size() == 1 || args.size() == 2)) return WindowRect(args);
@@ -203,7 +206,7 @@ int main() {
           "       uidriver press \"<window caption>\" \"<button caption>\"\n"
           "       uidriver message\n"
           "       uidriver list\n"
-          "       uidriver code-page\n"
+          "       uidriver code-page [\"<file>\"]\n"
           "       uidriver window-rect \"<caption>\" [<width>x<height>]\n"
           "       uidriver write-game \"<folder>\"\n"
           "       uidriver key \"<caption>\" Tab|Shift+Tab|Space|Enter|Esc\n"
