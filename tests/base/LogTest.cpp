@@ -17,7 +17,7 @@ std::string LoggedRun(const std::string& version, int second, const std::vector<
 // The runs a composed file holds, by their header lines.
 std::vector<std::string> Headers(const std::string& file) {
   std::vector<std::string> headers;
-  std::size_t at = 0;
+  std::size_t at = file.rfind(kUtf8Bom, 0) == 0 ? 3 : 0;
   while (at < file.size()) {
     const std::size_t end = file.find("\r\n", at);
     const std::string line = file.substr(at, end - at);
