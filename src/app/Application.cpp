@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/ErrorTexts.h"
-#include "base/Paths.h"
+#include "app/ProgramFolder.h"
 #include "resource.h"
 #include "ui/AboutBox.h"
 #include "ui/Dpi.h"
@@ -17,25 +17,6 @@
 #include "win/ErrorReport.h"
 
 namespace havenlicht {
-
-namespace {
-
-// The folder of the running program file, with its trailing backslash, as
-// the system names it.
-std::wstring ProgramFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  return FolderOfPath(path);
-}
-
-}  // namespace
 
 Application::Application() : flow_(ProgramFolder()) { win::SetErrorReporter(&ShowErrorReport); }
 

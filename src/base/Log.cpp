@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/Cp1252.h"
+#include "base/Utf8.h"
+
 namespace havenlicht {
 
 namespace {
@@ -31,6 +34,12 @@ std::size_t NextRunStart(std::string_view text, std::size_t from) {
 }  // namespace
 
 void SetLogSink(LogSink sink) { currentSink = sink; }
+
+bool Logging() { return currentSink != nullptr; }
+
+std::string QuotedCp1252(std::string_view text) {
+  return "\"" + Utf16ToUtf8(Cp1252ToUtf16(text)).value_or("?") + "\"";
+}
 
 void LogFact(std::string_view line) {
   if (!currentSink) return;

@@ -26,6 +26,13 @@ inline constexpr char kRunHeaderStart[] = "=== Havenlicht ";
 // line: UTF-8, without a line break (breaks in it become blanks).
 void LogFact(std::string_view line);
 
+// Windows-1252 text (a name of the package or the game) as a fact writes
+// it: UTF-8, in quotation marks.
+std::string QuotedCp1252(std::string_view text);
+
+// Whether a sink takes facts: a caller may spare itself composing a line.
+bool Logging();
+
 using LogSink = void (*)(std::string_view line);
 // nullptr: facts are dropped.
 void SetLogSink(LogSink sink);

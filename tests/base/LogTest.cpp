@@ -118,15 +118,22 @@ TEST(LogFile, TheRealLimitKeepsWholeRunsOnly) {
   EXPECT_EQ(file.substr(file.size() - newest.size()), newest);
 }
 
+TEST(LogFormat, NamesOfTheGameAndPackageGoInAsUtf8) {
+  EXPECT_EQ(QuotedCp1252("K\xFCstenfahrt \x80"), "\"K\xC3\xBCstenfahrt \xE2\x82\xAC\"");
+  EXPECT_EQ(QuotedCp1252(""), "\"\"");
+}
+
 std::vector<std::string>* recorded = nullptr;
 
 TEST(LogSink, FactsGoToTheSinkAndWithoutOneAreDropped) {
   std::vector<std::string> facts;
   recorded = &facts;
   SetLogSink([](std::string_view line) { recorded->emplace_back(line); });
+  EXPECT_TRUE(Logging());
   LogFact("one");
   LogFact("two");
   SetLogSink(nullptr);
+  EXPECT_FALSE(Logging());
   LogFact("dropped");
   EXPECT_EQ(facts, (std::vector<std::string>{"one", "two"}));
   recorded = nullptr;

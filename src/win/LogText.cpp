@@ -1,0 +1,59 @@
+#include "win/LogText.h"
+
+#include <windows.h>
+
+#include "base/Error.h"
+#include "base/Log.h"
+#include "win/Text.h"
+
+namespace havenlicht::win {
+
+std::string Utf8ForLog(const std::wstring& text) {
+  if (std::optional<std::string> utf8 = PathToUtf8(text)) return *utf8;
+  std::wstring cleaned = text;
+  for (wchar_t& c : cleaned)
+    if (c >= 0xD800 && c <= 0xDFFF) c = L'?';
+  return PathToUtf8(cleaned).value_or("?");
+}
+
+std::string SystemErrorText(unsigned long code) {
+  wchar_t* text = nullptr;
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::wstring message(text ? text : L"", text ? length : 0);
+  if (text) LocalFree(text);
+  while (!message.empty() && (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' '))
+    message.pop_back();
+  if (message.empty()) return std::to_string(code) + " (the system has no text for it)";
+  return std::to_string(code) + " (" + Utf8ForLog(message) + ")";
+}
+
+std::string DescribeFailure(const std::exception& error) {
+  const auto* own = dynamic_cast<const Error*>(&error);
+  if (!own) return error.what();
+  std::string text = error.what();
+  if (own->Kind() == ErrorKind::InOut && own->Code() != kDiskFullCode) text += ": error " + SystemErrorText(own->Code());
+  if (own->Kind() == ErrorKind::InOut && own->Code() == kDiskFullCode) text += ": a write fell short (disk full)";
+  if (!own->Path().empty()) text += ": " + Utf8ForLog(own->Path());
+  return text;
+}
+
+void LogFileFailure(const char* what, const std::wstring& path, unsigned long code) {
+  LogFact(std::string(what) + ": " + Utf8ForLog(path) + ": error " + SystemErrorText(code));
+}
+
+void LogHeldFileWait(const std::wstring& path, unsigned long code, unsigned pauseMs, unsigned waitedMs) {
+  LogFact("file held by another program, waiting " + std::to_string(pauseMs) + " ms (" + std::to_string(waitedMs) +
+          " ms waited before): " + Utf8ForLog(path) + ": error " + SystemErrorText(code));
+}
+
+void LogFileGiveUp(const std::wstring& path, unsigned long code, unsigned waitedMs) {
+  const bool notThere = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+  if (notThere && waitedMs == 0) return;
+  std::string what = "file operation failed";
+  if (waitedMs > 0) what += " after waiting " + std::to_string(waitedMs) + " ms";
+  LogFileFailure(what.c_str(), path, code);
+}
+
+}  // namespace havenlicht::win
