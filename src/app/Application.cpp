@@ -7,6 +7,7 @@
 
 #include "app/ErrorTexts.h"
 #include "app/ProgramFolder.h"
+#include "app/RunLog.h"
 #include "resource.h"
 #include "ui/AboutBox.h"
 #include "ui/Dpi.h"
@@ -35,6 +36,7 @@ int Application::Run() {
     throw;
   }
   introwin_->Show(false);
+  WriteRunLog();
   if (flow_.GameFound() && mainform_->Handle()) RunMessageLoop();
   return 0;
 }

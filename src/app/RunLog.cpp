@@ -110,6 +110,28 @@ void WriteRunLog() noexcept {
   if (liveLog) liveLog->Write();
 }
 
+void LogRecovery(const RecoveryReport& report) {
+  const std::string journal = win::Utf8ForLog(report.journalPath);
+  switch (report.outcome) {
+    case RecoveryReport::Outcome::NoJournal:
+      LogFact("no interrupted installation (no " + journal + ")");
+      return;
+    case RecoveryReport::Outcome::Undone:
+      LogFact("recovery: the interrupted installation was undone, the game put back as before it: " + journal);
+      return;
+    case RecoveryReport::Outcome::Finished:
+      LogFact("recovery: the interrupted installation was finished, its package removed: " + journal);
+      return;
+    case RecoveryReport::Outcome::Unreadable:
+      LogFact("recovery refused: the journal cannot be read or names files outside the game and the package; "
+              "nothing was changed: " + journal);
+      return;
+    case RecoveryReport::Outcome::Stuck:
+      LogFact("recovery stuck: not everything could be put back; the journal stays: " + journal);
+      return;
+  }
+}
+
 void LogGameFileView(const GameFileView& files) {
   if (!Logging()) return;
   const std::string table = win::Utf8ForLog(files.writeFolder + win::Widen(kTextTableName));

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/GameFileView.h"
+#include "install/InstallJournal.h"
 
 namespace havenlicht {
 
@@ -43,6 +44,10 @@ class RunLog {
 
 // Writes the live RunLog now, if there is one.
 void WriteRunLog() noexcept;
+
+// Records what a recovery at start found and did (the journal's own
+// contents are recorded as it is read).
+void LogRecovery(const RecoveryReport& report);
 
 // Records where the game reads its table and where a run writes, and why.
 void LogGameFileView(const GameFileView& files);

@@ -50,6 +50,20 @@ void LogFact(std::string_view line) {
   }
 }
 
+LoggedSpan::LoggedSpan(const char* what, const std::size_t& count, const char* unit)
+    : what_(what), count_(count), unit_(unit), start_(std::chrono::steady_clock::now()) {}
+
+LoggedSpan::~LoggedSpan() {
+  if (!Logging()) return;
+  try {
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count();
+    LogFact(std::string(what_) + ": " + std::to_string(count_) + " " + unit_ + " in " + std::to_string(elapsed) +
+            " ms");
+  } catch (...) {
+  }
+}
+
 std::string IsoDateTime(const LocalDateTime& time) {
   const int offset = std::abs(time.utcOffsetMinutes);
   char text[40];

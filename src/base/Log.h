@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -36,6 +37,22 @@ bool Logging();
 using LogSink = void (*)(std::string_view line);
 // nullptr: facts are dropped.
 void SetLogSink(LogSink sink);
+
+// While it lives, counts something; when it goes, records
+// "<what>: <count> <unit> in <milliseconds> ms".
+class LoggedSpan {
+ public:
+  LoggedSpan(const char* what, const std::size_t& count, const char* unit);
+  LoggedSpan(const LoggedSpan&) = delete;
+  LoggedSpan& operator=(const LoggedSpan&) = delete;
+  ~LoggedSpan();
+
+ private:
+  const char* what_;
+  const std::size_t& count_;
+  const char* unit_;
+  std::chrono::steady_clock::time_point start_;
+};
 
 // A local date and time, with its distance from UTC.
 struct LocalDateTime {

@@ -8,6 +8,7 @@
 #include "package/PackageFiles.h"
 #include "package/core/DescriptionFacts.h"
 #include "package/core/DescriptionText.h"
+#include "package/core/ProfileFile.h"
 #include "package/core/SceneLayout.h"
 #include "texttable/core/CampaignRegistration.h"
 #include "win/FileIo.h"

@@ -97,9 +97,13 @@ bool ReplaceLog(const std::wstring& path, std::string_view bytes) {
   const std::wstring temporary = path + L".new";
   FileHandle file = CreateNewLog(temporary);
   if (!file.Valid() && GetLastError() == ERROR_FILE_EXISTS) {
-    // Left by a run that ended in the middle of a write. Deleting a name
-    // removes that name only, also when it is a link.
-    DeleteFileW(SystemPath(temporary).c_str());
+    // Left by a run that ended in the middle of a write: removed through a
+    // handle of its own, never by name (Wine deletes a link's target then).
+    const FileHandle stale(CreateFileW(SystemPath(temporary).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL | kLogOpenFlags, nullptr));
+    if (!stale.Valid() || !IsOwnSingleFile(stale.Get(), temporary)) return false;
+    DeleteThrough(stale.Get());
     file = CreateNewLog(temporary);
   }
   if (!file.Valid()) return false;

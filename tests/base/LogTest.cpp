@@ -139,6 +139,23 @@ TEST(LogSink, FactsGoToTheSinkAndWithoutOneAreDropped) {
   recorded = nullptr;
 }
 
+TEST(LogSink, ASpanRecordsItsCountWhenItGoes) {
+  std::vector<std::string> facts;
+  recorded = &facts;
+  SetLogSink([](std::string_view line) { recorded->emplace_back(line); });
+  {
+    std::size_t folders = 0;
+    const LoggedSpan span("drive search", folders, "folders searched");
+    folders = 42;
+    EXPECT_TRUE(facts.empty());
+  }
+  SetLogSink(nullptr);
+  ASSERT_EQ(facts.size(), 1u);
+  EXPECT_EQ(facts[0].rfind("drive search: 42 folders searched in ", 0), 0u) << facts[0];
+  EXPECT_EQ(facts[0].substr(facts[0].size() - 3), " ms");
+  recorded = nullptr;
+}
+
 TEST(LogSink, ASinkThatThrowsChangesNothingForTheCaller) {
   SetLogSink([](std::string_view) { throw std::bad_alloc(); });
   EXPECT_NO_THROW(LogFact("lost"));
