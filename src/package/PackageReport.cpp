@@ -53,8 +53,10 @@ void LogPackageFacts(const LoadedPackage& package) {
   LogFact("description " + FileFact(description));
   LogFact("sample scene " + FileFact(sample));
   if (package.state == PackageState::PackageMissing) {
-    Refused(std::string("the package is incomplete: ") + (win::IsFile(description) ? "" : "no Kartwerk.ini ") +
-            (win::IsFile(sample) ? "" : "no Kampagnensample.szs"));
+    std::string missing;
+    for (const std::wstring& file : {description, sample})
+      if (!win::IsFile(file)) missing += (missing.empty() ? "" : ", ") + win::Utf8ForLog(file);
+    Refused("the package is incomplete, missing: " + missing);
     return;
   }
   const PackageDescription& values = package.description;

@@ -29,13 +29,37 @@ std::string SystemErrorText(unsigned long code) {
   return std::to_string(code) + " (" + Utf8ForLog(message) + ")";
 }
 
+namespace {
+
+const char* KindName(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::InOut: return "I/O error";
+    case ErrorKind::FileNotOpened: return "file not opened";
+    case ErrorKind::FileNotCreated: return "file not created";
+    case ErrorKind::StreamRead: return "reading an open file failed";
+    case ErrorKind::StreamWrite: return "writing an open file failed or fell short";
+    case ErrorKind::NotAnInteger: return "not a whole number";
+    case ErrorKind::TextTableFull: return "the game's text table is full";
+    case ErrorKind::SampleTooShort: return "the sample scene is too short";
+    case ErrorKind::RegistryValueType: return "the game's registry value is not a string";
+    case ErrorKind::RegistryValueRead: return "the game's registry value could not be read";
+    case ErrorKind::PendingJournal: return "an earlier installation's journal is still there";
+    default: return "program error";
+  }
+}
+
+}  // namespace
+
 std::string DescribeFailure(const std::exception& error) {
   const auto* own = dynamic_cast<const Error*>(&error);
   if (!own) return error.what();
-  std::string text = error.what();
-  if (own->Kind() == ErrorKind::InOut && own->Code() != kDiskFullCode) text += ": error " + SystemErrorText(own->Code());
-  if (own->Kind() == ErrorKind::InOut && own->Code() == kDiskFullCode) text += ": a write fell short (disk full)";
+  std::string text = KindName(own->Kind());
+  if (own->Kind() == ErrorKind::InOut)
+    text += own->Code() == kDiskFullCode ? " 101 (a write fell short: the disk is full)" : " " + SystemErrorText(own->Code());
+  else if (own->Code() != 0)
+    text += " (code " + std::to_string(own->Code()) + ")";
   if (!own->Path().empty()) text += ": " + Utf8ForLog(own->Path());
+  if (!own->Text().empty()) text += ": " + QuotedCp1252(own->Text());
   return text;
 }
 
