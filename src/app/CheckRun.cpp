@@ -32,8 +32,12 @@ namespace havenlicht {
 
 namespace {
 
-constexpr char kCheckCaption[] = "Pr\xFC" "fung";
-constexpr char kCheckDone[] = "Die Pr\xFC" "fung ist beendet. Das Ergebnis steht in:\r\n";
+constexpr char kCheckCaption[] =
+    "Pr\xFC"
+    "fung";
+constexpr char kCheckDone[] =
+    "Die Pr\xFC"
+    "fung ist beendet. Das Ergebnis steht in:\r\n";
 constexpr char kExpectedGameVersion[] = "1, 0, 0, 5";
 
 void Finding(const std::string& text) { LogFact("finding: " + text); }
@@ -152,7 +156,8 @@ void LogPlan(const GameFileView& files, const LoadedPackage& package, Virtualiza
   const std::string& campaign = package.description.campaignName;
   const std::uint64_t table = win::FileSizeOrZero(files.GameReads(win::Widen(kTextTableName), probe));
   const std::uint64_t sample = win::FileSizeOrZero(package.packageFolder + win::Widen(kSampleSceneName));
-  LogFact("plan: a normal start first copies text.cod to " + SizedFact(files.WritePath(win::Widen(kTextTableBackupName)), table));
+  LogFact("plan: a normal start first copies text.cod to " +
+          SizedFact(files.WritePath(win::Widen(kTextTableBackupName)), table));
   LogFact("plan: journal " + PathFact(JournalPathIn(folder)) + " while the installation runs, removed at its end");
   LogFact("plan: write " + SizedFact(folder + win::Widen(kTextTableName), kTextTableLength));
   LogFact("plan: working files " + PathFact(folder + win::Widen(kWorkingTableName)) + " and " +
@@ -194,11 +199,16 @@ void Check(const std::wstring& programFolder) {
   const LoadedPackage package = LoadPackage(gameFolder, programFolder);
   LogPackageFacts(package);
   if (package.state == PackageState::PackageMissing) {
-    Finding("the package would be refused as damaged (\"Das Package ist besch\xC3\xA4" "digt !\")");
+    Finding(
+        "the package would be refused as damaged (\"Das Package ist besch\xC3\xA4"
+        "digt !\")");
     return;
   }
   const bool refused = package.state != PackageState::Ready;
-  if (refused) Finding("the package would be refused as damaged (\"Das Package ist besch\xC3\xA4" "digt !\")");
+  if (refused)
+    Finding(
+        "the package would be refused as damaged (\"Das Package ist besch\xC3\xA4"
+        "digt !\")");
   const bool installed = CampaignAlreadyInstalled(
       package, [&](const std::wstring& relative) { return files.GameReads(relative, system); });
   if (installed) Finding("the game already has the campaign's scene 0; a normal start would refuse to install");

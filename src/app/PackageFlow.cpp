@@ -4,11 +4,11 @@
 
 #include "app/Flow.h"
 #include "app/RunLog.h"
-#include "package/PackageReport.h"
 #include "base/GameFiles.h"
 #include "game/GameFolderLookup.h"
 #include "game/SystemVirtualization.h"
 #include "package/PackageFiles.h"
+#include "package/PackageReport.h"
 #include "ui/MainWindow.h"
 #include "ui/WindowTexts.h"
 #include "win/MessageBox.h"

@@ -30,7 +30,12 @@ LocalDateTime LocalNow() {
   };
   // 100-ns ticks; the offset is a whole number of minutes.
   const long long offsetMinutes = (ticks(localFile) - ticks(utcFile)) / (10'000'000LL * 60);
-  return {local.wYear,   local.wMonth,  local.wDay, local.wHour, local.wMinute, local.wSecond,
+  return {local.wYear,
+          local.wMonth,
+          local.wDay,
+          local.wHour,
+          local.wMinute,
+          local.wSecond,
           static_cast<int>(offsetMinutes)};
 }
 
@@ -55,8 +60,7 @@ RunLog::RunLog(std::wstring programFolder)
   SetLogSink(&RunLog::Keep);
   LogFact("program folder: " + win::Utf8ForLog(programFolder_));
   win::LogSystemFacts();
-  LogFact("display scale: " + std::to_string(SystemDpi() * 100 / 96) + " % (" + std::to_string(SystemDpi()) +
-          " dpi)");
+  LogFact("display scale: " + std::to_string(SystemDpi() * 100 / 96) + " % (" + std::to_string(SystemDpi()) + " dpi)");
 }
 
 RunLog::~RunLog() {
@@ -123,8 +127,10 @@ void LogRecovery(const RecoveryReport& report) {
       LogFact("recovery: the interrupted installation was finished, its package removed: " + journal);
       return;
     case RecoveryReport::Outcome::Unreadable:
-      LogFact("recovery refused: the journal cannot be read or names files outside the game and the package; "
-              "nothing was changed: " + journal);
+      LogFact(
+          "recovery refused: the journal cannot be read or names files outside the game and the package; "
+          "nothing was changed: " +
+          journal);
       return;
     case RecoveryReport::Outcome::Stuck:
       LogFact("recovery stuck: not everything could be put back; the journal stays: " + journal);

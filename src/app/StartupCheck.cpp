@@ -5,8 +5,8 @@
 
 #include "app/Flow.h"
 #include "app/RunLog.h"
-#include "base/Log.h"
 #include "base/GameFiles.h"
+#include "base/Log.h"
 #include "game/GameFolderLookup.h"
 #include "game/SystemVirtualization.h"
 #include "ui/IntroWindow.h"
@@ -92,7 +92,8 @@ void Flow::RunGameCheck() {
   BackUpTextTable(ViewGameFolder(gameFolder, system), system);
   Dateinfo.SetFileName(gameFolder + win::Widen(kGameProgramName));
   const std::string gameVersion = Dateinfo.ProductVersion();
-  LogFact("game version: " + QuotedCp1252(gameVersion) + (gameVersion == kExpectedGameVersion ? "" : ", not the expected \"1, 0, 0, 5\""));
+  LogFact("game version: " + QuotedCp1252(gameVersion) +
+          (gameVersion == kExpectedGameVersion ? "" : ", not the expected \"1, 0, 0, 5\""));
   gameFound_ = true;
   intro_->Merker.SetCaption(kOutcomeGameFound);
   if (gameVersion != kExpectedGameVersion)

@@ -37,9 +37,7 @@ void SetLogSink(LogSink sink) { currentSink = sink; }
 
 bool Logging() { return currentSink != nullptr; }
 
-std::string QuotedCp1252(std::string_view text) {
-  return "\"" + Utf16ToUtf8(Cp1252ToUtf16(text)).value_or("?") + "\"";
-}
+std::string QuotedCp1252(std::string_view text) { return "\"" + Utf16ToUtf8(Cp1252ToUtf16(text)).value_or("?") + "\""; }
 
 void LogFact(std::string_view line) {
   if (!currentSink) return;
@@ -69,8 +67,8 @@ std::string IsoDateTime(const LocalDateTime& time) {
   char text[40];
   std::snprintf(text, sizeof text, "%04d-%s-%sT%s:%s:%s%c%s:%s", time.year, TwoDigits(time.month).c_str(),
                 TwoDigits(time.day).c_str(), TwoDigits(time.hour).c_str(), TwoDigits(time.minute).c_str(),
-                TwoDigits(time.second).c_str(), time.utcOffsetMinutes < 0 ? '-' : '+',
-                TwoDigits(offset / 60).c_str(), TwoDigits(offset % 60).c_str());
+                TwoDigits(time.second).c_str(), time.utcOffsetMinutes < 0 ? '-' : '+', TwoDigits(offset / 60).c_str(),
+                TwoDigits(offset % 60).c_str());
   return text;
 }
 

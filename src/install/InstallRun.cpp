@@ -98,7 +98,8 @@ std::int32_t EnterCampaignInTextTable(const InstallPlan& plan, const RunFiles& f
 void InstallScenes(const InstallPlan& plan, const RunFiles& files, std::int32_t campaignIndex, InstallView& view) {
   MoveAside(files.sampleCopy, files.sampleCopyBackup);
   win::CopyToNewFile(plan.packageFolder + win::Widen(kSampleSceneName), files.sampleCopy);
-  LogFact("sample scene copied: " + win::Utf8ForLog(files.sampleCopy) + " (" + std::to_string(win::FileSizeOrZero(files.sampleCopy)) + " bytes)");
+  LogFact("sample scene copied: " + win::Utf8ForLog(files.sampleCopy) + " (" +
+          std::to_string(win::FileSizeOrZero(files.sampleCopy)) + " bytes)");
   std::optional<std::string> installedHeader;
   std::vector<win::OutFile> written;
   for (int n = 0; n < kMaxScenes; ++n) {
@@ -109,7 +110,8 @@ void InstallScenes(const InstallPlan& plan, const RunFiles& files, std::int32_t 
     MoveAside(files.scenes[n], files.sceneBackups[n]);
     written.push_back(
         win::WritePrefixedCopy(ScenePath(plan.packageFolder, plan.campaignName, n), files.scenes[n], *installedHeader));
-    LogFact("scene " + std::to_string(n) + " written: " + win::Utf8ForLog(files.scenes[n]) + " (" + std::to_string(win::FileSizeOrZero(files.scenes[n])) + " bytes)");
+    LogFact("scene " + std::to_string(n) + " written: " + win::Utf8ForLog(files.scenes[n]) + " (" +
+            std::to_string(win::FileSizeOrZero(files.scenes[n])) + " bytes)");
     view.SetProgress(ProgressAfterScene(n));
     view.ShowSceneInstalled(n);
   }
@@ -148,7 +150,9 @@ InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view, const
   std::int32_t campaignIndex = 0;
   try {
     campaignIndex = EnterCampaignInTextTable(plan, files);
-    LogFact("text table written: " + win::Utf8ForLog(files.table) + " (" + std::to_string(win::FileSizeOrZero(files.table)) + " bytes); campaign number given: " + std::to_string(campaignIndex));
+    LogFact("text table written: " + win::Utf8ForLog(files.table) + " (" +
+            std::to_string(win::FileSizeOrZero(files.table)) +
+            " bytes); campaign number given: " + std::to_string(campaignIndex));
   } catch (...) {
     journal.Undo();
     throw;

@@ -61,7 +61,8 @@ void LogPackageFacts(const LoadedPackage& package) {
   }
   const PackageDescription& values = package.description;
   if (values.fileTooLarge) {
-    Refused("Kartwerk.ini is larger than " + std::to_string(kMaxDescriptionFileSize) + " bytes; nothing of it was read");
+    Refused("Kartwerk.ini is larger than " + std::to_string(kMaxDescriptionFileSize) +
+            " bytes; nothing of it was read");
     return;
   }
   std::string bytes;
@@ -77,14 +78,14 @@ void LogPackageFacts(const LoadedPackage& package) {
   LogFact("campaign name: " + QuotedCp1252(values.campaignName) + " (" + Where(nameSource) + ")");
   LogFact("author: " + QuotedCp1252(values.authorName));
   LogFact("scene count: " + std::to_string(values.sceneCount) + " (" +
-          Where({"Szenes", "Anzahl", ProfileValueLine(text, "Szenes", "Anzahl")}) + "), rows shown: " +
-          std::to_string(package.rowsShown));
+          Where({"Szenes", "Anzahl", ProfileValueLine(text, "Szenes", "Anzahl")}) +
+          "), rows shown: " + std::to_string(package.rowsShown));
   for (int i = 0; i < package.rowsShown; ++i) {
     const std::string key = "Szene" + std::to_string(i);
     const ValueSource source{"Kampagne", key, ProfileValueLine(text, "Kampagne", key)};
     const std::string name = values.sceneNames[i];
-    LogFact("scene " + std::to_string(i) + ": " + QuotedCp1252(name) + (IsNamedScene(name) ? "" : " (unnamed)") +
-            " (" + Where(source) + ")");
+    LogFact("scene " + std::to_string(i) + ": " + QuotedCp1252(name) + (IsNamedScene(name) ? "" : " (unnamed)") + " (" +
+            Where(source) + ")");
     if (HoldsTableMarker(name))
       Refused("scene name " + std::to_string(i) + " holds a marker of the game's table ([KAMPAGNE] or [FIGKIND]): " +
               QuotedCp1252(name) + " (" + Where(source) + ")");
@@ -98,9 +99,10 @@ void LogPackageFacts(const LoadedPackage& package) {
     }
   }
   if (!package.campaignNameSafe)
-    Refused("the campaign name cannot be part of a file name (one of \\ / : * ? \" < > |, a control character, or a "
-            "device name such as COM1): " +
-            QuotedCp1252(values.campaignName) + " (" + Where(nameSource) + ")");
+    Refused(
+        "the campaign name cannot be part of a file name (one of \\ / : * ? \" < > |, a control character, or a "
+        "device name such as COM1): " +
+        QuotedCp1252(values.campaignName) + " (" + Where(nameSource) + ")");
   if (!ToCp1252Exactly(ProfileValue(text, "Kampagnenname", "Name")))
     Refused("the campaign name has a character that Windows-1252 lacks (shown as ?): " +
             QuotedCp1252(values.campaignName) + " (" + Where(nameSource) + ")");

@@ -107,8 +107,9 @@ bool ReplaceLog(const std::wstring& path, std::string_view bytes) {
     file = CreateNewLog(temporary);
   }
   if (!file.Valid()) return false;
-  if (!IsOwnSingleFile(file.Get(), temporary) || !WriteAll(file.Get(), bytes) || !FlushFileBuffers(file.Get()) ||
-      !RenameOver(file.Get(), path)) {
+  // Not flushed: what a crashed program wrote is in the system's cache all
+  // the same, and a flush at every write would hold up the start.
+  if (!IsOwnSingleFile(file.Get(), temporary) || !WriteAll(file.Get(), bytes) || !RenameOver(file.Get(), path)) {
     DeleteThrough(file.Get());
     return false;
   }

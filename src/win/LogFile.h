@@ -15,7 +15,7 @@ namespace havenlicht::win {
 std::string ReadEarlierLog(const std::wstring& path, std::size_t limit);
 
 // Puts `bytes` at `path` whole: written to a new file beside it
-// (path + ".new"), flushed, then renamed over the old log. False when any
+// (path + ".new"), then renamed over the old log. False when any
 // step failed; the old log then stays as it was.
 bool ReplaceLog(const std::wstring& path, std::string_view bytes);
 

@@ -33,18 +33,30 @@ namespace {
 
 const char* KindName(ErrorKind kind) {
   switch (kind) {
-    case ErrorKind::InOut: return "I/O error";
-    case ErrorKind::FileNotOpened: return "file not opened";
-    case ErrorKind::FileNotCreated: return "file not created";
-    case ErrorKind::StreamRead: return "reading an open file failed";
-    case ErrorKind::StreamWrite: return "writing an open file failed or fell short";
-    case ErrorKind::NotAnInteger: return "not a whole number";
-    case ErrorKind::TextTableFull: return "the game's text table is full";
-    case ErrorKind::SampleTooShort: return "the sample scene is too short";
-    case ErrorKind::RegistryValueType: return "the game's registry value is not a string";
-    case ErrorKind::RegistryValueRead: return "the game's registry value could not be read";
-    case ErrorKind::PendingJournal: return "an earlier installation's journal is still there";
-    default: return "program error";
+    case ErrorKind::InOut:
+      return "I/O error";
+    case ErrorKind::FileNotOpened:
+      return "file not opened";
+    case ErrorKind::FileNotCreated:
+      return "file not created";
+    case ErrorKind::StreamRead:
+      return "reading an open file failed";
+    case ErrorKind::StreamWrite:
+      return "writing an open file failed or fell short";
+    case ErrorKind::NotAnInteger:
+      return "not a whole number";
+    case ErrorKind::TextTableFull:
+      return "the game's text table is full";
+    case ErrorKind::SampleTooShort:
+      return "the sample scene is too short";
+    case ErrorKind::RegistryValueType:
+      return "the game's registry value is not a string";
+    case ErrorKind::RegistryValueRead:
+      return "the game's registry value could not be read";
+    case ErrorKind::PendingJournal:
+      return "an earlier installation's journal is still there";
+    default:
+      return "program error";
   }
 }
 
@@ -55,7 +67,8 @@ std::string DescribeFailure(const std::exception& error) {
   if (!own) return error.what();
   std::string text = KindName(own->Kind());
   if (own->Kind() == ErrorKind::InOut)
-    text += own->Code() == kDiskFullCode ? " 101 (a write fell short: the disk is full)" : " " + SystemErrorText(own->Code());
+    text += own->Code() == kDiskFullCode ? " 101 (a write fell short: the disk is full)"
+                                         : " " + SystemErrorText(own->Code());
   else if (own->Code() != 0)
     text += " (code " + std::to_string(own->Code()) + ")";
   if (!own->Path().empty()) text += ": " + Utf8ForLog(own->Path());

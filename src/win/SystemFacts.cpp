@@ -49,7 +49,8 @@ std::string UiLanguage() {
 std::string Elevation() {
   FileHandle token;
   HANDLE raw = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return "unknown (" + SystemErrorText(GetLastError()) + ")";
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw))
+    return "unknown (" + SystemErrorText(GetLastError()) + ")";
   token = FileHandle(raw);
   TOKEN_ELEVATION elevation{};
   DWORD size = 0;

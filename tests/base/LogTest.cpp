@@ -1,9 +1,9 @@
-#include "base/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "base/Log.h"
 
 namespace havenlicht {
 namespace {

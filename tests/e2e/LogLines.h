@@ -59,6 +59,7 @@ inline std::string Printed(const std::vector<std::string>& run) {
   return text;
 }
 
-#define EXPECT_FACT(run, ...) EXPECT_TRUE(HasFact(run, {__VA_ARGS__})) << "no line with " #__VA_ARGS__ "\n" << Printed(run)
+#define EXPECT_FACT(run, ...) \
+  EXPECT_TRUE(HasFact(run, {__VA_ARGS__})) << "no line with " #__VA_ARGS__ "\n" << Printed(run)
 
 }  // namespace havenlicht::test

@@ -21,7 +21,9 @@
 namespace havenlicht::test {
 namespace {
 
-constexpr char kDamaged[] = "Das Package ist besch\xE4" "digt ! Eine Installation ist nicht m\xF6glich !";
+constexpr char kDamaged[] =
+    "Das Package ist besch\xE4"
+    "digt ! Eine Installation ist nicht m\xF6glich !";
 
 std::string Unslashed(const std::string& folder) { return folder.substr(0, folder.size() - 1); }
 std::string Utf8(const std::string& path) { return *win::PathToUtf8(WidePath(path)); }
@@ -49,8 +51,9 @@ TEST_F(LogE2e, AnInstallationRecordsTheSystemTheGameThePackageAndEachStep) {
 
   const std::vector<std::string> run = LastRun(package / "Havenlicht.log");
   ASSERT_FALSE(run.empty());
-  EXPECT_TRUE(std::regex_match(run[0], std::regex("=== Havenlicht " + std::string(HAVENLICHT_VERSION_TEXT) +
-                                                  ", started \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d ===")))
+  EXPECT_TRUE(
+      std::regex_match(run[0], std::regex("=== Havenlicht " + std::string(HAVENLICHT_VERSION_TEXT) +
+                                          ", started \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d ===")))
       << run[0];
   EXPECT_FACT(run, "Windows: ", "build ");
   EXPECT_FACT(run, "Wine: ");
@@ -86,30 +89,38 @@ struct RefusedCase {
 void Remove(const std::string& path) { DeleteFileW(win::Widen(path).c_str()); }
 
 const RefusedCase kRefused[] = {
-    {"MissingScene", [](PackageContent&, const CampaignPackage& p) { Remove(p / "Nordmeer1.szs"); },
+    {"MissingScene",
+     [](PackageContent&, const CampaignPackage& p) { Remove(p / "Nordmeer1.szs"); },
      {"package refused: scene file 1 is missing", "Nordmeer1.szs"}},
-    {"MissingDescription", [](PackageContent&, const CampaignPackage& p) { Remove(p / "Kartwerk.ini"); },
+    {"MissingDescription",
+     [](PackageContent&, const CampaignPackage& p) { Remove(p / "Kartwerk.ini"); },
      {"package refused: the package is incomplete, missing: ", "Kartwerk.ini"}},
-    {"MissingSample", [](PackageContent&, const CampaignPackage& p) { Remove(p / "Kampagnensample.szs"); },
+    {"MissingSample",
+     [](PackageContent&, const CampaignPackage& p) { Remove(p / "Kampagnensample.szs"); },
      {"package refused: the package is incomplete, missing: ", "Kampagnensample.szs"}},
-    {"ShortSample", [](PackageContent&, const CampaignPackage& p) { WriteBytes(p / "Kampagnensample.szs", "short"); },
+    {"ShortSample",
+     [](PackageContent&, const CampaignPackage& p) { WriteBytes(p / "Kampagnensample.szs", "short"); },
      {"package refused: the sample scene is shorter than the 24-byte campaign header", "5 bytes"}},
     {"NameWithColon",
      [](PackageContent&, const CampaignPackage& p) {
        WriteBytes(p / "Kartwerk.ini", "[Kampagnenname]\r\nName=Nord:meer\r\n[Szenes]\r\nAnzahl=0\r\n");
      },
-     {"package refused: the campaign name cannot be part of a file name", "\"Nord:meer\"", "[Kampagnenname] Name, line 2"}},
+     {"package refused: the campaign name cannot be part of a file name", "\"Nord:meer\"",
+      "[Kampagnenname] Name, line 2"}},
     {"MarkerInSceneName",
      [](PackageContent&, const CampaignPackage& p) {
-       WriteBytes(p / "Kartwerk.ini", "[Kampagnenname]\r\nName=Nordmeer\r\n[Szenes]\r\nAnzahl=1\r\n; note\r\n"
-                                      "[Kampagne]\r\nSzene0=Ins [FIGKIND] hinein\r\n");
+       WriteBytes(p / "Kartwerk.ini",
+                  "[Kampagnenname]\r\nName=Nordmeer\r\n[Szenes]\r\nAnzahl=1\r\n; note\r\n"
+                  "[Kampagne]\r\nSzene0=Ins [FIGKIND] hinein\r\n");
      },
      {"package refused: scene name 0 holds a marker", "[Kampagne] Szene0, line 7"}},
     {"LetterOutsideTheCodePage",
      [](PackageContent&, const CampaignPackage& p) {
        // UTF-8 without a byte-order mark: a Polish letter.
-       WriteBytes(p / "Kartwerk.ini", "[Szenes]\r\nAnzahl=1\r\n[Kampagnenname]\r\nName=Nordmeer\r\n[Kampagne]\r\n"
-                                      "Szene0=\xC5\x81" "eba\r\n");
+       WriteBytes(p / "Kartwerk.ini",
+                  "[Szenes]\r\nAnzahl=1\r\n[Kampagnenname]\r\nName=Nordmeer\r\n[Kampagne]\r\n"
+                  "Szene0=\xC5\x81"
+                  "eba\r\n");
      },
      {"package refused: scene name 0 has a character that Windows-1252 lacks", "[Kampagne] Szene0, line 6"}},
     {"TooLargeDescription",
@@ -135,7 +146,9 @@ TEST_P(RefusedPackageLogE2e, TheLogNamesTheCheckTheValueAndTheLine) {
 
   const std::vector<std::string> run = LastRun(package / "Havenlicht.log");
   EXPECT_TRUE(HasFact(run, GetParam().fact)) << Printed(run);
-  EXPECT_FACT(run, "message shown: [Fehler] Das Package ist besch\xC3\xA4" "digt !");
+  EXPECT_FACT(run,
+              "message shown: [Fehler] Das Package ist besch\xC3\xA4"
+              "digt !");
 }
 
 INSTANTIATE_TEST_SUITE_P(Packages, RefusedPackageLogE2e, testing::ValuesIn(kRefused),
@@ -186,9 +199,13 @@ class CheckRunE2e : public LogE2e, public testing::WithParamInterface<CheckArgum
 std::string RunCheck(const CampaignPackage& package, const std::string& arguments) {
   UiProgram program(package.Program(), package.Path(), arguments);
   MessageBoxInfo box = program.WaitForMessageBox();
-  EXPECT_EQ(box.caption, "Pr\xFC" "fung");
+  EXPECT_EQ(box.caption,
+            "Pr\xFC"
+            "fung");
   EXPECT_EQ(box.icon, BoxIcon::Information);
-  const std::string lead = "Die Pr\xFC" "fung ist beendet. Das Ergebnis steht in:\r\n";
+  const std::string lead =
+      "Die Pr\xFC"
+      "fung ist beendet. Das Ergebnis steht in:\r\n";
   EXPECT_EQ(box.text.substr(0, lead.size()), lead);
   PressOk(box);
   EXPECT_EQ(program.WaitForExit(), 0u);
@@ -218,13 +235,18 @@ TEST_P(CheckRunE2e, ChangesNoByteOfTheGameOrThePackageAndLogsThePlan) {
   EXPECT_FACT(run, "plan: write scene 1 ", Utf8(game / "Szenes\\Nordmeer1.szs"), "replacing the file there");
   EXPECT_FACT(run, "plan: remove from the package ", Utf8(package / "Kartwerk.ini"));
   EXPECT_FACT(run, "check result: the package would install, as campaign number 2");
-  EXPECT_FACT(run, "message shown: [Pr\xC3\xBC" "fung] Die Pr\xC3\xBC" "fung ist beendet.");
+  EXPECT_FACT(run,
+              "message shown: [Pr\xC3\xBC"
+              "fung] Die Pr\xC3\xBC"
+              "fung ist beendet.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CheckRunE2e,
                          testing::Values(CheckArguments{"Pruefen", "/pruefen"}, CheckArguments{"Check", "/check"},
                                          CheckArguments{"UpperCaseAmongOthers", "egal /PRUEFEN \"noch etwas\""}),
-                         [](const testing::TestParamInfo<CheckArguments>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<CheckArguments>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(LogE2e, TheCheckRunReportsWhatANormalStartWouldRefuseAndStillEndsWithItsBox) {
   PackageContent content;
@@ -299,7 +321,8 @@ TEST_F(LogE2e, ALogThatIsALinkLeavesItsTargetUnchanged) {
     CampaignPackage package;
     TempFolder outside("fremd");
     const std::string target = outside / "wichtig.txt";
-    const std::string precious = std::string(kUtf8Bom) + "=== Havenlicht 0.9, started 2026-01-01T00:00:00+01:00 ===\r\n"
+    const std::string precious = std::string(kUtf8Bom) +
+                                 "=== Havenlicht 0.9, started 2026-01-01T00:00:00+01:00 ===\r\n"
                                  "someone else's file\r\n";
     WriteBytes(target, precious);
     const std::string log = package / "Havenlicht.log";
@@ -323,12 +346,16 @@ TEST_F(LogE2e, ALogThatIsALinkLeavesItsTargetUnchanged) {
 // read-only: P:\readonly-package\. Its log goes to the temporary folder.
 TEST_F(LogE2e, AnUnwritablePackageFolderPutsTheLogInTheTemporaryFolder) {
   const std::string folder = "P:\\readonly-package\\";
-  if (!FileExists(folder + "Havenlicht.exe")) GTEST_SKIP() << "no read-only package folder (scripts/test makes it as root)";
+  if (!FileExists(folder + "Havenlicht.exe"))
+    GTEST_SKIP() << "no read-only package folder (scripts/test makes it as root)";
   const std::string temporaryLog = TemporaryLog();
   DeleteFileW(WidePath(temporaryLog).c_str());
   UiProgram program(folder + "Havenlicht.exe", folder, "/pruefen");
   MessageBoxInfo box = program.WaitForMessageBox();
-  EXPECT_EQ(box.text, "Die Pr\xFC" "fung ist beendet. Das Ergebnis steht in:\r\n" + temporaryLog);
+  EXPECT_EQ(box.text,
+            "Die Pr\xFC"
+            "fung ist beendet. Das Ergebnis steht in:\r\n" +
+                temporaryLog);
   PressOk(box);
   EXPECT_EQ(program.WaitForExit(), 0u);
   EXPECT_FALSE(FileExists(folder + "Havenlicht.log"));

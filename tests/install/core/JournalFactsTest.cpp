@@ -1,6 +1,6 @@
-#include "install/core/JournalFacts.h"
-
 #include <gtest/gtest.h>
+
+#include "install/core/JournalFacts.h"
 
 namespace havenlicht {
 namespace {

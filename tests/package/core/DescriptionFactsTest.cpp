@@ -1,7 +1,6 @@
-#include "package/core/DescriptionFacts.h"
-
 #include <gtest/gtest.h>
 
+#include "package/core/DescriptionFacts.h"
 
 namespace havenlicht {
 namespace {
