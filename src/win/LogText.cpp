@@ -31,6 +31,12 @@ std::string SystemErrorText(unsigned long code) {
 
 namespace {
 
+// The last file operation that failed (the program works on one thread):
+// an error thrown up from the file layer carries only its code, and the log
+// names the file with it.
+std::wstring lastFailedPath;
+unsigned long lastFailedCode = 0;
+
 const char* KindName(ErrorKind kind) {
   switch (kind) {
     case ErrorKind::InOut:
@@ -72,6 +78,8 @@ std::string DescribeFailure(const std::exception& error) {
   else if (own->Code() != 0)
     text += " (code " + std::to_string(own->Code()) + ")";
   if (!own->Path().empty()) text += ": " + Utf8ForLog(own->Path());
+  if (own->Kind() == ErrorKind::InOut && own->Code() == lastFailedCode && !lastFailedPath.empty())
+    text += " (the last file operation that failed so: " + Utf8ForLog(lastFailedPath) + ")";
   if (!own->Text().empty()) text += ": " + QuotedCp1252(own->Text());
   return text;
 }
@@ -86,6 +94,8 @@ void LogHeldFileWait(const std::wstring& path, unsigned long code, unsigned paus
 }
 
 void LogFileGiveUp(const std::wstring& path, unsigned long code, unsigned waitedMs) {
+  lastFailedPath = path;
+  lastFailedCode = code;
   const bool notThere = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
   if (notThere && waitedMs == 0) return;
   std::string what = "file operation failed";

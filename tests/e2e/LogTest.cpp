@@ -79,6 +79,23 @@ TEST_F(LogE2e, AnInstallationRecordsTheSystemTheGameThePackageAndEachStep) {
     EXPECT_EQ(log.find(briefing.substr(briefing.size() - 12)), std::string::npos) << "a briefing in the log";
 }
 
+TEST_F(LogE2e, AFailedInstallationNamesTheFileTheCodeAndTheSystemsText) {
+  CampaignPackage package;
+  UiProgram program(package.Program(), package.Path());
+  HWND main = program.WaitForWindow(kMainCaption, kMainClientSize);
+  DeleteFileW(win::Widen(package / "Nordmeer1.szs").c_str());
+  PressButton(main, "Installieren");
+  MessageBoxInfo box = program.WaitForMessageBox();
+  EXPECT_EQ(box.text, "Es ist ein Fehler im Dateisystem aufgetreten\r\n\r\n");
+  PressOk(box);
+  ASSERT_EQ(program.WaitForExit(), 0u);
+
+  const std::vector<std::string> run = LastRun(package / "Havenlicht.log");
+  EXPECT_FACT(run, "scene 0 written: ");
+  EXPECT_FACT(run, "copying the scenes failed, the game is put back: I/O error 2 (", Utf8(package / "Nordmeer1.szs"));
+  EXPECT_FACT(run, "message shown: [Fehler] Es ist ein Fehler im Dateisystem aufgetreten");
+}
+
 // Refused packages: each names its reason, the value and where it stands.
 struct RefusedCase {
   const char* name;
