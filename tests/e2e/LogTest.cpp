@@ -267,6 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CheckRunE2e,
 
 TEST_F(LogE2e, TheCheckRunReportsWhatANormalStartWouldRefuseAndStillEndsWithItsBox) {
   PackageContent content;
+  content.sceneNames[1] = "Der Vulkan";  // a name the game's list has already
   CampaignPackage package(content);
   Remove(package / "Nordmeer2.szs");
   // An installed campaign's scene, and the names already in the game's list.
@@ -288,6 +289,8 @@ TEST_F(LogE2e, TheCheckRunReportsWhatANormalStartWouldRefuseAndStillEndsWithItsB
   EXPECT_FACT(run, "finding: the package would be refused");
   EXPECT_FACT(run, "finding: the game already has the campaign's scene 0");
   EXPECT_FACT(run, "room for the campaign's five lines");
+  EXPECT_FACT(run,
+              "finding: scene name 1 \"Der Vulkan\" is already in the game's campaign list (line 17 of the table)");
 }
 
 TEST(LogWithoutGameE2e, TheCheckRunWithoutTheGameSaysSo) {
