@@ -89,6 +89,7 @@ void LogFileFailure(const char* what, const std::wstring& path, unsigned long co
 }
 
 void LogHeldFileWait(const std::wstring& path, unsigned long code, unsigned pauseMs, unsigned waitedMs) {
+  if (!Logging()) return;
   LogFact("file held by another program, waiting " + std::to_string(pauseMs) + " ms (" + std::to_string(waitedMs) +
           " ms waited before): " + Utf8ForLog(path) + ": error " + SystemErrorText(code));
 }
@@ -96,6 +97,7 @@ void LogHeldFileWait(const std::wstring& path, unsigned long code, unsigned paus
 void LogFileGiveUp(const std::wstring& path, unsigned long code, unsigned waitedMs) {
   lastFailedPath = path;
   lastFailedCode = code;
+  if (!Logging()) return;
   const bool notThere = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
   if (notThere && waitedMs == 0) return;
   std::string what = "file operation failed";
