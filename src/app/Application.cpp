@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "app/ErrorTexts.h"
-#include "base/Paths.h"
+#include "app/ProgramFolder.h"
+#include "app/RunLog.h"
 #include "resource.h"
 #include "ui/AboutBox.h"
 #include "ui/Dpi.h"
@@ -17,25 +18,6 @@
 #include "win/ErrorReport.h"
 
 namespace havenlicht {
-
-namespace {
-
-// The folder of the running program file, with its trailing backslash, as
-// the system names it.
-std::wstring ProgramFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  return FolderOfPath(path);
-}
-
-}  // namespace
 
 Application::Application() : flow_(ProgramFolder()) { win::SetErrorReporter(&ShowErrorReport); }
 
@@ -54,6 +36,7 @@ int Application::Run() {
     throw;
   }
   introwin_->Show(false);
+  WriteRunLog();
   if (flow_.GameFound() && mainform_->Handle()) RunMessageLoop();
   return 0;
 }

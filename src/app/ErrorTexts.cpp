@@ -1,7 +1,9 @@
 #include "app/ErrorTexts.h"
 
 #include "base/Error.h"
+#include "base/Log.h"
 #include "package/core/SceneLayout.h"
+#include "win/LogText.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
 
@@ -97,6 +99,7 @@ std::wstring ErrorReportText(const std::wstring& message) {
 }
 
 void ShowErrorReport(const std::exception& error) {
+  LogFact("error reported: " + win::DescribeFailure(error));
   win::ShowMessage(ErrorReportText(ErrorMessage(error)), Text(kApplicationTitle), win::MessageIcon::Error);
 }
 

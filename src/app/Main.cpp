@@ -1,10 +1,15 @@
-// Entry point of Havenlicht.exe. The program takes no command-line arguments.
+// Entry point of Havenlicht.exe. A player starts it without arguments; a
+// campaign's author may start it with /pruefen (or /check) for the check run,
+// which changes nothing and writes its findings to the log.
 #include <windows.h>
 
 #include <exception>
 
 #include "app/Application.h"
+#include "app/CheckRun.h"
 #include "app/ErrorTexts.h"
+#include "app/ProgramFolder.h"
+#include "app/RunLog.h"
 #include "win/InputMethod.h"
 #include "win/SystemLibrary.h"
 
@@ -14,7 +19,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   havenlicht::win::LimitDllSearchToSystemFolder();
   // Before the first window: nothing in the program takes typed text.
   havenlicht::win::TurnOffInputMethod();
+  // Outlives everything else, so that the run's last fact, an error report
+  // included, reaches the log.
+  havenlicht::RunLog log(havenlicht::ProgramFolder());
   try {
+    if (havenlicht::AsksForCheckRun(GetCommandLineW())) return havenlicht::RunCheck(havenlicht::ProgramFolder(), log);
     havenlicht::Application application;
     return application.Run();
   } catch (const std::exception& error) {

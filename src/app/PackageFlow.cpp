@@ -3,10 +3,12 @@
 #include <windows.h>
 
 #include "app/Flow.h"
+#include "app/RunLog.h"
 #include "base/GameFiles.h"
 #include "game/GameFolderLookup.h"
 #include "game/SystemVirtualization.h"
 #include "package/PackageFiles.h"
+#include "package/PackageReport.h"
 #include "ui/MainWindow.h"
 #include "ui/WindowTexts.h"
 #include "win/MessageBox.h"
@@ -40,6 +42,7 @@ void Flow::CheckPackage() {
   }
   try {
     package_ = LoadPackage(gameFolder, programFolder_);
+    LogPackageFacts(package_);
     if (package_.state == PackageState::PackageMissing) {
       win::ShowMessage(kPackageDamagedMessage, kCaptionError, win::MessageIcon::Error);
       main_->RefuseInstallation();
@@ -101,7 +104,11 @@ void Flow::Install() {
   const GameFileView files = ViewGameFolder(package_.gameFolder, system);
   if (files.forThisUserOnly) win::ShowMessage(kThisUserOnlyNotice, kCaptionNotice, win::MessageIcon::Information);
   const InstallPlan plan = PlanInstallation(files);
-  if (RunInstallation(plan, main_->InstallProgress(), win::PatientFileAccess()) == InstallOutcome::Installed)
+  LogGameFileView(files);
+  WriteRunLog();
+  const InstallOutcome outcome = RunInstallation(plan, main_->InstallProgress(), win::PatientFileAccess());
+  WriteRunLog();
+  if (outcome == InstallOutcome::Installed)
     win::ShowMessage(kInstalledMessage, kCaptionNotice, win::MessageIcon::Warning);
   else
     win::ShowMessage(kFileSystemErrorMessage, kCaptionError, win::MessageIcon::Error);

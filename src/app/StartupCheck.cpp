@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "app/Flow.h"
+#include "app/RunLog.h"
 #include "base/GameFiles.h"
+#include "base/Log.h"
 #include "game/GameFolderLookup.h"
 #include "game/SystemVirtualization.h"
 #include "ui/IntroWindow.h"
@@ -87,9 +89,12 @@ void Flow::RunGameCheck() {
   // The backup is of the table the game reads, kept where an installation
   // would write it; decided after the recovery, which may have taken back a
   // table. Whether the backup came about is not looked at.
+  LogGameFileView(ViewGameFolder(gameFolder, system));
   BackUpTextTable(ViewGameFolder(gameFolder, system), system);
   Dateinfo.SetFileName(gameFolder + win::Widen(kGameProgramName));
   const std::string gameVersion = Dateinfo.ProductVersion();
+  LogFact("game version: " + QuotedCp1252(gameVersion) +
+          (gameVersion == kExpectedGameVersion ? "" : ", not the expected \"1, 0, 0, 5\""));
   gameFound_ = true;
   intro_->Merker.SetCaption(kOutcomeGameFound);
   if (gameVersion != kExpectedGameVersion)
@@ -99,6 +104,7 @@ void Flow::RunGameCheck() {
 bool Flow::SettleInterruptedInstallation(const std::wstring& folder) {
   const RecoveryReport report = RecoverInterruptedInstallation(folder, win::PatientFileAccess());
   if (report.outcome != RecoveryReport::Outcome::NoJournal) recovery_ = report;
+  LogRecovery(report);
   switch (report.outcome) {
     case RecoveryReport::Outcome::NoJournal:
       return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/AsciiCase.h"
+#include "base/Log.h"
 #include "win/Folders.h"
 #include "win/Handles.h"
 #include "win/Text.h"
@@ -69,6 +70,8 @@ void DriveSearch::Run() {
   // https://learn.microsoft.com/windows/win32/api/errhandlingapi/nf-errhandlingapi-seterrormode
   win::ErrorModeScope errorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   sought_ = win::Widen(search_);
+  foldersSearched_ = 0;
+  const LoggedSpan searchLog("drive search", foldersSearched_, "folders searched");
   visited_.clear();
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
@@ -91,6 +94,7 @@ void DriveSearch::Run() {
 bool DriveSearch::SearchFolder() {
   const std::size_t length = path_.size();
   win::FolderEntries entries(path_);
+  ++foldersSearched_;
   while (entries.Next()) {
     DispatchWhenDue();
     if (entries.IsFolder()) {

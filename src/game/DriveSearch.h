@@ -75,6 +75,7 @@ class DriveSearch {
   std::wstring sought_;
   std::wstring path_;
   std::set<win::FolderIdentity> visited_;
+  std::size_t foldersSearched_ = 0;  // for the log
   // Path lengths of the folders being searched, outermost first; the first
   // markedOpen_ of them are recorded in visited_.
   std::vector<std::size_t> openFolders_;

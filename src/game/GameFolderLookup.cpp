@@ -4,9 +4,11 @@
 
 #include "base/Error.h"
 #include "base/GameFiles.h"
+#include "base/Log.h"
 #include "base/Paths.h"
 #include "game/DriveSearch.h"
 #include "win/Handles.h"
+#include "win/LogText.h"
 #include "win/Text.h"
 
 namespace havenlicht {
@@ -50,9 +52,13 @@ std::wstring LocateGameFolder() {
 
 std::wstring LocateGameFolder(DriveSearch& fileFind) {
   std::wstring candidate = RegisteredGamePath() + L"\\";
+  LogFact(candidate != L"\\" ? "game folder from the registry (App Paths 1602.exe, Path): " + win::Utf8ForLog(candidate)
+                             : "registry: no App Paths value for 1602.exe; searching the drives");
   if (candidate != L"\\") return candidate;
   fileFind.SetSearch(kGameProgramName);
   fileFind.SetEnabled(true);
+  LogFact(fileFind.Found().empty() ? "drive search: 1602.exe not found"
+                                   : "drive search found: " + win::Utf8ForLog(fileFind.Found()));
   return FolderOfPath(fileFind.Found());
 }
 

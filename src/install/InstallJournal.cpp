@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "base/Error.h"
+#include "base/Log.h"
 #include "install/core/JournalBounds.h"
+#include "install/core/JournalFacts.h"
 #include "win/FileIo.h"
 #include "win/FileLinks.h"
 #include "win/FullPath.h"
@@ -178,6 +180,7 @@ RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder, co
       return report;
     }
     report.packageFolder = *packageFolder;
+    for (const std::string& fact : DescribeJournal(decoded.journal)) LogFact(fact);
     const bool allDone = CarryAll(PlanRecovery(decoded.journal));
     if (decoded.journal.stage == JournalStage::InPlace) {
       // As at the end of a run: a package file that cannot be deleted stays.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "base/Log.h"
 #include "install/InstallJournal.h"
 #include "package/PackageFiles.h"
 #include "package/core/SceneLayout.h"
@@ -12,6 +13,7 @@
 #include "texttable/TextTableFile.h"
 #include "win/FileIo.h"
 #include "win/FileLinks.h"
+#include "win/LogText.h"
 #include "win/Text.h"
 
 namespace havenlicht {
@@ -96,6 +98,8 @@ std::int32_t EnterCampaignInTextTable(const InstallPlan& plan, const RunFiles& f
 void InstallScenes(const InstallPlan& plan, const RunFiles& files, std::int32_t campaignIndex, InstallView& view) {
   MoveAside(files.sampleCopy, files.sampleCopyBackup);
   win::CopyToNewFile(plan.packageFolder + win::Widen(kSampleSceneName), files.sampleCopy);
+  LogFact("sample scene copied: " + win::Utf8ForLog(files.sampleCopy) + " (" +
+          std::to_string(win::FileSizeOrZero(files.sampleCopy)) + " bytes)");
   std::optional<std::string> installedHeader;
   std::vector<win::OutFile> written;
   for (int n = 0; n < kMaxScenes; ++n) {
@@ -106,6 +110,8 @@ void InstallScenes(const InstallPlan& plan, const RunFiles& files, std::int32_t 
     MoveAside(files.scenes[n], files.sceneBackups[n]);
     written.push_back(
         win::WritePrefixedCopy(ScenePath(plan.packageFolder, plan.campaignName, n), files.scenes[n], *installedHeader));
+    LogFact("scene " + std::to_string(n) + " written: " + win::Utf8ForLog(files.scenes[n]) + " (" +
+            std::to_string(win::FileSizeOrZero(files.scenes[n])) + " bytes)");
     view.SetProgress(ProgressAfterScene(n));
     view.ShowSceneInstalled(n);
   }
@@ -139,10 +145,14 @@ InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view, const
   InstallJournal journal(plan.gameFolder, plan.packageFolder);
   const RunFiles files = NameRunFiles(plan, journal);
   journal.Write(JournalStage::Changing);
+  LogFact("installation started; journal: " + win::Utf8ForLog(JournalPathIn(plan.gameFolder)));
 
   std::int32_t campaignIndex = 0;
   try {
     campaignIndex = EnterCampaignInTextTable(plan, files);
+    LogFact("text table written: " + win::Utf8ForLog(files.table) + " (" +
+            std::to_string(win::FileSizeOrZero(files.table)) +
+            " bytes); campaign number given: " + std::to_string(campaignIndex));
   } catch (...) {
     journal.Undo();
     throw;
@@ -153,12 +163,14 @@ InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view, const
   try {
     InstallScenes(plan, files, campaignIndex, view);
     journal.Write(JournalStage::InPlace);
-  } catch (const std::exception&) {
+  } catch (const std::exception& failure) {
+    LogFact("copying the scenes failed, the game is put back: " + win::DescribeFailure(failure));
     journal.Undo();
     return InstallOutcome::SceneCopyFailed;
   }
 
   journal.Finish();
+  LogFact("installation finished: every scene in place, the package removed");
   view.Pause(kPauseBeforeSuccess);
   return InstallOutcome::Installed;
 }

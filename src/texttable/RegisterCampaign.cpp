@@ -22,15 +22,13 @@ void SaveWorkingFile(const std::wstring& path, const std::string& text) {
   file.Close();
 }
 
-// The first character of the user's decimal separator, '.' when none is set
-// or it has no byte in Windows-1252.
+}  // namespace
+
 char UserDecimalSeparator() {
   wchar_t separator[8] = {};
   if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) < 2) return '.';
   return win::NarrowExactly(std::wstring(1, separator[0])).value_or(".")[0];
 }
-
-}  // namespace
 
 std::int32_t RegisterCampaign(const std::wstring& gameFolder, const std::array<std::string, kMaxScenes>& sceneNames) {
   const Registration registration = RegisterCampaignInText(LoadWorkingFile(gameFolder + win::Widen(kWorkingTableName)),

@@ -7,6 +7,10 @@
 
 namespace havenlicht {
 
+// The first character of the user's decimal separator, '.' when none is set
+// or it has no byte in Windows-1252: the campaign number is written with it.
+char UserDecimalSeparator();
+
 // Loads the working table (kWorkingTableName) in gameFolder, enters the
 // campaign's five scene names as RegisterCampaignInText does, with the user's
 // decimal separator (LOCALE_SDECIMAL), and saves the result over it under

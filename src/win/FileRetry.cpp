@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "win/FileIo.h"
+#include "win/LogText.h"
 
 namespace havenlicht::win {
 
@@ -99,6 +100,7 @@ bool TryWhileInUse(const std::function<bool()>& attempt, const std::wstring& pat
   DWORD error = GetLastError();
   const RetryScope* scope = currentScope;
   if (!scope || !scope->policy_.wait) {
+    LogFileGiveUp(path.empty() ? otherPath : path, error, 0);
     SetLastError(error);
     return false;
   }
@@ -113,10 +115,12 @@ bool TryWhileInUse(const std::function<bool()>& attempt, const std::wstring& pat
         IsInUse(error) || (error == ERROR_ACCESS_DENIED && (scope->IsOwnFile(path) || scope->IsOwnFile(otherPath) ||
                                                             HeldByAnother(path) || HeldByAnother(otherPath)));
     if (!held || waited >= policy.patience) {
+      LogFileGiveUp(path.empty() ? otherPath : path, error, waited);
       SetLastError(error);
       return false;
     }
     const unsigned now = std::max(1u, std::min(pause, policy.patience - waited));
+    LogHeldFileWait(path.empty() ? otherPath : path, error, now, waited);
     policy.wait(now);
     waited += now;
     pause = std::min(pause * 2, policy.longestPause);

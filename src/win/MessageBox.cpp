@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "base/Log.h"
+#include "win/LogText.h"
 #include "win/Text.h"
 
 namespace havenlicht::win {
@@ -16,6 +18,7 @@ MessageSink& Sink() {
 void SetMessageSink(MessageSink sink) { Sink() = std::move(sink); }
 
 void ShowMessage(const std::wstring& text, const std::wstring& caption, MessageIcon icon) {
+  LogFact("message shown: [" + Utf8ForLog(caption) + "] " + Utf8ForLog(text));
   if (Sink()) {
     Sink()(Message{text, caption, icon});
     return;

@@ -13,6 +13,7 @@
 
 #include "base/Paths.h"
 #include "e2e/E2eCommon.h"
+#include "e2e/LogLines.h"
 #include "support/GameFixture.h"
 #include "support/PathText.h"
 #include "win/Text.h"
@@ -147,6 +148,11 @@ TEST_F(HeldFileE2e, FilesHeldForAMomentDoNotFailTheInstallation) {
 
   EXPECT_EQ(DescribeDifference(undisturbed.game, SnapshotTree(game.Path())), "");
   EXPECT_EQ(DescribeDifference(undisturbed.package, SnapshotTree(package.Path())), "");
+  // The log names each wait: the file, the system's error and how long.
+  const std::vector<std::string> run = LastRun(package / "Havenlicht.log");
+  EXPECT_FACT(run, "file held by another program, waiting ", " ms", game / "text.cod", "error 32 (");
+  EXPECT_FACT(run, "file held by another program, waiting ", game / kOlderScene);
+  EXPECT_FACT(run, "installation finished");
 }
 
 // Held for far longer than the installation waits: the same failure as
@@ -157,6 +163,7 @@ struct LongHold {
   const char* caption;  // empty: the application's title
   const char* text;
   bool windowStays;
+  const char* heldFile;  // in the game folder, as the log names it
 };
 
 const LongHold kLongHolds[] = {
@@ -165,7 +172,7 @@ const LongHold kLongHolds[] = {
        return Hold{game / "text.cod",  "none", 10000, "exists", game / "Havenlicht-Installation.journal",
                    {game / "text.txt"}};
      },
-     "", "I/O-Fehler 32.", true},
+     "", "I/O-Fehler 32.", true, "text.cod"},
     {"OlderScene",
      [](const GameInstallation& game, const CampaignPackage&) {
        return Hold{game / kOlderScene,
@@ -175,7 +182,7 @@ const LongHold kLongHolds[] = {
                    game / "Szenes\\Nordmeer0.szs",
                    {game / "Szenes\\Nordmeer2.szs"}};
      },
-     "Fehler", "Es ist ein Fehler im Dateisystem aufgetreten\r\n\r\n", false},
+     "Fehler", "Es ist ein Fehler im Dateisystem aufgetreten\r\n\r\n", false, kOlderScene},
 };
 
 void PrintTo(const LongHold& c, std::ostream* out) { *out << c.name; }
@@ -211,6 +218,10 @@ TEST_P(LongHeldFileE2e, AFileHeldLongerFailsTheRunAsBeforeAndTheGameIsPutBack) {
   EXPECT_EQ(program.WaitForExit(), 0u);
   EXPECT_EQ(DescribeDifference(gameBefore, SnapshotTree(world.game.Path())), "");
   EXPECT_EQ(DescribeDifference(packageBefore, SnapshotTree(world.package.Path())), "");
+  // The log names the file, the system's code and text, the waiting, and the message shown.
+  const std::vector<std::string> run = LastRun(world.package / "Havenlicht.log");
+  EXPECT_FACT(run, "file operation failed after waiting ", world.game / c.heldFile, "error 32 (");
+  EXPECT_FACT(run, "message shown: [", box.text.substr(0, 20));
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, LongHeldFileE2e, testing::ValuesIn(kLongHolds),

@@ -93,6 +93,8 @@ void AddTree(const std::string& folder, const std::string& prefix, TreeSnapshot&
   do {
     std::string name = NarrowPath(data.cFileName);
     if (name == "." || name == "..") continue;
+    // The program's log, which every start writes beside it: the log tests read it.
+    if (prefix.empty() && name == "Havenlicht.log") continue;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       AddTree(folder + name + "\\", prefix + name + "\\", out);
     } else {

@@ -33,7 +33,8 @@ void SetReadOnly(const std::string& path, bool readOnly);
 // Removes a folder and everything below it; read-only files too.
 void RemoveTree(const std::string& path);
 
-// Every file below a folder: relative path -> bytes ("Szenes\\a.szs").
+// Every file below a folder: relative path -> bytes ("Szenes\\a.szs"); the
+// program's own Havenlicht.log in the folder itself is left out.
 using TreeSnapshot = std::map<std::string, std::string>;
 TreeSnapshot SnapshotTree(const std::string& folder);
 // A readable account of how two snapshots differ; empty when they are equal.

@@ -1,0 +1,115 @@
+#include "package/PackageReport.h"
+
+#include <exception>
+#include <string>
+
+#include "base/Cp1252.h"
+#include "base/Log.h"
+#include "package/PackageFiles.h"
+#include "package/core/DescriptionFacts.h"
+#include "package/core/DescriptionText.h"
+#include "package/core/ProfileFile.h"
+#include "package/core/SceneLayout.h"
+#include "texttable/core/CampaignRegistration.h"
+#include "win/FileIo.h"
+#include "win/LogText.h"
+#include "win/Text.h"
+
+namespace havenlicht {
+
+namespace {
+
+// Where a value of the description came from: its section, key and line.
+struct ValueSource {
+  const char* section;
+  std::string key;
+  int line;
+};
+
+std::string Where(const ValueSource& source) {
+  std::string text = std::string("[") + source.section + "] " + source.key;
+  text += source.line > 0 ? ", line " + std::to_string(source.line) : " (not in the file)";
+  return text;
+}
+
+std::string FileFact(const std::wstring& path) {
+  if (!win::IsFile(path)) return win::Utf8ForLog(path) + ": missing";
+  return win::Utf8ForLog(path) + ": " + std::to_string(win::FileSizeOrZero(path)) + " bytes";
+}
+
+void Refused(const std::string& reason) { LogFact("package refused: " + reason); }
+
+}  // namespace
+
+void LogPackageFacts(const LoadedPackage& package) {
+  if (!Logging()) return;
+  if (package.state == PackageState::GameMissing) {
+    LogFact("package not checked: the game was not found");
+    return;
+  }
+  const std::wstring description = package.packageFolder + win::Widen(kDescriptionFileName);
+  const std::wstring sample = package.packageFolder + win::Widen(kSampleSceneName);
+  LogFact("package folder: " + win::Utf8ForLog(package.packageFolder));
+  LogFact("description " + FileFact(description));
+  LogFact("sample scene " + FileFact(sample));
+  if (package.state == PackageState::PackageMissing) {
+    std::string missing;
+    for (const std::wstring& file : {description, sample})
+      if (!win::IsFile(file)) missing += (missing.empty() ? "" : ", ") + win::Utf8ForLog(file);
+    Refused("the package is incomplete, missing: " + missing);
+    return;
+  }
+  const PackageDescription& values = package.description;
+  if (values.fileTooLarge) {
+    Refused("Kartwerk.ini is larger than " + std::to_string(kMaxDescriptionFileSize) +
+            " bytes; nothing of it was read");
+    return;
+  }
+  std::string bytes;
+  try {
+    bytes = win::ReadFileRange(description, 0, kMaxDescriptionFileSize, win::Sharing::ReadWrite);
+  } catch (const std::exception& error) {
+    LogFact("description not read again for the log: " + win::DescribeFailure(error));
+  }
+  const std::u32string text = DecodeDescriptionText(bytes);
+  LogFact(std::string("description encoding: ") + DescriptionEncodingName(bytes));
+
+  const ValueSource nameSource{"Kampagnenname", "Name", ProfileValueLine(text, "Kampagnenname", "Name")};
+  LogFact("campaign name: " + QuotedCp1252(values.campaignName) + " (" + Where(nameSource) + ")");
+  LogFact("author: " + QuotedCp1252(values.authorName));
+  LogFact("scene count: " + std::to_string(values.sceneCount) + " (" +
+          Where({"Szenes", "Anzahl", ProfileValueLine(text, "Szenes", "Anzahl")}) +
+          "), rows shown: " + std::to_string(package.rowsShown));
+  for (int i = 0; i < package.rowsShown; ++i) {
+    const std::string key = "Szene" + std::to_string(i);
+    const ValueSource source{"Kampagne", key, ProfileValueLine(text, "Kampagne", key)};
+    const std::string name = values.sceneNames[i];
+    LogFact("scene " + std::to_string(i) + ": " + QuotedCp1252(name) + (IsNamedScene(name) ? "" : " (unnamed)") + " (" +
+            Where(source) + ")");
+    if (HoldsTableMarker(name))
+      Refused("scene name " + std::to_string(i) + " holds a marker of the game's table ([KAMPAGNE] or [FIGKIND]): " +
+              QuotedCp1252(name) + " (" + Where(source) + ")");
+    if (!ToCp1252Exactly(ProfileValue(text, "Kampagne", key)))
+      Refused("scene name " + std::to_string(i) + " has a character that Windows-1252 lacks (shown as ?): " +
+              QuotedCp1252(name) + " (" + Where(source) + ")");
+    if (package.campaignNameSafe) {
+      const std::wstring scene = ScenePath(package.packageFolder, values.campaignName, i);
+      LogFact("scene file " + FileFact(scene));
+      if (!win::IsFile(scene)) Refused("scene file " + std::to_string(i) + " is missing: " + win::Utf8ForLog(scene));
+    }
+  }
+  if (!package.campaignNameSafe)
+    Refused(
+        "the campaign name cannot be part of a file name (one of \\ / : * ? \" < > |, a control character, or a "
+        "device name such as COM1): " +
+        QuotedCp1252(values.campaignName) + " (" + Where(nameSource) + ")");
+  if (!ToCp1252Exactly(ProfileValue(text, "Kampagnenname", "Name")))
+    Refused("the campaign name has a character that Windows-1252 lacks (shown as ?): " +
+            QuotedCp1252(values.campaignName) + " (" + Where(nameSource) + ")");
+  if (win::FileSizeOrZero(sample) < kCampaignHeaderSize)
+    Refused("the sample scene is shorter than the " + std::to_string(kCampaignHeaderSize) +
+            "-byte campaign header: " + FileFact(sample));
+  LogFact(std::string("package state: ") + (package.state == PackageState::Ready ? "ready" : "damaged (refused)"));
+}
+
+}  // namespace havenlicht

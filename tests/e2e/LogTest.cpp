@@ -1,0 +1,390 @@
+// Havenlicht.log as the real program writes it: what a run records, where
+// the file goes, how it stays small, and that it never writes through a
+// link. Facts are asserted, not whole lines.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "base/GameFiles.h"
+#include "base/Log.h"
+#include "e2e/E2eCommon.h"
+#include "e2e/LogLines.h"
+#include "install/core/JournalFormat.h"
+#include "support/GameFixture.h"
+#include "support/Links.h"
+#include "support/PathText.h"
+#include "version.h"
+#include "win/Text.h"
+
+namespace havenlicht::test {
+namespace {
+
+constexpr char kDamaged[] =
+    "Das Package ist besch\xE4"
+    "digt ! Eine Installation ist nicht m\xF6glich !";
+
+std::string Unslashed(const std::string& folder) { return folder.substr(0, folder.size() - 1); }
+std::string Utf8(const std::string& path) { return *win::PathToUtf8(WidePath(path)); }
+
+std::string TemporaryLog() {
+  wchar_t folder[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+  return NarrowPath(std::wstring(folder, length)) + "Havenlicht.log";
+}
+
+class LogE2e : public testing::Test {
+ protected:
+  GameInstallation game;
+  AppPathsEntry registration{Unslashed(game.Path())};
+};
+
+TEST_F(LogE2e, AnInstallationRecordsTheSystemTheGameThePackageAndEachStep) {
+  PackageContent content;
+  CampaignPackage package(content);
+  UiProgram program(package.Program(), package.Path());
+  HWND main = program.WaitForWindow(kMainCaption, kMainClientSize);
+  PressButton(main, "Installieren");
+  PressOk(program.WaitForMessageBox());
+  ASSERT_EQ(program.WaitForExit(), 0u);
+
+  const std::vector<std::string> run = LastRun(package / "Havenlicht.log");
+  ASSERT_FALSE(run.empty());
+  EXPECT_TRUE(
+      std::regex_match(run[0], std::regex("=== Havenlicht " + std::string(HAVENLICHT_VERSION_TEXT) +
+                                          ", started \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d ===")))
+      << run[0];
+  EXPECT_FACT(run, "Windows: ", "build ");
+  EXPECT_FACT(run, "Wine: ");
+  EXPECT_FACT(run, "ANSI code page: 1252");
+  EXPECT_FACT(run, "user interface language: ");
+  EXPECT_FACT(run, "display scale: ", " dpi");
+  EXPECT_FACT(run, "elevated: ");
+  EXPECT_FACT(run, "game folder from the registry", Utf8(game.Path()));
+  EXPECT_FACT(run, "game version: \"1, 0, 0, 5\"");
+  EXPECT_FACT(run, "text table changed in place");
+  EXPECT_FACT(run, "description encoding: ASCII");
+  EXPECT_FACT(run, "campaign name: \"Nordmeer\"", "line ");
+  EXPECT_FACT(run, "scene 1: \"Nebel vor Helgoland\"");
+  EXPECT_FACT(run, "package state: ready");
+  EXPECT_FACT(run, "campaign number given: ");
+  EXPECT_FACT(run, "scene 2 written: ", Utf8(game / "Szenes\\Nordmeer2.szs"), "4024 bytes");
+  EXPECT_FACT(run, "message shown: [Hinweis] Die Kampagne wurde erfolgreich installiert !");
+  EXPECT_FACT(run, "installation finished");
+  EXPECT_EQ(run.back(), "run ended");
+  // Names and sizes only, never what the files hold.
+  const std::string log = LogText(package / "Havenlicht.log");
+  for (const std::string& briefing : content.briefings)
+    EXPECT_EQ(log.find(briefing.substr(briefing.size() - 12)), std::string::npos) << "a briefing in the log";
+}
+
+TEST_F(LogE2e, AFailedInstallationNamesTheFileTheCodeAndTheSystemsText) {
+  CampaignPackage package;
+  UiProgram program(package.Program(), package.Path());
+  HWND main = program.WaitForWindow(kMainCaption, kMainClientSize);
+  DeleteFileW(win::Widen(package / "Nordmeer1.szs").c_str());
+  PressButton(main, "Installieren");
+  MessageBoxInfo box = program.WaitForMessageBox();
+  EXPECT_EQ(box.text, "Es ist ein Fehler im Dateisystem aufgetreten\r\n\r\n");
+  PressOk(box);
+  ASSERT_EQ(program.WaitForExit(), 0u);
+
+  const std::vector<std::string> run = LastRun(package / "Havenlicht.log");
+  EXPECT_FACT(run, "scene 0 written: ");
+  EXPECT_FACT(run, "copying the scenes failed, the game is put back: I/O error 2 (", Utf8(package / "Nordmeer1.szs"));
+  EXPECT_FACT(run, "message shown: [Fehler] Es ist ein Fehler im Dateisystem aufgetreten");
+}
+
+// Refused packages: each names its reason, the value and where it stands.
+struct RefusedCase {
+  const char* name;
+  void (*spoil)(PackageContent& content, const CampaignPackage& package);
+  std::vector<std::string> fact;
+};
+
+void Remove(const std::string& path) { DeleteFileW(win::Widen(path).c_str()); }
+
+const RefusedCase kRefused[] = {
+    {"MissingScene",
+     [](PackageContent&, const CampaignPackage& p) { Remove(p / "Nordmeer1.szs"); },
+     {"package refused: scene file 1 is missing", "Nordmeer1.szs"}},
+    {"MissingDescription",
+     [](PackageContent&, const CampaignPackage& p) { Remove(p / "Kartwerk.ini"); },
+     {"package refused: the package is incomplete, missing: ", "Kartwerk.ini"}},
+    {"MissingSample",
+     [](PackageContent&, const CampaignPackage& p) { Remove(p / "Kampagnensample.szs"); },
+     {"package refused: the package is incomplete, missing: ", "Kampagnensample.szs"}},
+    {"ShortSample",
+     [](PackageContent&, const CampaignPackage& p) { WriteBytes(p / "Kampagnensample.szs", "short"); },
+     {"package refused: the sample scene is shorter than the 24-byte campaign header", "5 bytes"}},
+    {"NameWithColon",
+     [](PackageContent&, const CampaignPackage& p) {
+       WriteBytes(p / "Kartwerk.ini", "[Kampagnenname]\r\nName=Nord:meer\r\n[Szenes]\r\nAnzahl=0\r\n");
+     },
+     {"package refused: the campaign name cannot be part of a file name", "\"Nord:meer\"",
+      "[Kampagnenname] Name, line 2"}},
+    {"MarkerInSceneName",
+     [](PackageContent&, const CampaignPackage& p) {
+       WriteBytes(p / "Kartwerk.ini",
+                  "[Kampagnenname]\r\nName=Nordmeer\r\n[Szenes]\r\nAnzahl=1\r\n; note\r\n"
+                  "[Kampagne]\r\nSzene0=Ins [FIGKIND] hinein\r\n");
+     },
+     {"package refused: scene name 0 holds a marker", "[Kampagne] Szene0, line 7"}},
+    {"LetterOutsideTheCodePage",
+     [](PackageContent&, const CampaignPackage& p) {
+       // UTF-8 without a byte-order mark: a Polish letter.
+       WriteBytes(p / "Kartwerk.ini",
+                  "[Szenes]\r\nAnzahl=1\r\n[Kampagnenname]\r\nName=Nordmeer\r\n[Kampagne]\r\n"
+                  "Szene0=\xC5\x81"
+                  "eba\r\n");
+     },
+     {"package refused: scene name 0 has a character that Windows-1252 lacks", "[Kampagne] Szene0, line 6"}},
+    {"TooLargeDescription",
+     [](PackageContent&, const CampaignPackage& p) { WriteBytes(p / "Kartwerk.ini", std::string(70000, ';')); },
+     {"package refused: Kartwerk.ini is larger than 65536 bytes"}},
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedPackageLogE2e : public LogE2e, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedPackageLogE2e, TheLogNamesTheCheckTheValueAndTheLine) {
+  PackageContent content;
+  CampaignPackage package(content);
+  GetParam().spoil(content, package);
+  UiProgram program(package.Program(), package.Path());
+  MessageBoxInfo box = program.WaitForMessageBox();
+  EXPECT_EQ(box.text, kDamaged);
+  PressOk(box);
+  HWND main = program.WaitForWindow(kMainCaption, kMainClientSize);
+  PressCloseBox(main);
+  ASSERT_EQ(program.WaitForExit(), 0u);
+
+  const std::vector<std::string> run = LastRun(package / "Havenlicht.log");
+  EXPECT_TRUE(HasFact(run, GetParam().fact)) << Printed(run);
+  EXPECT_FACT(run,
+              "message shown: [Fehler] Das Package ist besch\xC3\xA4"
+              "digt !");
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, RefusedPackageLogE2e, testing::ValuesIn(kRefused),
+                         [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LogE2e, ARecoveryAtStartRecordsWhatTheJournalHeldAndWhatWasDone) {
+  CampaignPackage package;
+  WriteBytes(game / "text.txt", "working table of the cut-off run");
+  WriteBytes(game / "Szenes\\Nordmeer0.szs", "half a scene");
+  Journal journal;
+  journal.stage = JournalStage::Changing;
+  journal.packageFolder = Utf8(package.Path());
+  journal.entries = {{JournalRole::Working, Utf8(game / "text.txt"), ""},
+                     {JournalRole::Installed, Utf8(game / "Szenes\\Nordmeer0.szs"), ""},
+                     {JournalRole::Package, Utf8(package / "Kartwerk.ini"), ""}};
+  WriteBytes(game / kJournalFileName, EncodeJournal(journal));
+
+  UiProgram program(package.Program(), package.Path());
+  MessageBoxInfo box = program.WaitForMessageBox();
+  EXPECT_EQ(box.caption, "Hinweis");
+  PressOk(box);
+  HWND main = program.WaitForWindow(kMainCaption, kMainClientSize);
+  PressButton(main, "Beenden");
+  ASSERT_EQ(program.WaitForExit(), 0u);
+  EXPECT_FALSE(FileExists(game / "text.txt"));
+
+  const std::vector<std::string> run = LastRun(package / "Havenlicht.log");
+  EXPECT_FACT(run, "journal stage: the game was being changed");
+  EXPECT_FACT(run, "journal working file: ", Utf8(game / "text.txt"), "new in that run");
+  EXPECT_FACT(run, "journal game file: ", Utf8(game / "Szenes\\Nordmeer0.szs"));
+  EXPECT_FACT(run, "journal package file: ", Utf8(package / "Kartwerk.ini"));
+  EXPECT_FACT(run, "recovery: the interrupted installation was undone", Utf8(game / kJournalFileName));
+  EXPECT_FACT(run, "message shown: [Hinweis] ");
+}
+
+// The check run for authors.
+struct CheckArguments {
+  const char* name;
+  const char* arguments;
+};
+
+void PrintTo(const CheckArguments& c, std::ostream* out) { *out << c.name; }
+
+class CheckRunE2e : public LogE2e, public testing::WithParamInterface<CheckArguments> {};
+
+// Runs the program with the arguments, expects the one box naming the log
+// and the end; returns the log's path as the box gives it.
+std::string RunCheck(const CampaignPackage& package, const std::string& arguments) {
+  UiProgram program(package.Program(), package.Path(), arguments);
+  MessageBoxInfo box = program.WaitForMessageBox();
+  EXPECT_EQ(box.caption,
+            "Pr\xFC"
+            "fung");
+  EXPECT_EQ(box.icon, BoxIcon::Information);
+  const std::string lead =
+      "Die Pr\xFC"
+      "fung ist beendet. Das Ergebnis steht in:\r\n";
+  EXPECT_EQ(box.text.substr(0, lead.size()), lead);
+  PressOk(box);
+  EXPECT_EQ(program.WaitForExit(), 0u);
+  // No other window came up.
+  for (const TopWindow& window : program.SeenWindows()) EXPECT_EQ(window.className, "#32770") << window.caption;
+  return box.text.substr(std::min(lead.size(), box.text.size()));
+}
+
+TEST_P(CheckRunE2e, ChangesNoByteOfTheGameOrThePackageAndLogsThePlan) {
+  CampaignPackage package;
+  WriteBytes(game / "Szenes\\Nordmeer1.szs", "an older scene of that name");
+  const TreeSnapshot gameBefore = SnapshotTree(game.Path());
+  const TreeSnapshot packageBefore = SnapshotTree(package.Path());
+
+  EXPECT_EQ(RunCheck(package, GetParam().arguments), package / "Havenlicht.log");
+
+  EXPECT_EQ(DescribeDifference(gameBefore, SnapshotTree(game.Path())), "");
+  EXPECT_EQ(DescribeDifference(packageBefore, SnapshotTree(package.Path())), "");
+  const std::vector<std::string> run = LastRun(package / "Havenlicht.log");
+  EXPECT_FACT(run, "check run for the campaign's author");
+  EXPECT_FACT(run, "game version: \"1, 0, 0, 5\"");
+  EXPECT_FACT(run, "package state: ready");
+  EXPECT_FACT(run, "room for the campaign's five lines: yes");
+  EXPECT_FACT(run, "campaign number that would be given: 2");
+  EXPECT_FACT(run, "plan: write ", Utf8(game / "text.cod"), "34001 bytes");
+  EXPECT_FACT(run, "plan: write scene 0 ", Utf8(game / "Szenes\\Nordmeer0.szs"), "4000 bytes");
+  EXPECT_FACT(run, "plan: write scene 1 ", Utf8(game / "Szenes\\Nordmeer1.szs"), "replacing the file there");
+  EXPECT_FACT(run, "plan: remove from the package ", Utf8(package / "Kartwerk.ini"));
+  EXPECT_FACT(run, "check result: the package would install, as campaign number 2");
+  EXPECT_FACT(run,
+              "message shown: [Pr\xC3\xBC"
+              "fung] Die Pr\xC3\xBC"
+              "fung ist beendet.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, CheckRunE2e,
+                         testing::Values(CheckArguments{"Pruefen", "/pruefen"}, CheckArguments{"Check", "/check"},
+                                         CheckArguments{"UpperCaseAmongOthers", "egal /PRUEFEN \"noch etwas\""}),
+                         [](const testing::TestParamInfo<CheckArguments>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(LogE2e, TheCheckRunReportsWhatANormalStartWouldRefuseAndStillEndsWithItsBox) {
+  PackageContent content;
+  content.sceneNames[1] = "Der Vulkan";  // a name the game's list has already
+  CampaignPackage package(content);
+  Remove(package / "Nordmeer2.szs");
+  // An installed campaign's scene, and the names already in the game's list.
+  WriteBytes(game / "Szenes\\Nordmeer0.szs", "installed earlier");
+  Journal journal;
+  journal.packageFolder = Utf8(package.Path());
+  journal.entries = {{JournalRole::Working, Utf8(game / "text.txt"), ""}};
+  WriteBytes(game / kJournalFileName, EncodeJournal(journal));
+  const TreeSnapshot gameBefore = SnapshotTree(game.Path());
+  const TreeSnapshot packageBefore = SnapshotTree(package.Path());
+
+  RunCheck(package, "/check");
+
+  EXPECT_EQ(DescribeDifference(gameBefore, SnapshotTree(game.Path())), "");
+  EXPECT_EQ(DescribeDifference(packageBefore, SnapshotTree(package.Path())), "");
+  const std::vector<std::string> run = LastRun(package / "Havenlicht.log");
+  EXPECT_FACT(run, "finding: an interrupted installation's journal is there", Utf8(game / kJournalFileName));
+  EXPECT_FACT(run, "package refused: scene file 2 is missing");
+  EXPECT_FACT(run, "finding: the package would be refused");
+  EXPECT_FACT(run, "finding: the game already has the campaign's scene 0");
+  EXPECT_FACT(run, "room for the campaign's five lines");
+  EXPECT_FACT(run,
+              "finding: scene name 1 \"Der Vulkan\" is already in the game's campaign list (line 17 of the table)");
+}
+
+TEST(LogWithoutGameE2e, TheCheckRunWithoutTheGameSaysSo) {
+  AppPathsEntry::Remove();
+  CampaignPackage package;
+  // The drive search has only the package's own drive to walk in the test
+  // prefix; no 1602.exe lies there.
+  RunCheck(package, "/pruefen");
+  const std::vector<std::string> run = LastRun(package / "Havenlicht.log");
+  EXPECT_FACT(run, "registry: no App Paths value for 1602.exe");
+  EXPECT_FACT(run, "drive search: ", "folders searched in ");
+  EXPECT_FACT(run, "finding: the game was not found");
+}
+
+TEST_F(LogE2e, PastTheLimitTheOldestRunsAreDroppedWhole) {
+  CampaignPackage package;
+  std::string earlier = kUtf8Bom;
+  std::vector<std::string> runs;
+  for (int i = 0; earlier.size() < kLogLimit + 20000; ++i) {
+    runs.push_back(LogLine(RunHeaderLine("1.0.0.1", {2026, 1, 1, 0, 0, i % 60, 60})) +
+                   LogLine("old run " + std::to_string(i)) + LogLine(std::string(300, 'x')));
+    earlier += runs.back();
+  }
+  WriteBytes(package / "Havenlicht.log", earlier);
+
+  RunCheck(package, "/pruefen");
+
+  const std::string log = ReadBytes(package / "Havenlicht.log");
+  EXPECT_LE(log.size(), kLogLimit);
+  EXPECT_EQ(log.rfind(kUtf8Bom, 0), 0u);
+  // What stays of the earlier runs is their end, beginning at a run's header.
+  EXPECT_EQ(log.substr(3, std::string(kRunHeaderStart).size()), kRunHeaderStart);
+  const std::size_t newRun = log.find("=== Havenlicht " HAVENLICHT_VERSION_TEXT);
+  ASSERT_NE(newRun, std::string::npos);
+  const std::string kept = log.substr(3, newRun - 3);
+  EXPECT_GT(kept.size(), kLogLimit / 2);
+  EXPECT_EQ(earlier.substr(earlier.size() - kept.size()), kept);
+  EXPECT_NE(kept.find("old run " + std::to_string(runs.size() - 1)), std::string::npos);
+  EXPECT_EQ(kept.find("old run 0\r\n"), std::string::npos);
+  EXPECT_FACT(LastRun(package / "Havenlicht.log"), "check run ended");
+}
+
+// A log file that is a link to a file elsewhere: that file stays as it was,
+// and the log becomes a file of the program's own.
+TEST_F(LogE2e, ALogThatIsALinkLeavesItsTargetUnchanged) {
+  for (const bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "hard link" : "symbolic link");
+    CampaignPackage package;
+    TempFolder outside("fremd");
+    const std::string target = outside / "wichtig.txt";
+    const std::string precious = std::string(kUtf8Bom) +
+                                 "=== Havenlicht 0.9, started 2026-01-01T00:00:00+01:00 ===\r\n"
+                                 "someone else's file\r\n";
+    WriteBytes(target, precious);
+    const std::string log = package / "Havenlicht.log";
+    if (hard) {
+      ASSERT_TRUE(CreateHardLinkW(WidePath(log).c_str(), WidePath(target).c_str(), nullptr)) << GetLastError();
+    } else if (!MakeSymbolicLink(log, target, false)) {
+      GTEST_SKIP() << "no symbolic links here";
+    }
+
+    RunCheck(package, "/pruefen");
+
+    EXPECT_EQ(ReadBytes(target), precious);
+    const std::string text = ReadBytes(log);
+    EXPECT_EQ(text.find("someone else's file"), std::string::npos) << "the link's target was read into the log";
+    EXPECT_FACT(LastRun(log), "check run ended");
+    if (!hard && text == precious) RemoveSymbolicLink(log, false);
+  }
+}
+
+// scripts/test puts a copy of the program alone into a folder it then mounts
+// read-only: P:\readonly-package\. Its log goes to the temporary folder.
+TEST_F(LogE2e, AnUnwritablePackageFolderPutsTheLogInTheTemporaryFolder) {
+  const std::string folder = "P:\\readonly-package\\";
+  if (!FileExists(folder + "Havenlicht.exe"))
+    GTEST_SKIP() << "no read-only package folder (scripts/test makes it as root)";
+  const std::string temporaryLog = TemporaryLog();
+  DeleteFileW(WidePath(temporaryLog).c_str());
+  UiProgram program(folder + "Havenlicht.exe", folder, "/pruefen");
+  MessageBoxInfo box = program.WaitForMessageBox();
+  EXPECT_EQ(box.text,
+            "Die Pr\xFC"
+            "fung ist beendet. Das Ergebnis steht in:\r\n" +
+                temporaryLog);
+  PressOk(box);
+  EXPECT_EQ(program.WaitForExit(), 0u);
+  EXPECT_FALSE(FileExists(folder + "Havenlicht.log"));
+  const std::vector<std::string> run = LastRun(temporaryLog);
+  EXPECT_FACT(run, "program folder: " + Utf8(folder));
+  EXPECT_FACT(run, "log not writable in the program's folder; written to the temporary folder instead");
+  EXPECT_FACT(run, "package refused: the package is incomplete");
+  DeleteFileW(WidePath(temporaryLog).c_str());
+}
+
+}  // namespace
+}  // namespace havenlicht::test
