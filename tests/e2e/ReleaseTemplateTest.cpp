@@ -17,7 +17,9 @@ PackageContent TemplateCampaign() {
   PackageContent content;
   content.campaignName = "Nordmeer";
   content.authorName = "Kartograph Jansen";
-  content.sceneNames = {"Die Ankunft", "Sturm \xFC" "ber der Robbeninsel"};
+  content.sceneNames = {"Die Ankunft",
+                        "Sturm \xFC"
+                        "ber der Robbeninsel"};
   content.briefings = {"&bAuftrag:\r\nGr\xFCnden Sie eine Siedlung an der K\xFCste.",
                        "&c0,0,128;Sturm\r\nBringen Sie Ihre Flotte heil in den Hafen."};
   return content;
