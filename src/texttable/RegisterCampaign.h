@@ -4,10 +4,11 @@
 #include <string>
 
 #include "base/GameFiles.h"
+#include "win/FileSession.h"
 
 namespace havenlicht {
 
-// Loads the working table (kWorkingTableName) in gameFolder, enters the
+// Loads the working table (kWorkingTableName) in the game folder, enters the
 // campaign's five scene names as RegisterCampaignInText does, with the user's
 // decimal separator (LOCALE_SDECIMAL), and saves the result over it under
 // its other spelling (kWorkingTableSavedName).
@@ -15,6 +16,10 @@ namespace havenlicht {
 // FileNotCreated, StreamWrite,
 // NotAnInteger, or TextTableFull for a table too
 // full to take the campaign.
+std::int32_t RegisterCampaign(win::FileSession& session, const win::HeldFolder& gameFolder,
+                              const std::array<std::string, kMaxScenes>& sceneNames);
+// The same in the folder at `gameFolder` (UTF-16, ending in a backslash),
+// held for the call.
 std::int32_t RegisterCampaign(const std::wstring& gameFolder, const std::array<std::string, kMaxScenes>& sceneNames);
 
 }  // namespace havenlicht
