@@ -1,7 +1,6 @@
 // The link checks of the file layer on ordinary folders and files that lie
 // deeper than the system's old path limit (nothing there is a link, so
-// nothing may be refused), and with the folders' places remembered through
-// a run.
+// nothing may be refused), and folders swapped for links once held.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -13,6 +12,7 @@
 #include "support/PathText.h"
 #include "win/FileIo.h"
 #include "win/FileLinks.h"
+#include "win/FileSession.h"
 #include "win/Text.h"
 
 namespace havenlicht {
@@ -52,16 +52,17 @@ class DeepFolderTest : public testing::Test {
 };
 
 TEST_F(DeepFolderTest, TheFolderIsHeldAndItsFilesAreWrittenReadCopiedAndRenamed) {
-  EXPECT_NO_THROW(win::HeldFolder::HoldIfPresent(deep_));
-  const std::wstring table = deep_ + L"text.cod";
-  ASSERT_NO_THROW(win::WriteWholeFile(table, "Tabelle"));
-  EXPECT_EQ(win::ReadWholeFile(table, win::Sharing::Read), "Tabelle");
-  EXPECT_TRUE(win::CopyFileReplacing(table, deep_ + L"textcod.bak"));
-  EXPECT_EQ(win::ReadWholeFile(deep_ + L"textcod.bak", win::Sharing::Read), "Tabelle");
-  ASSERT_NO_THROW(win::RenameFile(deep_ + L"textcod.bak", deep_ + L"text.txt"));
-  EXPECT_EQ(win::ReadWholeFile(deep_ + L"text.txt", win::Sharing::Read), "Tabelle");
-  EXPECT_TRUE(win::DeleteFileIfPresent(deep_ + L"text.txt"));
-  EXPECT_FALSE(win::IsFile(deep_ + L"text.txt"));
+  win::FileSession session;
+  const win::HeldFolder* held = nullptr;
+  ASSERT_NO_THROW(held = &session.Hold(deep_));
+  ASSERT_NO_THROW(win::WriteWholeFile(session, *held, L"text.cod", "Tabelle"));
+  EXPECT_EQ(win::ReadWholeFile(session, *held, L"text.cod", win::Sharing::Read, 100), "Tabelle");
+  EXPECT_NO_THROW(win::CopyFileReplacing(session, *held, L"text.cod", *held, L"textcod.bak", 100));
+  EXPECT_EQ(win::ReadWholeFile(session, *held, L"textcod.bak", win::Sharing::Read, 100), "Tabelle");
+  ASSERT_NO_THROW(win::RenameFile(session, *held, L"textcod.bak", L"text.txt"));
+  EXPECT_EQ(win::ReadWholeFile(session, *held, L"text.txt", win::Sharing::Read, 100), "Tabelle");
+  EXPECT_TRUE(win::DeleteFileIfPresent(session, *held, L"text.txt"));
+  EXPECT_FALSE(win::IsFileIn(*held, L"text.txt"));
 }
 
 TEST_F(DeepFolderTest, ALinkThereIsStillRefused) {
@@ -69,37 +70,47 @@ TEST_F(DeepFolderTest, ALinkThereIsStillRefused) {
   test::WriteBytes(outside / "fremd.txt", "someone else's");
   const std::string link = std::string(deep_.begin(), deep_.end()) + "text.cod";
   if (!test::MakeSymbolicLink(link, outside / "fremd.txt", false)) GTEST_SKIP() << "no symbolic link made there";
-  ExpectLinkRefused([&] { win::WriteWholeFile(deep_ + L"text.cod", "Tabelle"); }, "written through the link");
-  EXPECT_THROW(win::ReadWholeFile(deep_ + L"text.cod", win::Sharing::Read), InOutError);
+  win::FileSession session;
+  const win::HeldFolder& held = session.Hold(deep_);
+  ExpectLinkRefused([&] { win::WriteWholeFile(session, held, L"text.cod", "Tabelle"); }, "written through the link");
+  EXPECT_THROW(win::ReadWholeFile(session, held, L"text.cod", win::Sharing::Read, 100), InOutError);
   test::RemoveSymbolicLink(link, false);
   EXPECT_EQ(test::ReadBytes(outside / "fremd.txt"), "someone else's");
 }
 
-// A folder whose place was remembered, then swapped for a link to another
-// folder: nothing opened through the link is taken for the folder's file.
-TEST(FolderPathMemoTest, AFolderSwappedForALinkAfterItsPlaceWasRememberedLeadsNowhere) {
+// A folder held, then swapped for a link to another folder: nothing opened
+// relative to the held handle is taken for the folder's file any more, and
+// nothing reaches the folder the link leads to. (Windows refuses to rename a
+// held folder; Wine does not.)
+TEST(HeldFolderTest, AFolderSwappedForALinkAfterItWasHeldLeadsNowhere) {
   test::TempFolder base("memo"), outside("outside");
   const std::string game = base / "Spiel";
   test::MakeFolder(game);
   test::WriteBytes(game + "\\text.cod", "Tabelle");
   test::WriteBytes(outside / "text.cod", "someone else's");
-  const std::wstring table = test::WidePath(game + "\\text.cod");
 
-  const win::FolderPathMemo memo;
-  ASSERT_EQ(win::ReadWholeFile(table, win::Sharing::Read), "Tabelle");
-  ASSERT_TRUE(MoveFileW(test::WidePath(game).c_str(), test::WidePath(base / "Spiel-alt").c_str()));
+  win::FileSession session;
+  const win::HeldFolder& held = session.Hold(test::WidePath(game));
+  ASSERT_EQ(win::ReadWholeFile(session, held, L"text.cod", win::Sharing::Read, 100), "Tabelle");
+  if (!MoveFileW(test::WidePath(game).c_str(), test::WidePath(base / "Spiel-alt").c_str()))
+    GTEST_SKIP() << "the held folder cannot be renamed here";
   if (!test::MakeSymbolicLink(game, outside.Path(), true)) GTEST_SKIP() << "no symbolic link made there";
-  ExpectLinkRefused([&] { win::ReadWholeFile(table, win::Sharing::Read); }, "read through the link");
-  EXPECT_THROW(win::WriteWholeFile(table, "neu"), InOutError);
-  EXPECT_FALSE(win::DeleteFileIfPresent(table));
+  ExpectLinkRefused([&] { win::ReadWholeFile(session, held, L"text.cod", win::Sharing::Read, 100); },
+                    "read where the folder no longer lies");
+  EXPECT_THROW(win::WriteWholeFile(session, held, L"text.cod", "neu"), InOutError);
+  EXPECT_FALSE(win::DeleteFileIfPresent(session, held, L"text.cod"));
+  // A new session holding the path meets the link.
+  win::FileSession next;
+  ExpectLinkRefused([&] { next.Hold(test::WidePath(game)); }, "the link held");
   test::RemoveSymbolicLink(game, true);
   EXPECT_EQ(test::ReadBytes(outside / "text.cod"), "someone else's");
+  EXPECT_EQ(test::ReadBytes(base / "Spiel-alt\\text.cod"), "Tabelle");
 }
 
-// A folder in a held folder is checked against its parent's place: after
-// the parent was swapped for a link (Windows refuses to rename a held
-// folder, Wine does not), the folder found through the link is refused.
-TEST(FolderPathMemoTest, AFolderInAHeldFolderIsHeldOnlyWhereItReallyLies) {
+// A folder in a held folder is opened relative to it and checked against
+// its place: after the parent was swapped for a link, the scene folder is
+// refused rather than taken from where the link leads.
+TEST(HeldFolderTest, AFolderInAHeldFolderIsHeldOnlyWhereItReallyLies) {
   test::TempFolder base("memo"), outside("outside");
   const std::string game = base / "Spiel";
   test::MakeFolder(game);
@@ -107,14 +118,17 @@ TEST(FolderPathMemoTest, AFolderInAHeldFolderIsHeldOnlyWhereItReallyLies) {
   test::MakeFolder(outside / "Szenes");
   const std::wstring scenes = test::WidePath(game + "\\Szenes\\");
 
-  const win::FolderPathMemo memo;
-  const win::HeldFolder held = win::HeldFolder::HoldIfPresent(test::WidePath(game + "\\"));
-  ASSERT_TRUE(held.Held());
-  EXPECT_TRUE(win::HeldFolder::HoldIfPresent(scenes).Held());
+  {
+    win::FileSession session;
+    session.Hold(test::WidePath(game + "\\"));
+    EXPECT_NE(session.HoldIfPresent(scenes), nullptr);
+  }
+  win::FileSession session;
+  session.Hold(test::WidePath(game + "\\"));
   if (!MoveFileW(test::WidePath(game).c_str(), test::WidePath(base / "Spiel-alt").c_str()))
     GTEST_SKIP() << "the held folder cannot be renamed here";
   if (!test::MakeSymbolicLink(game, outside.Path(), true)) GTEST_SKIP() << "no symbolic link made there";
-  ExpectLinkRefused([&] { win::HeldFolder::HoldIfPresent(scenes); }, "the scene folder outside was held");
+  ExpectLinkRefused([&] { session.HoldIfPresent(scenes); }, "the scene folder held after its parent moved");
   test::RemoveSymbolicLink(game, true);
 }
 
