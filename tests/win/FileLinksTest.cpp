@@ -78,13 +78,37 @@ TEST_F(DeepFolderTest, ALinkThereIsStillRefused) {
   EXPECT_EQ(test::ReadBytes(outside / "fremd.txt"), "someone else's");
 }
 
-// A folder held, then swapped for a link to another folder: nothing opened
-// relative to the held handle is taken for the folder's file any more, and
-// nothing reaches the folder the link leads to. (Windows refuses to rename a
-// held folder; Wine does not.)
+// Moves the held folder's parent away and puts a link to `outside` where
+// the folder was; false where the system refuses either (Windows refuses to
+// rename a folder above an open one).
+bool SwapParentForALink(const std::string& base, const std::string& outside) {
+  const std::string moved = base.substr(0, base.size() - 1) + "-alt";
+  if (!MoveFileW(test::WidePath(base).c_str(), test::WidePath(moved).c_str())) return false;
+  test::MakeFolder(base);
+  return test::MakeSymbolicLink(base + "Spiel", outside, true);
+}
+
+// A held folder cannot be moved away or replaced: it is held without
+// letting others delete it.
+TEST(HeldFolderTest, AHeldFolderCannotBeMovedAway) {
+  test::TempFolder base("held");
+  test::MakeFolder(base / "Spiel");
+  win::FileSession session;
+  session.Hold(test::WidePath(base / "Spiel"));
+  EXPECT_FALSE(MoveFileW(test::WidePath(base / "Spiel").c_str(), test::WidePath(base / "Spiel-alt").c_str()));
+  EXPECT_FALSE(RemoveDirectoryW(test::WidePath(base / "Spiel").c_str()));
+}
+
+// A folder held, then found elsewhere (its parent moved) with a link to
+// another folder where it was: nothing opened relative to the held handle
+// is taken for the folder's file any more, and nothing reaches the folder
+// the link leads to.
 TEST(HeldFolderTest, AFolderSwappedForALinkAfterItWasHeldLeadsNowhere) {
-  test::TempFolder base("memo"), outside("outside");
-  const std::string game = base / "Spiel";
+  test::TempFolder outside("outside");
+  test::TempFolder holder("memo");
+  const std::string base = holder / "Basis\\";
+  const std::string game = base + "Spiel";
+  test::MakeFolder(base);
   test::MakeFolder(game);
   test::WriteBytes(game + "\\text.cod", "Tabelle");
   test::WriteBytes(outside / "text.cod", "someone else's");
@@ -92,9 +116,7 @@ TEST(HeldFolderTest, AFolderSwappedForALinkAfterItWasHeldLeadsNowhere) {
   win::FileSession session;
   const win::HeldFolder& held = session.Hold(test::WidePath(game));
   ASSERT_EQ(win::ReadWholeFile(session, held, L"text.cod", win::Sharing::Read, 100), "Tabelle");
-  if (!MoveFileW(test::WidePath(game).c_str(), test::WidePath(base / "Spiel-alt").c_str()))
-    GTEST_SKIP() << "the held folder cannot be renamed here";
-  if (!test::MakeSymbolicLink(game, outside.Path(), true)) GTEST_SKIP() << "no symbolic link made there";
+  if (!SwapParentForALink(base, outside.Path())) GTEST_SKIP() << "the held folder cannot be moved here";
   ExpectLinkRefused([&] { win::ReadWholeFile(session, held, L"text.cod", win::Sharing::Read, 100); },
                     "read where the folder no longer lies");
   EXPECT_THROW(win::WriteWholeFile(session, held, L"text.cod", "neu"), InOutError);
@@ -104,20 +126,22 @@ TEST(HeldFolderTest, AFolderSwappedForALinkAfterItWasHeldLeadsNowhere) {
   ExpectLinkRefused([&] { next.Hold(test::WidePath(game)); }, "the link held");
   test::RemoveSymbolicLink(game, true);
   EXPECT_EQ(test::ReadBytes(outside / "text.cod"), "someone else's");
-  EXPECT_EQ(test::ReadBytes(base / "Spiel-alt\\text.cod"), "Tabelle");
+  EXPECT_EQ(test::ReadBytes(holder / "Basis-alt\\Spiel\\text.cod"), "Tabelle");
 }
 
 // A folder in a held folder is opened relative to it and checked against
-// its place: after the parent was swapped for a link, the scene folder is
-// refused rather than taken from where the link leads.
+// its place: after the parent was moved and a link put where it was, the
+// scene folder is refused rather than taken from where the link leads.
 TEST(HeldFolderTest, AFolderInAHeldFolderIsHeldOnlyWhereItReallyLies) {
-  test::TempFolder base("memo"), outside("outside");
-  const std::string game = base / "Spiel";
+  test::TempFolder outside("outside");
+  test::TempFolder holder("memo");
+  const std::string base = holder / "Basis\\";
+  const std::string game = base + "Spiel";
+  test::MakeFolder(base);
   test::MakeFolder(game);
   test::MakeFolder(game + "\\Szenes");
   test::MakeFolder(outside / "Szenes");
   const std::wstring scenes = test::WidePath(game + "\\Szenes\\");
-
   {
     win::FileSession session;
     session.Hold(test::WidePath(game + "\\"));
@@ -125,9 +149,7 @@ TEST(HeldFolderTest, AFolderInAHeldFolderIsHeldOnlyWhereItReallyLies) {
   }
   win::FileSession session;
   session.Hold(test::WidePath(game + "\\"));
-  if (!MoveFileW(test::WidePath(game).c_str(), test::WidePath(base / "Spiel-alt").c_str()))
-    GTEST_SKIP() << "the held folder cannot be renamed here";
-  if (!test::MakeSymbolicLink(game, outside.Path(), true)) GTEST_SKIP() << "no symbolic link made there";
+  if (!SwapParentForALink(base, outside.Path())) GTEST_SKIP() << "the held folder cannot be moved here";
   ExpectLinkRefused([&] { session.HoldIfPresent(scenes); }, "the scene folder held after its parent moved");
   test::RemoveSymbolicLink(game, true);
 }

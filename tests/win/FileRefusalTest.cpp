@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ struct Refusal {
   std::function<void(win::FileSession&, const win::HeldFolder&)> operation;
   unsigned long code;  // the error's code; 0: the operation succeeds
   const char* text;    // what the run reports for it
+  // A symbolic link planted under this name, removed as itself afterwards.
+  const char* symbolicLink = nullptr;
 };
 
 // The file layer's answer to each planted thing. The file outside is never
@@ -88,7 +91,7 @@ TEST_F(FileRefusalTest, EachRefusalWithTheErrorTheRunReports) {
        0, ""},
       {"a symbolic link written",
        [](FileRefusalTest& t) { return test::MakeSymbolicLink(t.game / "text.txt", t.outside / "fremd.txt", false); },
-       [](S& s, const F& f) { win::WriteWholeFile(s, f, L"text.txt", "x"); }, 4395, "I/O-Fehler 4395"},
+       [](S& s, const F& f) { win::WriteWholeFile(s, f, L"text.txt", "x"); }, 4395, "I/O-Fehler 4395", "text.txt"},
       {"a leftover temporary file that another program holds",
        [&holder](FileRefusalTest& t) {
          WriteBytes(t.game / "text.cod.havenlicht-neu", "left over");
@@ -143,6 +146,7 @@ TEST_F(FileRefusalTest, EachRefusalWithTheErrorTheRunReports) {
     EXPECT_EQ(code, refusal.code);
     EXPECT_EQ(text, refusal.text);
     holder.Close();
+    if (refusal.symbolicLink) test::RemoveSymbolicLink(game / refusal.symbolicLink, false);
     test::SetReadOnly(outside / "fremd.txt", false);
     EXPECT_EQ(ReadBytes(outside / "fremd.txt"), kForeign);
     EXPECT_EQ(test::SnapshotTree(outside.Path()).size(), 1u);
@@ -229,10 +233,14 @@ TEST(FileOpenFlagsTest, OpensByPathAskForAnonymousImpersonation) {
     RevertToSelf();
     return level;
   };
+  // Wine 8 gives a pipe server the client's full impersonation whatever the
+  // client asked for.
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  if (ntdll && GetProcAddress(ntdll, "wine_get_version"))
+    GTEST_SKIP() << "Wine ignores the security quality of service of a pipe's client";
   const auto plain = levelGiven(0);
   const auto layer = levelGiven(win::kOpenFlags);
-  if (!plain || !layer || *plain == SecurityAnonymous)
-    GTEST_SKIP() << "the system here shows no impersonation level to a pipe server";
+  ASSERT_TRUE(plain && layer);
   EXPECT_EQ(*layer, SecurityAnonymous);
   EXPECT_NE(*plain, *layer);
 }
