@@ -478,7 +478,7 @@ void RenameFile(FileSession& session, const HeldFolder& folder, const std::wstri
   RefuseLink(source.Get(), folder, fromName, Links::AnyCount);
   // A rename does not replace a read-only file; a copy of a read-only
   // sample is read-only too. The attribute is cleared only on the folder's
-  // own file with a single link; a link under the target's name is replaced
+  // entry with a single link; a link under the target's name is replaced
   // as itself, its target's attribute left alone.
   {
     const FileHandle target = OpenRelative(folder.Handle(), toName,

@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileRetryTest, testing::ValuesIn(kCases), [](con
 // given here by the attempt itself, like the others.
 struct ErrorCase {
   DWORD error;
-  bool ownFile;  // the path is a file the scope wrote
+  bool written;  // the path is a file the session wrote
   bool triedAgain;
 };
 
@@ -238,7 +238,7 @@ TEST(FileRetryErrorTest, OnlyAFileInUseIsTriedAgain) {
           SetLastError(c.error);
           return false;
         },
-        &held, c.ownFile ? own : other);
+        &held, c.written ? own : other);
     EXPECT_EQ(succeeded, c.triedAgain) << "error " << c.error;
     EXPECT_EQ(tries, c.triedAgain ? 3 : 1) << "error " << c.error;
     if (!succeeded) {
