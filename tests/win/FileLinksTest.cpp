@@ -5,14 +5,17 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "base/Error.h"
 #include "support/Files.h"
 #include "support/Links.h"
 #include "support/PathText.h"
+#include "support/SmallDrive.h"
 #include "win/FileIo.h"
 #include "win/FileLinks.h"
 #include "win/FileSession.h"
+#include "win/Handles.h"
 #include "win/Text.h"
 
 namespace havenlicht {
@@ -76,6 +79,45 @@ TEST_F(DeepFolderTest, ALinkThereIsStillRefused) {
   EXPECT_THROW(win::ReadWholeFile(session, held, L"text.cod", win::Sharing::Read, 100), InOutError);
   test::RemoveSymbolicLink(link, false);
   EXPECT_EQ(test::ReadBytes(outside / "fremd.txt"), "someone else's");
+}
+
+// Beyond the final-path limit the path below the volume is compared: the
+// same path on another drive is another folder, told by the volume.
+TEST_F(DeepFolderTest, ALinkToTheSamePathOnAnotherDriveIsRefused) {
+  if (!test::SmallDriveAvailable()) GTEST_SKIP() << "no drive T: (a small RAM drive) here";
+  const std::wstring below = deep_.substr(2);  // "\\users\\...\\", without "C:"
+  std::vector<std::wstring> made;
+  for (std::size_t end = below.find(L'\\', 1); end != std::wstring::npos; end = below.find(L'\\', end + 1)) {
+    const std::wstring folder = L"\\\\?\\T:" + below.substr(0, end);
+    if (CreateDirectoryW(folder.c_str(), nullptr)) made.push_back(folder);
+  }
+  const std::wstring otherFile = L"\\\\?\\T:" + below + L"text.cod";
+  {
+    win::FileHandle file(CreateFileW(otherFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    ASSERT_TRUE(file.Valid());
+    DWORD written = 0;
+    WriteFile(file.Get(), "other drive", 11, &written, nullptr);
+  }
+  const std::string link = win::Narrow(deep_) + "text.cod";
+  const bool linked = test::MakeSymbolicLink(link, "T:" + win::Narrow(below) + "text.cod", false);
+  if (linked) {
+    win::FileSession session;
+    const win::HeldFolder& held = session.Hold(deep_);
+    ExpectLinkRefused([&] { win::WriteWholeFile(session, held, L"text.cod", "Tabelle"); }, "written on drive T:");
+    ExpectLinkRefused([&] { win::ReadWholeFile(session, held, L"text.cod", win::Sharing::Read, 100); }, "read");
+    test::RemoveSymbolicLink(link, false);
+  }
+  std::string bytes(32, '\0');
+  {
+    win::FileHandle file(CreateFileW(otherFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    DWORD got = 0;
+    ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+    bytes.resize(got);
+  }
+  DeleteFileW(otherFile.c_str());
+  for (auto it = made.rbegin(); it != made.rend(); ++it) RemoveDirectoryW(it->c_str());
+  if (!linked) GTEST_SKIP() << "no symbolic link made there";
+  EXPECT_EQ(bytes, "other drive");
 }
 
 // Moves the held folder's parent away and puts a link to `outside` where
