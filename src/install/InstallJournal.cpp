@@ -64,8 +64,8 @@ bool Remove(win::FileSession& session, const win::HeldFolder& folder, const std:
   // A read-only package file stays, as at the end of a run; the run's own
   // files are removed whatever their attribute (a copy of a read-only sample
   // is read-only too).
-  const bool removed = packageFile ? win::DeleteFileIfPresent(session, folder, name)
-                                   : win::DeleteRunFile(session, folder, name);
+  const bool removed =
+      packageFile ? win::DeleteFileIfPresent(session, folder, name) : win::DeleteRunFile(session, folder, name);
   return removed || !win::IsFileIn(folder, name);
 }
 
@@ -220,10 +220,10 @@ RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder, co
     // A file larger than any journal is not read into memory at all.
     const std::uint64_t size = win::FileSizeIn(*game, JournalName()).value_or(0);
     const DecodedJournal decoded =
-        size > kLargestJournalSize ? DecodedJournal{}
-                                   : DecodeJournal(win::ReadFileRange(session, *game, JournalName(), 0,
-                                                                      static_cast<std::size_t>(size) + 1,
-                                                                      win::Sharing::Read));
+        size > kLargestJournalSize
+            ? DecodedJournal{}
+            : DecodeJournal(win::ReadFileRange(session, *game, JournalName(), 0, static_cast<std::size_t>(size) + 1,
+                                               win::Sharing::Read));
     const std::optional<std::wstring> packageFolder =
         decoded.reading == JournalReading::Read ? win::PathFromUtf8(decoded.journal.packageFolder) : std::nullopt;
     // A journal that names anything but the files of a run is damaged:
@@ -237,7 +237,7 @@ RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder, co
     // folder's files are not this program's to remove.
     const win::HeldFolder* package = nullptr;
     try {
-      const win::HeldFolder* program = session.HoldIfPresent(programFolder);
+      const win::HeldFolder* program = programFolder.empty() ? nullptr : session.HoldIfPresent(programFolder);
       if (program && IsSameFolder(*packageFolder, *program)) package = program;
     } catch (const InOutError&) {
     }
@@ -251,8 +251,8 @@ RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder, co
       report.outcome = RecoveryReport::Outcome::Finished;
       return report;
     }
-    report.outcome = allDone && RemoveJournal(session, *game) ? RecoveryReport::Outcome::Undone
-                                                               : RecoveryReport::Outcome::Stuck;
+    report.outcome =
+        allDone && RemoveJournal(session, *game) ? RecoveryReport::Outcome::Undone : RecoveryReport::Outcome::Stuck;
   } catch (...) {
     report.outcome = RecoveryReport::Outcome::Unreadable;
   }

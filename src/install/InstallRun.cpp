@@ -47,9 +47,7 @@ struct RunFiles {
   std::array<std::wstring, kMaxScenes> scenes, sceneBackups;  // empty where not installed
 };
 
-std::wstring TableBackupTemporaryName() {
-  return BackupNameFor(Name(kTextTableName)) + Name(kBackupTemporarySuffix);
-}
+std::wstring TableBackupTemporaryName() { return BackupNameFor(Name(kTextTableName)) + Name(kBackupTemporarySuffix); }
 std::wstring NewTableName() { return Name(kTextTableName) + Name(kNewTableSuffix); }
 
 RunFiles NameRunFiles(const InstallPlan& plan, const RunFolders& folders, InstallJournal& journal) {
@@ -125,8 +123,7 @@ void InstallScenes(win::FileSession& session, const RunFolders& folders, const R
     if (!folders.scenes) throw InOutError(ERROR_PATH_NOT_FOUND);
     if (!installedHeader)
       installedHeader = ComposeInstalledScene(
-          win::ReadFileRange(session, folders.game, Name(kSampleSceneName), 0, kCampaignHeaderSize,
-                             win::Sharing::Read),
+          win::ReadFileRange(session, folders.game, Name(kSampleSceneName), 0, kCampaignHeaderSize, win::Sharing::Read),
           {}, campaignIndex);
     MoveAside(session, *folders.scenes, files.scenes[n], files.sceneBackups[n]);
     written.push_back(win::WritePrefixedCopy(session, folders.package, files.scenes[n], *folders.scenes,
@@ -152,13 +149,15 @@ InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view, const
   // Held until the run ends; a link there stops the run before anything is
   // changed. A VirtualStore holds only the folders something was written
   // into: they are made where missing.
-  const win::HeldFolder& game = plan.createFolders ? session.HoldMaking(plan.gameFolder) : session.Hold(plan.gameFolder);
+  const win::HeldFolder& game =
+      plan.createFolders ? session.HoldMaking(plan.gameFolder) : session.Hold(plan.gameFolder);
   const win::HeldFolder* scenes =
       plan.createFolders ? &session.HoldMaking(plan.scenesFolder) : session.HoldIfPresent(plan.scenesFolder);
   const win::HeldFolder& package = session.Hold(plan.packageFolder);
   const std::wstring tableFolder = plan.tableSource.empty() ? game.Path() : FolderOfPath(plan.tableSource);
-  const RunFolders folders{game, scenes, package, session.Hold(tableFolder),
-                           plan.tableSource.empty() ? Name(kTextTableName) : plan.tableSource.substr(tableFolder.size())};
+  const RunFolders folders{
+      game, scenes, package, session.Hold(tableFolder),
+      plan.tableSource.empty() ? Name(kTextTableName) : plan.tableSource.substr(tableFolder.size())};
   // A table far beyond the game's size is no table the run reads: refused
   // before anything is changed.
   if (win::FileSizeIn(folders.tableSource, folders.tableSourceName).value_or(0) > win::kLargestTableFile)

@@ -17,7 +17,8 @@ PackageDescription ReadDescription(win::FileSession& session, const win::HeldFol
     // Others may go on writing it, as the system's profile reader allows.
     // One byte beyond the limit tells a file that is too large, whatever it
     // grows to meanwhile, without reading the rest.
-    if (folder) bytes = win::ReadFileRange(session, *folder, name, 0, kMaxDescriptionFileSize + 1, win::Sharing::ReadWrite);
+    if (folder)
+      bytes = win::ReadFileRange(session, *folder, name, 0, kMaxDescriptionFileSize + 1, win::Sharing::ReadWrite);
   } catch (const InOutError&) {
   }
   if (bytes.size() > kMaxDescriptionFileSize) {

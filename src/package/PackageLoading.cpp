@@ -57,8 +57,7 @@ LoadedPackage LoadPackage(const std::wstring& gameFolder, const std::wstring& pa
 }
 
 bool CampaignAlreadyInstalled(const LoadedPackage& package, const GameFileLookup& gameReads) {
-  const bool filesFound =
-      package.state == PackageState::Ready || package.state == PackageState::PackageDamaged;
+  const bool filesFound = package.state == PackageState::Ready || package.state == PackageState::PackageDamaged;
   if (!filesFound || !package.campaignNameSafe) return false;
   if (!gameReads) return win::IsFile(ScenePath(package.scenesFolder, package.description.campaignName, 0));
   return win::IsFile(gameReads(ScenePath(win::Widen(kScenesFolderName) + L'\\', package.description.campaignName, 0)));

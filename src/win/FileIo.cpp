@@ -154,7 +154,9 @@ void CheckReplaceable(const FileSession& session, const HeldFolder& folder, cons
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND) return;
     // A folder under the name: nothing that may be written over.
-    throw InOutError(error == ERROR_DIRECTORY || error == 336 /* ERROR_DIRECTORY_NOT_SUPPORTED */ ? DWORD{ERROR_ACCESS_DENIED} : error);
+    throw InOutError(
+        error == ERROR_DIRECTORY || error == 336 /* ERROR_DIRECTORY_NOT_SUPPORTED */ ? DWORD{ERROR_ACCESS_DENIED}
+                                                                                     : error);
   }
   if (IsReadOnly(file.Get())) throw InOutError(ERROR_ACCESS_DENIED);
   RefuseLink(file.Get(), folder, name, Links::AnyCount);
@@ -169,9 +171,9 @@ class NewFile {
   // Invalid, with the system's error as the last error, when it failed.
   static OutFile Create(FileSession& session, const HeldFolder& folder, const std::wstring& name, Sharing sharing,
                         bool hidden) {
-    FileHandle file = OpenRelative(
-        folder.Handle(), name,
-        {kNewFileAccess, ShareMode(sharing), FILE_CREATE, 0, static_cast<DWORD>(hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL)});
+    FileHandle file = OpenRelative(folder.Handle(), name,
+                                   {kNewFileAccess, ShareMode(sharing), FILE_CREATE, 0,
+                                    static_cast<DWORD>(hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL)});
     // FILE_CREATE never follows a link, not even a dangling one; the handle
     // is checked all the same.
     if (file.Valid() && !IsEntryOf(file.Get(), folder, name, Links::Single)) {
@@ -361,8 +363,8 @@ OutFile OutFile::CreateNew(FileSession& session, const HeldFolder& folder, const
 OutFile OutFile::OpenForAppend(FileSession& session, const HeldFolder& folder, const std::wstring& name,
                                Sharing sharing) {
   NoteFileOperation(FileOperation::Write, PathOf(folder, name));
-  FileHandle file = OpenPatiently(session, folder, name,
-                                  {FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, ShareMode(sharing), FILE_OPEN_IF});
+  FileHandle file = OpenPatiently(
+      session, folder, name, {FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, ShareMode(sharing), FILE_OPEN_IF});
   if (!file.Valid()) ThrowLastError();
   if (IsReadOnly(file.Get())) throw InOutError(ERROR_ACCESS_DENIED);
   RefuseLink(file.Get(), folder, name, Links::Single);
@@ -400,8 +402,7 @@ std::string ReadFileRange(FileSession& session, const HeldFolder& folder, const 
   return InFile::Open(session, folder, name, sharing).ReadRange(offset, count);
 }
 
-void WriteWholeFile(FileSession& session, const HeldFolder& folder, const std::wstring& name,
-                    std::string_view bytes) {
+void WriteWholeFile(FileSession& session, const HeldFolder& folder, const std::wstring& name, std::string_view bytes) {
   OutFile file = OutFile::Create(session, folder, name, Sharing::Read);
   try {
     file.Write(bytes);
@@ -454,8 +455,8 @@ void CopyToNewFile(FileSession& session, const HeldFolder& from, const std::wstr
   }
 }
 
-void CopyFileReplacing(FileSession& session, const HeldFolder& from, const std::wstring& fromName,
-                       const HeldFolder& to, const std::wstring& toName, std::uint64_t largest) {
+void CopyFileReplacing(FileSession& session, const HeldFolder& from, const std::wstring& fromName, const HeldFolder& to,
+                       const std::wstring& toName, std::uint64_t largest) {
   InFile source = InFile::Open(session, from, fromName, Sharing::Read);
   NoteFileOperation(FileOperation::CopyTo, PathOf(to, toName));
   CheckReplaceable(session, to, toName);
@@ -472,8 +473,8 @@ void RenameFile(FileSession& session, const HeldFolder& folder, const std::wstri
   NoteFileOperation(FileOperation::MoveTo, PathOf(folder, toName));
   // The file itself, held while it is renamed: Windows renames a link as
   // itself, but Wine would move the link's target, which the check refuses.
-  const FileHandle source = OpenPatiently(
-      session, folder, fromName, {DELETE | FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN, kWriteThrough});
+  const FileHandle source =
+      OpenPatiently(session, folder, fromName, {DELETE | FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN, kWriteThrough});
   if (!source.Valid()) ThrowLastError();
   RefuseLink(source.Get(), folder, fromName, Links::AnyCount);
   // A rename does not replace a read-only file; a copy of a read-only
@@ -481,8 +482,8 @@ void RenameFile(FileSession& session, const HeldFolder& folder, const std::wstri
   // entry with a single link; a link under the target's name is replaced
   // as itself, its target's attribute left alone.
   {
-    const FileHandle target = OpenRelative(folder.Handle(), toName,
-                                           {FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll, FILE_OPEN});
+    const FileHandle target =
+        OpenRelative(folder.Handle(), toName, {FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll, FILE_OPEN});
     if (target.Valid() && IsReadOnly(target.Get()) && IsEntryOf(target.Get(), folder, toName, Links::Single))
       ClearReadOnly(target.Get());
   }

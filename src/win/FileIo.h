@@ -150,8 +150,8 @@ void CopyToNewFile(FileSession& session, const HeldFolder& from, const std::wstr
 // flushed and renamed over it (ReplaceFileContents' way). A source larger
 // than `largest` is not copied (ERROR_FILE_TOO_LARGE). Throws InOutError;
 // on failure the target is as it was.
-void CopyFileReplacing(FileSession& session, const HeldFolder& from, const std::wstring& fromName,
-                       const HeldFolder& to, const std::wstring& toName, std::uint64_t largest);
+void CopyFileReplacing(FileSession& session, const HeldFolder& from, const std::wstring& fromName, const HeldFolder& to,
+                       const std::wstring& toName, std::uint64_t largest);
 
 // Renames `fromName` to `toName` in the folder, replacing a file there (also
 // a read-only one with a single link: the program renames only over its own

@@ -63,8 +63,7 @@ FileHandle OpenFolderByPath(const std::wstring& folder) {
 // The path with its short (8.3) names spelled out, in full form.
 std::optional<std::wstring> LongPathName(const std::wstring& full) {
   std::wstring longPath(32768, L'\0');
-  const DWORD length =
-      GetLongPathNameW(SystemPath(full).c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
+  const DWORD length = GetLongPathNameW(SystemPath(full).c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
   if (length == 0 || length >= longPath.size()) return std::nullopt;
   longPath.resize(length);
   return FullPathName(longPath);
@@ -151,8 +150,9 @@ DWORD RenameRelative(HANDLE file, HANDLE folder, const std::wstring& name, bool 
   IO_STATUS_BLOCK status{};
   // SetFileInformationByHandle(FileRenameInfo) refuses a RootDirectory
   // under Wine 8; the native call takes it on both.
-  const NTSTATUS result = native.setInformationFile(file, &status, rename, static_cast<ULONG>(buffer.size()),
-                                                    static_cast<FILE_INFORMATION_CLASS>(10 /* FileRenameInformation */));
+  const NTSTATUS result =
+      native.setInformationFile(file, &status, rename, static_cast<ULONG>(buffer.size()),
+                                static_cast<FILE_INFORMATION_CLASS>(10 /* FileRenameInformation */));
   return result < 0 ? ErrorOf(result) : ERROR_SUCCESS;
 }
 

@@ -42,10 +42,10 @@ bool IsPlainName(const std::wstring& name);
 struct RelativeOpen {
   ACCESS_MASK access;
   DWORD share;
-  ULONG disposition;    // FILE_OPEN, FILE_CREATE, FILE_OPEN_IF
-  ULONG options = 0;    // besides synchronous I/O and FILE_OPEN_REPARSE_POINT
+  ULONG disposition;                         // FILE_OPEN, FILE_CREATE, FILE_OPEN_IF
+  ULONG options = 0;                         // besides synchronous I/O and FILE_OPEN_REPARSE_POINT
   DWORD attributes = FILE_ATTRIBUTE_NORMAL;  // of a file made new
-  bool folder = false;  // a folder rather than a file
+  bool folder = false;                       // a folder rather than a file
 };
 
 // Opens `name` (IsPlainName) relative to the folder's handle: NtCreateFile

@@ -24,8 +24,8 @@ bool IsInUse(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == 
 // for deletion, sharing everything, meets that program's sharing mode.
 bool HeldByAnother(const HeldFolder* folder, const std::wstring& name) {
   if (!folder || name.empty()) return false;
-  const FileHandle probe = OpenRelative(folder->Handle(), name,
-                                        {DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN});
+  const FileHandle probe =
+      OpenRelative(folder->Handle(), name, {DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN});
   return !probe.Valid() && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 

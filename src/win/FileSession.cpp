@@ -131,8 +131,8 @@ const HeldFolder& FileSession::HoldMaking(const std::wstring& path) {
     NoteFileOperation(FileOperation::Write, parent->Path() + names[i]);
     HeldFolder made;
     made.path_ = parent->Path() + names[i] + L'\\';
-    made.handle_ =
-        OpenRelative(parent->Handle(), names[i], {kHeldAccess, kHeldSharing, FILE_OPEN_IF, 0, FILE_ATTRIBUTE_NORMAL, true});
+    made.handle_ = OpenRelative(parent->Handle(), names[i],
+                                {kHeldAccess, kHeldSharing, FILE_OPEN_IF, 0, FILE_ATTRIBUTE_NORMAL, true});
     if (!made.handle_.Valid()) throw InOutError(GetLastError());
     if (!IsEntryOf(made.handle_.Get(), *parent, names[i], Links::AnyCount)) throw InOutError(kLinkRefusedCode);
     parent = &Keep(std::move(made));

@@ -1,8 +1,8 @@
 #include "win/Folders.h"
 
-#include "win/FileEvents.h"
 #include "base/Error.h"
 #include "base/Paths.h"
+#include "win/FileEvents.h"
 #include "win/FileIo.h"
 #include "win/FileLinks.h"
 #include "win/FileSession.h"

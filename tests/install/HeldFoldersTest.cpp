@@ -59,15 +59,13 @@ TEST(RecoveryPackageTest, AnotherFoldersPackageIsLeftCompleteWhileTheGameSideIsF
   test::TempFolder program("programm");
   const test::TreeSnapshot packageBefore = test::SnapshotTree(run.package.Path());
 
-  const RecoveryReport report =
-      RecoverInterruptedInstallation(WidePath(run.game.Path()), WidePath(program.Path()));
+  const RecoveryReport report = RecoverInterruptedInstallation(WidePath(run.game.Path()), WidePath(program.Path()));
 
   EXPECT_EQ(report.outcome, RecoveryReport::Outcome::Finished);
   EXPECT_FALSE(report.packageBesideProgram);
   EXPECT_EQ(test::DescribeDifference(packageBefore, test::SnapshotTree(run.package.Path())), "");
-  EXPECT_EQ(test::SnapshotTree(run.game.Path()),
-            (test::TreeSnapshot{{"text.cod", "the table with the campaign"},
-                                {"Szenes\\Bericht0.szs", "the installed scene"}}));
+  EXPECT_EQ(test::SnapshotTree(run.game.Path()), (test::TreeSnapshot{{"text.cod", "the table with the campaign"},
+                                                                     {"Szenes\\Bericht0.szs", "the installed scene"}}));
 }
 
 // The same journal started from that package's own folder: its files go, as
@@ -75,8 +73,7 @@ TEST(RecoveryPackageTest, AnotherFoldersPackageIsLeftCompleteWhileTheGameSideIsF
 TEST(RecoveryPackageTest, ThePackageBesideTheProgramIsRemoved) {
   CutOffRun run;
   WriteBytes(run.package / "Havenlicht.exe", "program");
-  const RecoveryReport report =
-      RecoverInterruptedInstallation(WidePath(run.game.Path()), WidePath(run.package.Path()));
+  const RecoveryReport report = RecoverInterruptedInstallation(WidePath(run.game.Path()), WidePath(run.package.Path()));
   EXPECT_EQ(report.outcome, RecoveryReport::Outcome::Finished);
   EXPECT_TRUE(report.packageBesideProgram);
   EXPECT_EQ(test::SnapshotTree(run.package.Path()), (test::TreeSnapshot{{"Havenlicht.exe", "program"}}));

@@ -187,7 +187,8 @@ class KillMatrixTest : public testing::TestWithParam<Scenario> {
       if (held.applied && hold->throughout) {
         // Finishing, a file that cannot be deleted stays, as at the end of a
         // run; the rest is done by the next start.
-        const RecoveryReport next = RecoverInterruptedInstallation(setting.Plan().gameFolder, setting.Plan().packageFolder);
+        const RecoveryReport next =
+            RecoverInterruptedInstallation(setting.Plan().gameFolder, setting.Plan().packageFolder);
         if (next.outcome != RecoveryReport::Outcome::NoJournal) report = next;
         const auto [place, relative] = setting.Place(held.heldPath);
         if (held.report.outcome == RecoveryReport::Outcome::Finished && test::FileExists(held.heldPath))

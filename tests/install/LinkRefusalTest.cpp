@@ -110,9 +110,13 @@ TEST_F(LinkRefusalTest, TheFileLayerRefusesALinkForEveryKindOfAccess) {
   using N = std::wstring;
   const std::vector<Case> cases = {
       {"read", throws([](S& s, const F& f, const N& n) { win::ReadWholeFile(s, f, n, win::Sharing::Read, 1000); })},
-      {"create", throws([](S& s, const F& f, const N& n) { win::OutFile::Create(s, f, n, win::Sharing::Read).Write("x"); })},
-      {"create new", throws([](S& s, const F& f, const N& n) { win::OutFile::CreateNew(s, f, n, win::Sharing::Read); })},
-      {"append", throws([](S& s, const F& f, const N& n) { win::OutFile::OpenForAppend(s, f, n, win::Sharing::Read).Write("x"); })},
+      {"create",
+       throws([](S& s, const F& f, const N& n) { win::OutFile::Create(s, f, n, win::Sharing::Read).Write("x"); })},
+      {"create new",
+       throws([](S& s, const F& f, const N& n) { win::OutFile::CreateNew(s, f, n, win::Sharing::Read); })},
+      {"append", throws([](S& s, const F& f, const N& n) {
+         win::OutFile::OpenForAppend(s, f, n, win::Sharing::Read).Write("x");
+       })},
       {"write whole", throws([](S& s, const F& f, const N& n) { win::WriteWholeFile(s, f, n, "x"); })},
       {"replace contents", throws([](S& s, const F& f, const N& n) { win::ReplaceFileContents(s, f, n, "x"); })},
       {"prefixed copy",

@@ -27,5 +27,18 @@ TEST(PrefixedCopyTest, ThePrefixAndEveryByteOfTheSourceAcrossPieces) {
   EXPECT_TRUE(test::ReadBytes(folder / "ziel.szs") == "KOPF" + scene);
 }
 
+// A file opened to append to keeps what it held; a missing one is made.
+TEST(AppendTest, WritesGoToTheEndOfTheFileAndAMissingOneIsMade) {
+  test::TempFolder folder("append");
+  win::FileSession session;
+  const win::HeldFolder& held = session.Hold(test::WidePath(folder.Path()));
+  for (const char* line : {"eins\r\n", "zwei\r\n"}) {
+    win::OutFile log = win::OutFile::OpenForAppend(session, held, L"Havenlicht.log", win::Sharing::Read);
+    log.Write(line);
+    log.Close();
+  }
+  EXPECT_EQ(test::ReadBytes(folder / "Havenlicht.log"), "eins\r\nzwei\r\n");
+}
+
 }  // namespace
 }  // namespace havenlicht

@@ -109,7 +109,8 @@ TEST_F(DeepFolderTest, ALinkToTheSamePathOnAnotherDriveIsRefused) {
   }
   std::string bytes(32, '\0');
   {
-    win::FileHandle file(CreateFileW(otherFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    win::FileHandle file(
+        CreateFileW(otherFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     DWORD got = 0;
     ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
     bytes.resize(got);

@@ -85,9 +85,7 @@ TEST_F(FileRefusalTest, EachRefusalWithTheErrorTheRunReports) {
        },
        5, "Dateizugriff verweigert"},
       {"a hard link replaced whole: only its name goes", [](FileRefusalTest& t) { return t.HardLink("textcod.bak"); },
-       [](S& s, const F& f) {
-         win::CopyFileReplacing(s, f, L"text.cod", f, L"textcod.bak", win::kLargestTableFile);
-       },
+       [](S& s, const F& f) { win::CopyFileReplacing(s, f, L"text.cod", f, L"textcod.bak", win::kLargestTableFile); },
        0, ""},
       {"a symbolic link written",
        [](FileRefusalTest& t) { return test::MakeSymbolicLink(t.game / "text.txt", t.outside / "fremd.txt", false); },
@@ -98,8 +96,8 @@ TEST_F(FileRefusalTest, EachRefusalWithTheErrorTheRunReports) {
          holder = HoldWithoutDelete(t.game / "text.cod.havenlicht-neu");
          return holder.Valid();
        },
-       [](S& s, const F& f) { win::ReplaceFileContents(s, f, L"text.cod", "new", {L"text.cod.havenlicht-neu"}); },
-       32, "I/O-Fehler 32"},
+       [](S& s, const F& f) { win::ReplaceFileContents(s, f, L"text.cod", "new", {L"text.cod.havenlicht-neu"}); }, 32,
+       "I/O-Fehler 32"},
       {"a leftover temporary file that is a held hard link",
        [&holder](FileRefusalTest& t) {
          if (!t.HardLink("Havenlicht-Installation.journal.neu")) return false;
@@ -115,15 +113,13 @@ TEST_F(FileRefusalTest, EachRefusalWithTheErrorTheRunReports) {
        [](S& s, const F& f) { win::WriteWholeFile(s, f, L"..\\fremd.txt", "x"); }, 123, "I/O-Fehler 123"},
       {"a table far larger than the game's (2 GiB, never written)",
        [](FileRefusalTest& t) {
-         win::FileHandle table(CreateFileW(WidePath(t.game / "text.cod").c_str(), GENERIC_WRITE, 0, nullptr,
-                                           OPEN_EXISTING, 0, nullptr));
+         win::FileHandle table(
+             CreateFileW(WidePath(t.game / "text.cod").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
          LARGE_INTEGER end;
          end.QuadPart = 2LL << 30;
          return SetFilePointerEx(table.Get(), end, nullptr, FILE_BEGIN) && SetEndOfFile(table.Get());
        },
-       [](S& s, const F& f) {
-         win::CopyFileReplacing(s, f, L"text.cod", f, L"textcod.bak", win::kLargestTableFile);
-       },
+       [](S& s, const F& f) { win::CopyFileReplacing(s, f, L"text.cod", f, L"textcod.bak", win::kLargestTableFile); },
        223, "I/O-Fehler 223"},
   };
   for (const Refusal& refusal : refusals) {
@@ -162,9 +158,10 @@ TEST_F(FileRefusalTest, ANameReachesOnlyAnEntryOfTheHeldFolder) {
   win::FileSession session;
   const win::HeldFolder& scenes = session.Hold(WidePath(game / "Szenes\\"));
   const std::wstring outsideFile = WidePath(outside / "fremd.txt");
-  for (const std::wstring& name : {std::wstring(L".."), std::wstring(L"."), std::wstring(), std::wstring(L"..\\text.cod"),
-                                   std::wstring(L"Unter\\datei.txt"), std::wstring(L"../text.cod"),
-                                   std::wstring(L"text.cod:strom"), outsideFile, L"\\??\\" + outsideFile}) {
+  for (const std::wstring& name :
+       {std::wstring(L".."), std::wstring(L"."), std::wstring(), std::wstring(L"..\\text.cod"),
+        std::wstring(L"Unter\\datei.txt"), std::wstring(L"../text.cod"), std::wstring(L"text.cod:strom"), outsideFile,
+        L"\\??\\" + outsideFile}) {
     SCOPED_TRACE(win::Narrow(name));
     try {
       win::ReadWholeFile(session, scenes, name, win::Sharing::Read, 1000);
@@ -193,8 +190,9 @@ TEST_F(FileRefusalTest, NoNameInAHeldFolderReachesANamedPipe) {
   ConnectNamedPipe(pipe.Get(), &overlapped);
   win::FileSession session;
   const win::HeldFolder& folder = session.Hold(WidePath(game.Path()));
-  for (const std::wstring& name : {pipeName, std::wstring(L"\\??\\pipe\\havenlicht-test"),
-                                   L"..\\..\\..\\..\\..\\pipe\\havenlicht-test-" + std::to_wstring(GetCurrentProcessId())})
+  for (const std::wstring& name :
+       {pipeName, std::wstring(L"\\??\\pipe\\havenlicht-test"),
+        L"..\\..\\..\\..\\..\\pipe\\havenlicht-test-" + std::to_wstring(GetCurrentProcessId())})
     EXPECT_THROW(win::ReadWholeFile(session, folder, name, win::Sharing::Read, 1000), InOutError);
   EXPECT_EQ(WaitForSingleObject(connected.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the pipe saw a client";
   CancelIo(pipe.Get());
