@@ -24,7 +24,7 @@ struct FileId {
 // A folder the program may change, opened once and held while it works:
 // refused when it is a link (a reparse point, or under Wine a Unix link that
 // leads elsewhere than its path says), held without FILE_SHARE_DELETE so
-// that Windows does not let it be renamed or replaced meanwhile, and known
+// that neither Windows nor Wine lets it be renamed or replaced meanwhile, and known
 // by its file ID. Every file the program changes is opened relative to such
 // a handle, under a plain one-segment name (win/FileIo.h), so a name in it
 // can only ever reach an entry of this folder.
