@@ -11,6 +11,7 @@
 #include "base/Error.h"
 #include "base/GameFiles.h"
 #include "base/Log.h"
+#include "base/Paths.h"
 #include "game/GameFileView.h"
 #include "game/GameFolderLookup.h"
 #include "game/SystemVirtualization.h"
@@ -24,6 +25,7 @@
 #include "texttable/core/CampaignRegistration.h"
 #include "texttable/core/TextTableCodec.h"
 #include "win/FileIo.h"
+#include "win/FileSession.h"
 #include "win/LogText.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
@@ -115,7 +117,12 @@ void ReportNamesTheGameHas(const std::string& plainTable, const std::array<std::
 std::int32_t CheckTable(const std::wstring& table, const LoadedPackage& package) {
   std::string plain;
   try {
-    const std::string encoded = win::ReadWholeFile(table, win::Sharing::Read);
+    // Read as the run reads it: through its held folder, no link, no table
+    // larger than the run would read.
+    win::FileSession session;
+    const std::string encoded = win::ReadWholeFile(session, session.Hold(FolderOfPath(table)),
+                                                   table.substr(FolderOfPath(table).size()), win::Sharing::Read,
+                                                   win::kLargestTableFile);
     LogFact("text table read: " + SizedFact(table, encoded.size()));
     if (encoded.size() != kTextTableLength)
       Finding("the text table is not " + std::to_string(kTextTableLength) +

@@ -9,9 +9,9 @@
 #include "base/Log.h"
 #include "game/GameFolderLookup.h"
 #include "game/SystemVirtualization.h"
+#include "install/TableBackup.h"
 #include "ui/IntroWindow.h"
 #include "ui/WindowTexts.h"
-#include "win/FileIo.h"
 #include "win/MessageBox.h"
 #include "win/SamePath.h"
 #include "win/Text.h"
@@ -23,37 +23,6 @@ namespace {
 constexpr char kOutcomeGameFound[] = "FALSE";
 constexpr char kOutcomeGameMissing[] = "TRUE";
 constexpr char kExpectedGameVersion[] = "1, 0, 0, 5";
-
-// Whether both files hold the same bytes, read as every read of the program
-// (no link followed); false when either cannot be read. Only files of the
-// table's size are compared.
-bool HoldSameBytes(const std::wstring& one, const std::wstring& other) {
-  constexpr std::uint64_t kLargestCompared = 1 << 20;
-  const std::uint64_t size = win::FileSizeOrZero(one);
-  if (size == 0 || size > kLargestCompared || win::FileSizeOrZero(other) != size) return false;
-  try {
-    return win::ReadWholeFile(one, win::Sharing::Read) == win::ReadWholeFile(other, win::Sharing::Read);
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
-// Copies the table the game reads to "textcod.bak" where an installation
-// writes: in a protected folder that is the user's VirtualStore, made where
-// missing, as the copy of a virtualized program would land there. A backup
-// that holds the table's bytes already is left as it is (most starts find
-// the table as the last one left it), which spares a flushed copy. Failures
-// are silent.
-void BackUpTextTable(const GameFileView& files, VirtualizationProbe& probe) {
-  try {
-    if (files.writeFolder != files.gameFolder) win::CreateFolders(files.writeFolder);
-  } catch (const std::exception&) {
-    return;
-  }
-  const std::wstring table = files.GameReads(win::Widen(kTextTableName), probe);
-  const std::wstring backup = files.WritePath(win::Widen(kTextTableBackupName));
-  if (!HoldSameBytes(table, backup)) win::CopyFileReplacing(table, backup);
-}
 
 }  // namespace
 
@@ -102,7 +71,7 @@ void Flow::RunGameCheck() {
 }
 
 bool Flow::SettleInterruptedInstallation(const std::wstring& folder) {
-  const RecoveryReport report = RecoverInterruptedInstallation(folder, win::PatientFileAccess());
+  const RecoveryReport report = RecoverInterruptedInstallation(folder, programFolder_, win::PatientFileAccess());
   if (report.outcome != RecoveryReport::Outcome::NoJournal) recovery_ = report;
   LogRecovery(report);
   switch (report.outcome) {
@@ -115,7 +84,7 @@ bool Flow::SettleInterruptedInstallation(const std::wstring& folder) {
       win::ShowMessage(kInstallationFinishedMessage, kCaptionNotice, win::MessageIcon::Information);
       // The package beside the program is gone, as after a completed run,
       // which ends the program too; another package goes on as usual.
-      return !win::SamePath(report.packageFolder, programFolder_);
+      return !report.packageBesideProgram;
     case RecoveryReport::Outcome::Unreadable:
       win::ShowMessage(win::Widen(kUnreadableJournalBefore) + report.journalPath + win::Widen(kUnreadableJournalAfter),
                        win::Widen(kCaptionError), win::MessageIcon::Error);

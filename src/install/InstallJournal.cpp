@@ -6,10 +6,11 @@
 
 #include "base/Error.h"
 #include "base/Log.h"
+#include "base/Paths.h"
 #include "install/core/JournalBounds.h"
 #include "install/core/JournalFacts.h"
 #include "win/FileIo.h"
-#include "win/FileLinks.h"
+#include "win/Folders.h"
 #include "win/FullPath.h"
 #include "win/Text.h"
 
@@ -26,35 +27,72 @@ std::string Utf8Path(const std::wstring& path) {
   return std::move(*utf8);
 }
 
-std::wstring JournalTemporaryPath(const std::wstring& journalPath) {
-  return journalPath + win::Widen(kJournalTemporarySuffix);
+std::wstring JournalName() { return win::Widen(kJournalFileName); }
+std::wstring JournalTemporaryName() { return JournalName() + win::Widen(kJournalTemporarySuffix); }
+
+std::wstring ScenesFolderName() { return win::Widen(kScenesFolderName); }
+
+bool SameText(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
+// The held folder and name of a journal path. The bounds (JournalBounds.h)
+// let only these through: a name in the journal's folder, a name in its
+// scene folder, a name in the package folder. nullopt for a file whose
+// folder is not held: it is not there to act on (a missing scene folder),
+// or it is not to be touched (another program's package).
+struct Place {
+  const win::HeldFolder* folder;
+  std::wstring name;
+};
+std::optional<Place> Locate(const JournalFolders& folders, const std::string& utf8Path, bool packageFile) {
+  const std::optional<std::wstring> path = win::PathFromUtf8(utf8Path);
+  const std::optional<std::wstring> full = path ? win::FullPathName(*path) : std::nullopt;
+  if (!full) return std::nullopt;
+  const std::wstring folder = FolderOfPath(*full);
+  const std::wstring name = full->substr(folder.size());
+  if (packageFile) return folders.package ? std::optional<Place>(Place{folders.package, name}) : std::nullopt;
+  const std::optional<std::wstring> gameFull = win::FullPathName(folders.game.Path());
+  if (!gameFull) return std::nullopt;
+  if (SameText(folder, *gameFull)) return Place{&folders.game, name};
+  if (SameText(folder, *gameFull + ScenesFolderName() + L'\\') && folders.scenes) return Place{folders.scenes, name};
+  return std::nullopt;
 }
 
 // Removes a file when it is there; true when it is gone afterwards.
-bool Remove(const std::wstring& path, bool packageFile) {
-  if (!win::IsFile(path)) return true;
+bool Remove(win::FileSession& session, const win::HeldFolder& folder, const std::wstring& name, bool packageFile) {
+  if (!win::IsFileIn(folder, name)) return true;
   // A read-only package file stays, as at the end of a run; the run's own
   // files are removed whatever their attribute (a copy of a read-only sample
   // is read-only too).
-  const bool removed = packageFile ? win::DeleteFileIfPresent(path) : win::DeleteWorkingFile(path);
-  return removed || !win::IsFile(path);
+  const bool removed =
+      packageFile ? win::DeleteFileIfPresent(session, folder, name) : win::DeleteRunFile(session, folder, name);
+  return removed || !win::IsFileIn(folder, name);
 }
 
 // Each step is done, or found already done; false when the system refused it.
-bool Carry(const RecoveryStep& step) {
-  const std::optional<std::wstring> path = win::PathFromUtf8(step.path);
-  if (!path) return false;
-  if (step.kind == RecoveryStep::Kind::Remove) return Remove(*path, step.packageFile);
-  const std::optional<std::wstring> from = win::PathFromUtf8(step.from);
-  if (!from) return false;
+bool Carry(win::FileSession& session, const JournalFolders& folders, const RecoveryStep& step) {
+  const std::optional<Place> place = Locate(folders, step.path, step.packageFile);
+  // Not held: nothing there is acted on.
+  if (!place) return win::PathFromUtf8(step.path).has_value();
+  if (step.kind == RecoveryStep::Kind::Remove) return Remove(session, *place->folder, place->name, step.packageFile);
+  const std::optional<Place> from = Locate(folders, step.from, false);
+  if (!from || from->folder != place->folder) return false;
   // No backup: it was never made, or it is back in place already.
-  if (!win::IsFile(*from)) return true;
+  if (!win::IsFileIn(*from->folder, from->name)) return true;
   try {
-    win::RenameFile(*from, *path);
+    win::RenameFile(session, *place->folder, from->name, place->name);
     return true;
   } catch (const InOutError&) {
     return false;
   }
+}
+
+bool CarryAll(win::FileSession& session, const JournalFolders& folders, const std::vector<RecoveryStep>& steps) {
+  bool all = true;
+  for (const auto& step : steps) all = Carry(session, folders, step) && all;
+  return all;
 }
 
 // The full form of a UTF-8 path, as the system resolves it.
@@ -76,91 +114,118 @@ bool WithinBounds(const Journal& journal, const std::wstring& folder) {
   return IsJournalWithinBounds(journal, journalFolder, FullPathUtf8);
 }
 
-bool CarryAll(const std::vector<RecoveryStep>& steps) {
-  bool all = true;
-  for (const auto& step : steps) all = Carry(step) && all;
-  return all;
-}
-
 // The journal last: while it is there, the next start finds the work
 // unfinished and does it again.
-bool RemoveJournal(const std::wstring& journalPath) {
-  const bool temporary = Remove(JournalTemporaryPath(journalPath), false);
-  return Remove(journalPath, false) && temporary;
+bool RemoveJournal(win::FileSession& session, const win::HeldFolder& game) {
+  const bool temporary = Remove(session, game, JournalTemporaryName(), false);
+  return Remove(session, game, JournalName(), false) && temporary;
+}
+
+// Whether the folder at `path` is `held` itself, told by its file ID.
+bool IsSameFolder(const std::wstring& path, const win::HeldFolder& held) {
+  const std::optional<win::FolderIdentity> identity = win::IdentifyFolder(path);
+  return identity && identity->volume == held.Id().volume &&
+         ((static_cast<std::uint64_t>(identity->indexHigh) << 32) | identity->indexLow) == held.Id().index;
 }
 
 }  // namespace
 
-std::wstring JournalPathIn(const std::wstring& gameFolder) { return gameFolder + win::Widen(kJournalFileName); }
+std::wstring JournalPathIn(const std::wstring& gameFolder) { return gameFolder + JournalName(); }
 
-std::wstring BackupPathFor(const std::wstring& path) { return path + win::Widen(kBackupSuffix); }
+std::wstring BackupNameFor(const std::wstring& name) { return name + win::Widen(kBackupSuffix); }
 
-InstallJournal::InstallJournal(std::wstring gameFolder, const std::wstring& packageFolder)
-    : gameFolder_(std::move(gameFolder)) {
-  Utf8Path(gameFolder_);
-  journal_.packageFolder = Utf8Path(packageFolder);
+InstallJournal::InstallJournal(win::FileSession& session, const JournalFolders& folders)
+    : session_(session), folders_(folders) {
+  Utf8Path(folders.game.Path());
+  if (folders.package) journal_.packageFolder = Utf8Path(folders.package->Path());
 }
 
-std::wstring InstallJournal::Expect(JournalRole role, const std::wstring& path) {
-  const std::wstring backup = win::IsFile(path) ? BackupPathFor(path) : std::wstring();
-  journal_.entries.push_back({role, Utf8Path(path), Utf8Path(backup)});
+std::wstring InstallJournal::Expect(JournalRole role, const win::HeldFolder& folder, const std::wstring& name) {
+  const std::wstring backup = win::IsFileIn(folder, name) ? BackupNameFor(name) : std::wstring();
+  journal_.entries.push_back(
+      {role, Utf8Path(folder.Path() + name), backup.empty() ? std::string() : Utf8Path(folder.Path() + backup)});
   return backup;
 }
 
-void InstallJournal::ExpectTemporary(const std::wstring& path) {
-  journal_.entries.push_back({JournalRole::Working, Utf8Path(path), {}});
+void InstallJournal::ExpectInMissingScenes(const std::wstring& name) {
+  journal_.entries.push_back(
+      {JournalRole::Installed, Utf8Path(folders_.game.Path() + ScenesFolderName() + L'\\' + name), {}});
 }
 
-void InstallJournal::ExpectPackageFile(const std::wstring& path) {
-  journal_.entries.push_back({JournalRole::Package, Utf8Path(path), {}});
+void InstallJournal::ExpectTemporary(const std::wstring& name) {
+  journal_.entries.push_back({JournalRole::Working, Utf8Path(folders_.game.Path() + name), {}});
+}
+
+void InstallJournal::ExpectPackageFile(const std::wstring& name) {
+  journal_.entries.push_back({JournalRole::Package, Utf8Path(folders_.package->Path() + name), {}});
 }
 
 void InstallJournal::Write(JournalStage stage) {
   journal_.stage = stage;
   // A journal that the next start would refuse to carry out is never
   // written: the run stops before it changes anything.
-  if (!WithinBounds(journal_, gameFolder_)) throw InOutError(ERROR_INVALID_NAME);
+  if (!WithinBounds(journal_, folders_.game.Path())) throw InOutError(ERROR_INVALID_NAME);
   const std::string bytes = EncodeJournal(journal_);
   if (bytes.size() > kLargestJournalSize) throw InOutError(ERROR_FILENAME_EXCED_RANGE);
-  const std::wstring target = JournalPathIn(gameFolder_);
   // A rename with write-through after the flush: the journal on disk is the
   // previous whole one until the new one is whole.
-  win::ReplaceFileContents(target, bytes, {JournalTemporaryPath(target), true});
+  win::ReplaceFileContents(session_, folders_.game, JournalName(), bytes, {JournalTemporaryName(), true});
 }
 
 bool InstallJournal::Undo() noexcept {
-  Journal undo = journal_;
-  undo.stage = JournalStage::Changing;
-  if (!CarryAll(PlanRecovery(undo))) return false;
-  return RemoveJournal(JournalPathIn(gameFolder_));
+  try {
+    Journal undo = journal_;
+    undo.stage = JournalStage::Changing;
+    if (!CarryAll(session_, folders_, PlanRecovery(undo))) return false;
+    return RemoveJournal(session_, folders_.game);
+  } catch (...) {
+    return false;
+  }
 }
 
 void InstallJournal::Finish() noexcept {
-  Journal finish = journal_;
-  finish.stage = JournalStage::InPlace;
-  CarryAll(PlanRecovery(finish));
-  RemoveJournal(JournalPathIn(gameFolder_));
+  try {
+    Journal finish = journal_;
+    finish.stage = JournalStage::InPlace;
+    CarryAll(session_, folders_, PlanRecovery(finish));
+    RemoveJournal(session_, folders_.game);
+  } catch (...) {
+  }
 }
 
-RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder, const win::RetryPolicy& retry) noexcept {
-  const win::RetryScope patience(retry);
-  const win::FolderPathMemo folderPlaces;
+RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder, const std::wstring& programFolder,
+                                              const win::RetryPolicy& retry) noexcept {
   RecoveryReport report;
   report.journalPath = JournalPathIn(gameFolder);
   try {
-    if (!win::IsFile(report.journalPath)) {
+    win::FileSession session(retry);
+    const bool journalThere = win::IsFile(report.journalPath);
+    if (!journalThere && !win::IsFile(report.journalPath + win::Widen(kJournalTemporarySuffix))) return report;
+    // The folders the steps act in, held while they run; a link there (or on
+    // the way to them) leaves the journal as it is, like a damaged one.
+    const win::HeldFolder* game = nullptr;
+    const win::HeldFolder* scenes = nullptr;
+    try {
+      game = session.HoldIfPresent(gameFolder);
+      if (game) scenes = session.HoldInIfPresent(*game, ScenesFolderName());
+    } catch (const InOutError&) {
+      if (journalThere) report.outcome = RecoveryReport::Outcome::Unreadable;
+      return report;
+    }
+    if (!game) return report;
+    if (!journalThere) {
       // A first journal that was cut off before it was moved into place:
       // the run had not changed anything yet.
-      Remove(JournalTemporaryPath(report.journalPath), false);
+      Remove(session, *game, JournalTemporaryName(), false);
       return report;
     }
     // A file larger than any journal is not read into memory at all.
-    const std::uint64_t size = win::FileSizeOrZero(report.journalPath);
+    const std::uint64_t size = win::FileSizeIn(*game, JournalName()).value_or(0);
     const DecodedJournal decoded =
         size > kLargestJournalSize
             ? DecodedJournal{}
-            : DecodeJournal(
-                  win::ReadFileRange(report.journalPath, 0, static_cast<std::size_t>(size) + 1, win::Sharing::Read));
+            : DecodeJournal(win::ReadFileRange(session, *game, JournalName(), 0, static_cast<std::size_t>(size) + 1,
+                                               win::Sharing::Read));
     const std::optional<std::wstring> packageFolder =
         decoded.reading == JournalReading::Read ? win::PathFromUtf8(decoded.journal.packageFolder) : std::nullopt;
     // A journal that names anything but the files of a run is damaged:
@@ -169,27 +234,29 @@ RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder, co
       report.outcome = RecoveryReport::Outcome::Unreadable;
       return report;
     }
-    // The folders the steps act in, held while they run; a link there (or on
-    // the way to them) leaves the journal as it is, like a damaged one.
-    win::HeldFolder held, scenes;
+    // The package's files are acted on only where they lie beside this
+    // program: a journal names its package folder as any text, and another
+    // folder's files are not this program's to remove.
+    const win::HeldFolder* package = nullptr;
     try {
-      held = win::HeldFolder::HoldIfPresent(gameFolder);
-      scenes = win::HeldFolder::HoldIfPresent(gameFolder + win::Widen(kScenesFolderName) + L"\\");
+      const win::HeldFolder* program = programFolder.empty() ? nullptr : session.HoldIfPresent(programFolder);
+      if (program && IsSameFolder(*packageFolder, *program)) package = program;
     } catch (const InOutError&) {
-      report.outcome = RecoveryReport::Outcome::Unreadable;
-      return report;
     }
     report.packageFolder = *packageFolder;
+    report.packageBesideProgram = package != nullptr;
     for (const std::string& fact : DescribeJournal(decoded.journal)) LogFact(fact);
-    const bool allDone = CarryAll(PlanRecovery(decoded.journal));
+    if (!package) LogFact("the journal's package folder is not this program's folder: its files are left alone");
+    const JournalFolders folders{*game, scenes, package};
+    const bool allDone = CarryAll(session, folders, PlanRecovery(decoded.journal));
     if (decoded.journal.stage == JournalStage::InPlace) {
       // As at the end of a run: a package file that cannot be deleted stays.
-      RemoveJournal(report.journalPath);
+      RemoveJournal(session, *game);
       report.outcome = RecoveryReport::Outcome::Finished;
       return report;
     }
     report.outcome =
-        allDone && RemoveJournal(report.journalPath) ? RecoveryReport::Outcome::Undone : RecoveryReport::Outcome::Stuck;
+        allDone && RemoveJournal(session, *game) ? RecoveryReport::Outcome::Undone : RecoveryReport::Outcome::Stuck;
   } catch (...) {
     report.outcome = RecoveryReport::Outcome::Unreadable;
   }

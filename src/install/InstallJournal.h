@@ -4,6 +4,7 @@
 #include "base/GameFiles.h"
 #include "install/core/JournalFormat.h"
 #include "win/FileRetry.h"
+#include "win/FileSession.h"
 
 namespace havenlicht {
 
@@ -14,8 +15,18 @@ namespace havenlicht {
 
 std::wstring JournalPathIn(const std::wstring& gameFolder);
 
-// Where a file's earlier content is kept while a run lasts, beside it.
-std::wstring BackupPathFor(const std::wstring& path);
+// The name under which a file's earlier content is kept while a run lasts,
+// beside it.
+std::wstring BackupNameFor(const std::wstring& name);
+
+// The folders a run or a recovery acts in, held by its file session: the
+// folder that holds the journal, its scene folder (nullptr where there is
+// none) and the package (nullptr where the package is not to be touched).
+struct JournalFolders {
+  const win::HeldFolder& game;
+  const win::HeldFolder* scenes = nullptr;
+  const win::HeldFolder* package = nullptr;
+};
 
 // The journal of one run: the run names every file it will create or replace
 // before it changes anything, then writes the journal to disk.
@@ -24,22 +35,25 @@ class InstallJournal {
   // Throws InOutError (ERROR_NO_UNICODE_TRANSLATION) for a folder whose
   // name is no well-formed UTF-16, which the journal could not hold; so
   // does each Expect call for such a file.
-  InstallJournal(std::wstring gameFolder, const std::wstring& packageFolder);
+  InstallJournal(win::FileSession& session, const JournalFolders& folders);
 
-  // Names a file the run will write. When it exists now, its content is to
-  // be kept under the returned backup path until the run completes (the run
-  // makes that backup); else the result is empty.
-  std::wstring Expect(JournalRole role, const std::wstring& path);
-  // Names a file the run creates itself whether or not one is there (a
-  // temporary file): an undo removes it.
-  void ExpectTemporary(const std::wstring& path);
+  // Names the file `name` in `folder` (the game or its scene folder) that the
+  // run will write. When it exists now, its content is to be kept under the
+  // returned backup name until the run completes (the run makes that
+  // backup); else the result is empty.
+  std::wstring Expect(JournalRole role, const win::HeldFolder& folder, const std::wstring& name);
+  // The same for a scene in a scene folder that is not there: never a backup.
+  void ExpectInMissingScenes(const std::wstring& name);
+  // Names a file in the game folder that the run creates itself whether or
+  // not one is there (a temporary file): an undo removes it.
+  void ExpectTemporary(const std::wstring& name);
   // A file of the package, removed when everything is in place.
-  void ExpectPackageFile(const std::wstring& path);
+  void ExpectPackageFile(const std::wstring& name);
 
-  // Puts the journal on disk at this stage: written to a temporary file,
-  // flushed, then moved over the journal with write-through, so that the
-  // journal on disk is always either the previous whole one or this one.
-  // Throws InOutError.
+  // Puts the journal on disk at this stage: written to a new temporary file,
+  // flushed, then renamed over the journal with the rename on the disk, so
+  // that the journal on disk is always either the previous whole one or
+  // this one. Throws InOutError.
   void Write(JournalStage stage);
 
   // Puts the game back as before the run and removes the journal; never
@@ -51,7 +65,8 @@ class InstallJournal {
   void Finish() noexcept;
 
  private:
-  std::wstring gameFolder_;
+  win::FileSession& session_;
+  JournalFolders folders_;
   Journal journal_;
 };
 
@@ -67,13 +82,20 @@ struct RecoveryReport {
   Outcome outcome = Outcome::NoJournal;
   std::wstring journalPath;
   std::wstring packageFolder;  // the interrupted run's package (Undone, Finished)
+  // Whether that package is the one beside the running program (the same
+  // folder by its file ID): only then are its files removed by a finish.
+  bool packageBesideProgram = false;
 };
 
 // Looks for the journal of an interrupted run in the game folder and undoes
 // or finishes that run. Every step can be repeated, so a recovery that is cut
-// off itself is completed by the next one. Every file operation follows
-// `retry` (the default is a single try). Never throws.
-RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder,
+// off itself is completed by the next one. The package's files are removed
+// only when the journal's package folder is `programFolder`, the folder of
+// the running program (the same folder by its file ID); another package is
+// left complete, and the game side is finished or undone all the same.
+// Every file operation follows `retry` (the default is a single try).
+// Never throws.
+RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder, const std::wstring& programFolder,
                                               const win::RetryPolicy& retry = {}) noexcept;
 
 }  // namespace havenlicht

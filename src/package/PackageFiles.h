@@ -2,6 +2,7 @@
 #include <string>
 
 #include "package/core/PackageDescription.h"
+#include "win/FileSession.h"
 
 namespace havenlicht {
 
@@ -9,6 +10,8 @@ namespace havenlicht {
 // the system's code page. Never fails: a file that cannot be read gives the
 // defaults, and so does one larger than kMaxDescriptionFileSize, which is
 // marked fileTooLarge; no more than that many bytes are ever read.
+PackageDescription ReadPackageDescription(win::FileSession& session, const win::HeldFolder& packageFolder);
+// The same for the file at `path`, its folder held for the call.
 PackageDescription ReadPackageDescription(const std::wstring& path);
 
 // folder + campaignName + the digit n + ".szs"; the name, Windows-1252 text,

@@ -1,5 +1,6 @@
 #include "package/PackageLoading.h"
 
+#include "base/Error.h"
 #include "package/PackageFiles.h"
 #include "package/core/SceneLayout.h"
 #include "texttable/core/CampaignRegistration.h"
@@ -14,22 +15,29 @@ LoadedPackage LoadPackage(const std::wstring& gameFolder, const std::wstring& pa
   if (gameFolder.empty()) return package;
 
   package.packageFolder = packageFolder;
-  const std::wstring sample = packageFolder + win::Widen(kSampleSceneName);
-  if (!win::IsFile(packageFolder + win::Widen(kDescriptionFileName)) || !win::IsFile(sample)) {
+  // The package's files are read relative to its folder, held while they are.
+  win::FileSession session;
+  const win::HeldFolder* folder = nullptr;
+  try {
+    folder = session.HoldIfPresent(packageFolder);
+  } catch (const InOutError&) {
+  }
+  if (!folder || !win::IsFileIn(*folder, win::Widen(kDescriptionFileName)) ||
+      !win::IsFileIn(*folder, win::Widen(kSampleSceneName))) {
     package.state = PackageState::PackageMissing;
     return package;
   }
   package.scenesFolder = gameFolder + win::Widen(kScenesFolderName) + L'\\';
-  package.description = ReadPackageDescription(packageFolder + win::Widen(kDescriptionFileName));
+  package.description = ReadPackageDescription(session, *folder);
   const PackageDescription& description = package.description;
   package.campaignNameSafe = IsSafeCampaignName(description.campaignName);
 
   bool damaged = description.fileTooLarge || !package.campaignNameSafe || description.nameOutsideCodePage ||
-                 win::FileSizeOrZero(sample) < kCampaignHeaderSize;
+                 win::FileSizeIn(*folder, win::Widen(kSampleSceneName)).value_or(0) < kCampaignHeaderSize;
   package.rowsShown = SceneRows(description.sceneCount);
   for (int i = 0; i < package.rowsShown; ++i) {
     // A name that could escape the package folder names no file to look at.
-    if (package.campaignNameSafe && !win::IsFile(ScenePath(packageFolder, description.campaignName, i))) damaged = true;
+    if (package.campaignNameSafe && !win::IsFileIn(*folder, ScenePath({}, description.campaignName, i))) damaged = true;
     // A scene name with a marker of the game's table would be taken for that
     // marker by every later registration, this one's too.
     if (HoldsTableMarker(description.sceneNames[i])) damaged = true;
@@ -49,8 +57,7 @@ LoadedPackage LoadPackage(const std::wstring& gameFolder, const std::wstring& pa
 }
 
 bool CampaignAlreadyInstalled(const LoadedPackage& package, const GameFileLookup& gameReads) {
-  const bool filesFound =
-      package.state == PackageState::Ready || package.state == PackageState::PackageDamaged;
+  const bool filesFound = package.state == PackageState::Ready || package.state == PackageState::PackageDamaged;
   if (!filesFound || !package.campaignNameSafe) return false;
   if (!gameReads) return win::IsFile(ScenePath(package.scenesFolder, package.description.campaignName, 0));
   return win::IsFile(gameReads(ScenePath(win::Widen(kScenesFolderName) + L'\\', package.description.campaignName, 0)));

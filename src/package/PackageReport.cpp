@@ -12,6 +12,7 @@
 #include "package/core/SceneLayout.h"
 #include "texttable/core/CampaignRegistration.h"
 #include "win/FileIo.h"
+#include "win/FileSession.h"
 #include "win/LogText.h"
 #include "win/Text.h"
 
@@ -67,7 +68,9 @@ void LogPackageFacts(const LoadedPackage& package) {
   }
   std::string bytes;
   try {
-    bytes = win::ReadFileRange(description, 0, kMaxDescriptionFileSize, win::Sharing::ReadWrite);
+    win::FileSession session;
+    bytes = win::ReadFileRange(session, session.Hold(package.packageFolder), win::Widen(kDescriptionFileName), 0,
+                               kMaxDescriptionFileSize, win::Sharing::ReadWrite);
   } catch (const std::exception& error) {
     LogFact("description not read again for the log: " + win::DescribeFailure(error));
   }

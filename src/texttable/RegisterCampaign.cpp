@@ -11,13 +11,17 @@ namespace havenlicht {
 
 namespace {
 
-std::string LoadWorkingFile(const std::wstring& path) {
-  return win::InFile::Open(path, win::Sharing::Read, {ErrorKind::FileNotOpened, ErrorKind::StreamRead}).ReadRest();
+// The working file is the run's own decode of the table: never larger than
+// a table the run reads.
+std::string LoadWorkingFile(win::FileSession& session, const win::HeldFolder& folder, const std::wstring& name) {
+  return win::InFile::Open(session, folder, name, win::Sharing::Read, {ErrorKind::FileNotOpened, ErrorKind::StreamRead})
+      .ReadAll(win::kLargestTableFile);
 }
 
-void SaveWorkingFile(const std::wstring& path, const std::string& text) {
-  win::OutFile file =
-      win::OutFile::Create(path, win::Sharing::Read, false, {ErrorKind::FileNotCreated, ErrorKind::StreamWrite});
+void SaveWorkingFile(win::FileSession& session, const win::HeldFolder& folder, const std::wstring& name,
+                     const std::string& text) {
+  win::OutFile file = win::OutFile::Create(session, folder, name, win::Sharing::Read, false,
+                                           {ErrorKind::FileNotCreated, ErrorKind::StreamWrite});
   file.Write(text);
   file.Close();
 }
@@ -30,11 +34,17 @@ char UserDecimalSeparator() {
   return win::NarrowExactly(std::wstring(1, separator[0])).value_or(".")[0];
 }
 
-std::int32_t RegisterCampaign(const std::wstring& gameFolder, const std::array<std::string, kMaxScenes>& sceneNames) {
-  const Registration registration = RegisterCampaignInText(LoadWorkingFile(gameFolder + win::Widen(kWorkingTableName)),
-                                                           sceneNames, UserDecimalSeparator());
-  SaveWorkingFile(gameFolder + win::Widen(kWorkingTableSavedName), registration.text);
+std::int32_t RegisterCampaign(win::FileSession& session, const win::HeldFolder& gameFolder,
+                              const std::array<std::string, kMaxScenes>& sceneNames) {
+  const Registration registration = RegisterCampaignInText(
+      LoadWorkingFile(session, gameFolder, win::Widen(kWorkingTableName)), sceneNames, UserDecimalSeparator());
+  SaveWorkingFile(session, gameFolder, win::Widen(kWorkingTableSavedName), registration.text);
   return registration.campaignIndex;
+}
+
+std::int32_t RegisterCampaign(const std::wstring& gameFolder, const std::array<std::string, kMaxScenes>& sceneNames) {
+  win::FileSession session;
+  return RegisterCampaign(session, session.Hold(gameFolder), sceneNames);
 }
 
 }  // namespace havenlicht

@@ -1,11 +1,11 @@
 #include "win/FileIo.h"
 
 #include <windows.h>
+#include <winternl.h>
 
 #include <algorithm>
 
 #include "base/Error.h"
-#include "base/Paths.h"
 #include "win/FileEvents.h"
 #include "win/FileLinks.h"
 #include "win/FileRetry.h"
@@ -20,18 +20,20 @@ constexpr std::size_t kLargestPiece = 1u << 20;
 // a folder path still leaves room for an 8.3 name (CreateDirectory's limit).
 // https://learn.microsoft.com/windows/win32/fileio/maximum-file-path-limitation
 constexpr std::size_t kLongPath = 248;
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// FILE_WRITE_THROUGH as NtCreateFile takes it: a rename through such a
+// handle is on the disk when it returns, as MOVEFILE_WRITE_THROUGH makes it.
+constexpr ULONG kWriteThrough = 0x00000002;
+
+// What a file written here is opened with. The attributes are read by the
+// checks on every handle; DELETE lets a file made new be renamed or removed
+// through its own handle.
+constexpr ACCESS_MASK kWriteAccess = FILE_GENERIC_WRITE | FILE_READ_ATTRIBUTES;
+constexpr ACCESS_MASK kNewFileAccess = kWriteAccess | DELETE;
 
 [[noreturn]] void ThrowLastError() { throw InOutError(GetLastError()); }
 
-// Clears the read-only attribute of an open file (opened with FILE_WRITE_ATTRIBUTES).
-void ClearReadOnly(HANDLE file) {
-  FILE_BASIC_INFO basic{};
-  if (!GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof(basic))) return;
-  if (!(basic.FileAttributes & FILE_ATTRIBUTE_READONLY)) return;
-  basic.FileAttributes &= ~FILE_ATTRIBUTE_READONLY;
-  if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-  SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof(basic));
-}
+std::wstring PathOf(const HeldFolder& folder, const std::wstring& name) { return folder.Path() + name; }
 
 // A failure as the caller named its kind; the system's code goes with InOut.
 [[noreturn]] void Fail(ErrorKind kind, const std::wstring& path, DWORD code) {
@@ -51,157 +53,225 @@ DWORD ShareMode(Sharing sharing) {
   return sharing == Sharing::None ? 0 : sharing == Sharing::Read ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
 }
 
-DWORD Attributes(const std::wstring& path) { return GetFileAttributesW(SystemPath(path).c_str()); }
-
-bool HasAttribute(DWORD attributes, DWORD wanted) {
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & wanted) != 0;
+bool IsReadOnly(HANDLE file) {
+  const std::optional<HandleFacts> facts = FactsOf(file);
+  return facts && (facts->attributes & FILE_ATTRIBUTE_READONLY);
 }
 
-bool Seek(HANDLE file, std::uint64_t offset) {
-  LARGE_INTEGER position;
-  position.QuadPart = static_cast<LONGLONG>(offset);
-  return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) != FALSE;
+// Opens `name` in the folder, tried again while another program holds it.
+// Invalid, with the system's code as the last error, when it failed.
+FileHandle OpenPatiently(const FileSession& session, const HeldFolder& folder, const std::wstring& name,
+                         const RelativeOpen& how) {
+  FileHandle file;
+  if (!TryWhileInUse(
+          session,
+          [&] {
+            file = OpenRelative(folder.Handle(), name, how);
+            return file.Valid();
+          },
+          &folder, name))
+    return {};
+  return file;
+}
+
+// Clears the read-only attribute of an open file (opened with FILE_WRITE_ATTRIBUTES).
+void ClearReadOnly(HANDLE file) {
+  FILE_BASIC_INFO basic{};
+  if (!GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof(basic))) return;
+  if (!(basic.FileAttributes & FILE_ATTRIBUTE_READONLY)) return;
+  basic.FileAttributes &= ~FILE_ATTRIBUTE_READONLY;
+  if (basic.FileAttributes == 0) basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+  SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof(basic));
+}
+
+// Marks the open file (opened with DELETE) for deletion; the name goes when
+// the handle is closed.
+bool MarkForDeletion(HANDLE file) {
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
+}
+
+// Deletes `name` through a handle of its own, never a link's target;
+// `clearReadOnly` clears the attribute first where the file has a single
+// link. True when the file is gone, also when it was never there.
+bool DeleteThroughHandle(const FileSession& session, const HeldFolder& folder, const std::wstring& name,
+                         bool clearReadOnly) {
+  // The whole open and marking is one attempt: another program that holds
+  // the file may refuse either.
+  bool absent = false;
+  return TryWhileInUse(
+             session,
+             [&] {
+               const ACCESS_MASK access = DELETE | FILE_READ_ATTRIBUTES | (clearReadOnly ? FILE_WRITE_ATTRIBUTES : 0);
+               FileHandle file = OpenRelative(folder.Handle(), name, {access, kShareAll, FILE_OPEN});
+               if (!file.Valid()) {
+                 const DWORD error = GetLastError();
+                 absent = error == ERROR_FILE_NOT_FOUND;
+                 return absent;
+               }
+               if (!IsEntryOf(file.Get(), folder, name, Links::AnyCount)) {
+                 file.Close();
+                 SetLastError(kLinkRefusedCode);
+                 return false;
+               }
+               if (clearReadOnly && IsEntryOf(file.Get(), folder, name, Links::Single)) ClearReadOnly(file.Get());
+               const bool marked = MarkForDeletion(file.Get());
+               // Set after the handle is closed, which may change the last error.
+               const DWORD error = marked ? ERROR_SUCCESS : GetLastError();
+               file.Close();
+               SetLastError(error);
+               return marked;
+             },
+             &folder, name) ||
+         absent;
+}
+
+// Renames the open file over `toName`, tried again while the target is held,
+// then makes the rename durable through the handle.
+void RenameOpenFile(const FileSession& session, HANDLE file, const HeldFolder& folder, const std::wstring& fromName,
+                    const std::wstring& toName) {
+  if (!TryWhileInUse(
+          session,
+          [&] {
+            const DWORD error = RenameRelative(file, folder.Handle(), toName, true);
+            SetLastError(error);
+            return error == ERROR_SUCCESS;
+          },
+          &folder, toName, fromName)) {
+    const DWORD error = GetLastError();
+    throw InOutError(error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED);
+  }
 }
 
 // Reports a target that cannot be replaced before anything is written: a
 // read-only file or a folder (code 5), a file another program holds open
-// (code 32). A missing target is fine: it is created.
-// https://learn.microsoft.com/windows/win32/fileio/creating-and-opening-files
-void CheckReplaceable(const std::wstring& path) {
-  if (HasAttribute(Attributes(path), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY))
-    throw InOutError(ERROR_ACCESS_DENIED);
-  FileHandle file;
-  if (TryWhileInUse(
-          [&] {
-            file = FileHandle(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | kNoFollowFlags, nullptr));
-            return file.Valid();
-          },
-          path))
-    return RefuseLink(file.Get(), path);
-  const DWORD error = GetLastError();
-  if (error != ERROR_FILE_NOT_FOUND) throw InOutError(error);
-}
-
-// OpenOwnFile, tried again while another program holds the file.
-FileHandle OpenOwnFilePatiently(const std::wstring& path, DWORD access, DWORD share, DWORD flags = 0) {
-  FileHandle file;
-  const bool opened = TryWhileInUse(
-      [&] {
-        try {
-          file = OpenOwnFile(SystemPath(path), path, access, share, flags);
-          return true;
-        } catch (const InOutError& e) {
-          SetLastError(e.Code());
-          return false;
-        }
-      },
-      path);
-  if (!opened) ThrowLastError();
-  return file;
-}
-
-// Deletes the file through a handle of its own (never a link's target; see
-// FileLinks.h), clearing a read-only attribute first when asked to.
-bool DeleteThroughHandle(const std::wstring& path, bool clearReadOnly) {
-  // The whole open and marking is one attempt: another program that holds
-  // the file may refuse either.
-  return TryWhileInUse(
-      [&] {
-        bool deleted = false;
-        DWORD error = ERROR_SUCCESS;
-        try {
-          const FileHandle file =
-              OpenOwnFile(SystemPath(path), path, DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
-          if (clearReadOnly) ClearReadOnly(file.Get());
-          FILE_DISPOSITION_INFO disposition{TRUE};
-          deleted =
-              SetFileInformationByHandle(file.Get(), FileDispositionInfo, &disposition, sizeof(disposition)) != FALSE;
-          if (!deleted) error = GetLastError();
-        } catch (const InOutError& e) {
-          error = e.Code();
-        }
-        // Set after the handle is closed, which may change the last error.
-        if (!deleted) SetLastError(error);
-        return deleted;
-      },
-      path);
-}
-
-// Deletes a file the program made itself, clearing a read-only attribute
-// first (a copy takes over its source's attribute; another program may set it).
-bool DeleteOwnFile(const std::wstring& path) { return DeleteThroughHandle(path, true); }
-
-// CREATE_NEW never follows a link, not even a dangling one; the handle is
-// checked all the same. Invalid with the system's error when it failed.
-FileHandle CreateNewFile(const std::wstring& path, Sharing sharing, bool hidden) {
-  FileHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, ShareMode(sharing), nullptr, CREATE_NEW,
-                              (hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL) | kNoFollowFlags, nullptr));
-  if (file.Valid() && !IsOwnFile(file.Get(), path)) {
-    file.Close();
-    SetLastError(kLinkRefusedCode);
+// (code 32), a link that is not the folder's own entry. A missing target is
+// fine: it is created. Its name alone is replaced, so a file with other
+// links elsewhere keeps them.
+void CheckReplaceable(const FileSession& session, const HeldFolder& folder, const std::wstring& name) {
+  const FileHandle file = OpenPatiently(session, folder, name, {kWriteAccess, FILE_SHARE_READ, FILE_OPEN});
+  if (!file.Valid()) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return;
+    // A folder under the name: nothing that may be written over.
+    throw InOutError(
+        error == ERROR_DIRECTORY || error == 336 /* ERROR_DIRECTORY_NOT_SUPPORTED */ ? DWORD{ERROR_ACCESS_DENIED}
+                                                                                     : error);
   }
-  return file;
+  if (IsReadOnly(file.Get())) throw InOutError(ERROR_ACCESS_DENIED);
+  RefuseLink(file.Get(), folder, name, Links::AnyCount);
 }
 
-// Every byte from the source's position on into the target, through a
-// buffer of the size CopyFile itself uses.
-void CopyBetween(HANDLE source, HANDLE target) {
-  std::string buffer(64 * 1024, '\0');
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(source, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)) ThrowLastError();
-    if (got == 0) return;
-    for (DWORD done = 0; done < got;) {
-      DWORD written = 0;
-      if (!WriteFile(target, buffer.data() + done, got - done, &written, nullptr)) ThrowLastError();
-      if (written == 0) throw InOutError(kDiskFullCode);
-      done += written;
+}  // namespace
+
+// Creates files that must not exist yet, for the layer itself: without an
+// announcement of their own where the caller announced the operation.
+class NewFile {
+ public:
+  // Invalid, with the system's error as the last error, when it failed.
+  static OutFile Create(FileSession& session, const HeldFolder& folder, const std::wstring& name, Sharing sharing,
+                        bool hidden) {
+    FileHandle file = OpenRelative(folder.Handle(), name,
+                                   {kNewFileAccess, ShareMode(sharing), FILE_CREATE, 0,
+                                    static_cast<DWORD>(hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL)});
+    // FILE_CREATE never follows a link, not even a dangling one; the handle
+    // is checked all the same.
+    if (file.Valid() && !IsEntryOf(file.Get(), folder, name, Links::Single)) {
+      file.Close();
+      SetLastError(kLinkRefusedCode);
     }
+    if (file.Valid()) session.NoteWritten(folder, name);
+    return OutFile(session, std::move(file), ErrorKind::InOut);
   }
-}
+};
 
-// A temporary file beside `beside`: under the `given` name (made when it is
-// first written), or else a new, empty file whose name no other file has.
-// Removed again unless it was moved over the target.
+namespace {
+
+// A file made new beside a target, under a fixed name or a free one of the
+// layer's choosing, and kept open from its creation to its rename over the
+// target: nothing can take its place meanwhile. Removed through its own
+// handle unless it was renamed.
 class TemporaryFile {
  public:
-  TemporaryFile(const std::wstring& beside, const std::wstring& given) {
-    if (given.empty()) {
-      CreateFreeName(beside);
-    } else {
-      path_ = given;
+  // A leftover under the fixed name is removed first; one that cannot be
+  // removed fails here, before anything was written.
+  TemporaryFile(FileSession& session, const HeldFolder& folder, const std::wstring& fixedName, bool hidden)
+      : session_(session), folder_(folder) {
+    if (!fixedName.empty()) {
+      if (!DeleteThroughHandle(session, folder, fixedName, true)) ThrowLastError();
+      NoteFileOperation(FileOperation::Write, PathOf(folder, fixedName));
+      if (!Make(fixedName, hidden)) ThrowLastError();
+      return;
     }
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    if (!moved_) DeleteOwnFile(path_);
-  }
-  const std::wstring& Path() const { return path_; }
-  void MarkMoved() { moved_ = true; }
-
- private:
-  void CreateFreeName(const std::wstring& beside) {
     // GetTempFileName refuses folders longer than MAX_PATH - 14: the name is
     // chosen here, tried until one is free.
     static unsigned counter = GetTickCount();
     for (int attempt = 0; attempt < 100; ++attempt) {
       wchar_t name[32];
       swprintf(name, 32, L"hl%04X.tmp", ++counter & 0xFFFF);
-      path_ = FolderOfPath(beside) + name;
-      FileHandle created(CreateFileW(SystemPath(path_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL | kNoFollowFlags, nullptr));
-      if (created.Valid()) return;
+      if (Make(name, hidden)) return;
       if (GetLastError() != ERROR_FILE_EXISTS) ThrowLastError();
     }
     throw InOutError(ERROR_FILE_EXISTS);
   }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (!file_) return;
+    if (!renamed_) MarkForDeletion(file_->Handle());
+    file_->Abandon();
+  }
 
-  std::wstring path_;
-  bool moved_ = false;
+  OutFile& File() { return *file_; }
+
+  // Flushed, renamed over `target` and flushed again, so that both its bytes
+  // and its new name are on the disk; then closed. Not `durable`: no flush.
+  void ReplaceTarget(const std::wstring& target, bool durable) {
+    if (durable) file_->Flush();
+    NoteFileOperation(FileOperation::MoveTo, PathOf(folder_, target));
+    RenameOpenFile(session_, file_->Handle(), folder_, name_, target);
+    renamed_ = true;
+    session_.NoteWritten(folder_, target);
+    if (durable) file_->Flush();
+    file_->Close();
+  }
+
+ private:
+  // False, with the system's error as the last error, when it failed.
+  bool Make(const std::wstring& name, bool hidden) {
+    OutFile made = NewFile::Create(session_, folder_, name, Sharing::Read, hidden);
+    if (made.Handle() == INVALID_HANDLE_VALUE) return false;
+    name_ = name;
+    file_.emplace(std::move(made));
+    return true;
+  }
+
+  FileSession& session_;
+  const HeldFolder& folder_;
+  std::wstring name_;
+  std::optional<OutFile> file_;
+  bool renamed_ = false;
 };
+
+// Every byte of the source after `prefix` into the target: the one copy
+// loop of the layer. Large pieces, the prefix at the head of the first: a
+// few calls, each writing whole pages of the file but the last. The buffer
+// is made once; the program copies on one thread.
+void CopyBetween(InFile& source, OutFile& target, std::string_view prefix) {
+  static std::string buffer(kLargestPiece, '\0');
+  std::size_t filled = 0;
+  if (prefix.size() < buffer.size())
+    filled = prefix.copy(buffer.data(), prefix.size());
+  else
+    target.Write(prefix);
+  for (bool more = true; more;) {
+    const std::size_t wanted = buffer.size() - filled;
+    const std::size_t got = source.ReadSome(buffer.data() + filled, wanted);
+    more = got == wanted;
+    target.Write(std::string_view(buffer.data(), filled + got));
+    filled = 0;
+  }
+}
 
 }  // namespace
 
@@ -212,24 +282,22 @@ std::wstring SystemPath(const std::wstring& path) {
   return path;
 }
 
-InFile InFile::Open(const std::wstring& path, Sharing sharing, FailureKinds failures) {
+InFile InFile::Open(FileSession& session, const HeldFolder& folder, const std::wstring& name, Sharing sharing,
+                    FailureKinds failures) {
+  const std::wstring path = PathOf(folder, name);
   NoteFileOperation(FileOperation::Read, path);
-  FileHandle file;
-  if (!TryWhileInUse(
-          [&] {
-            file = FileHandle(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, ShareMode(sharing), nullptr,
-                                          OPEN_EXISTING,
-                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN | kNoFollowFlags, nullptr));
-            return file.Valid();
-          },
-          path))
-    FailWithLastError(failures.open, path);
-  try {
-    RefuseLink(file.Get(), path);
-  } catch (const InOutError& e) {
-    Fail(failures.open, path, e.Code());
-  }
-  return InFile(std::move(file), failures.transfer);
+  FileHandle file =
+      OpenPatiently(session, folder, name, {GENERIC_READ, ShareMode(sharing), FILE_OPEN, FILE_SEQUENTIAL_ONLY});
+  if (!file.Valid()) FailWithLastError(failures.open, path);
+  // A file with other links is another file's content as well: never a source.
+  if (!IsEntryOf(file.Get(), folder, name, Links::Single)) Fail(failures.open, path, kLinkRefusedCode);
+  return InFile(session, std::move(file), failures.transfer);
+}
+
+std::uint64_t InFile::Size() {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file_.Get(), &size)) FailWithLastError(transfer_);
+  return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 std::size_t InFile::ReadSome(char* into, std::size_t size) {
@@ -237,7 +305,7 @@ std::size_t InFile::ReadSome(char* into, std::size_t size) {
   while (done < size) {
     DWORD got = 0;
     const auto piece = static_cast<DWORD>(std::min(size - done, kLargestPiece));
-    if (!TryWhileInUse([&] { return ReadFile(file_.Get(), into + done, piece, &got, nullptr) != FALSE; }))
+    if (!TryWhileInUse(*session_, [&] { return ReadFile(file_.Get(), into + done, piece, &got, nullptr) != FALSE; }))
       FailWithLastError(transfer_);
     if (got == 0) break;
     done += got;
@@ -246,57 +314,70 @@ std::size_t InFile::ReadSome(char* into, std::size_t size) {
 }
 
 std::string InFile::ReadRange(std::uint64_t offset, std::size_t count) {
-  if (!Seek(file_.Get(), offset)) FailWithLastError(transfer_);
+  LARGE_INTEGER position;
+  position.QuadPart = static_cast<LONGLONG>(offset);
+  if (!SetFilePointerEx(file_.Get(), position, nullptr, FILE_BEGIN)) FailWithLastError(transfer_);
   std::string bytes(count, '\0');
   bytes.resize(ReadSome(bytes.data(), bytes.size()));
   return bytes;
 }
 
-std::string InFile::ReadRest() {
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file_.Get(), &size)) FailWithLastError(transfer_);
-  // A file that grows meanwhile is read to the size it had; one that shrinks, to its end.
-  std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
-  bytes.resize(ReadSome(bytes.data(), bytes.size()));
-  return bytes;
+std::string InFile::ReadAll(std::uint64_t largest) {
+  const std::uint64_t size = Size();
+  if (size > largest) Fail(transfer_, {}, ERROR_FILE_TOO_LARGE);
+  // A file that grows meanwhile is read to the size it had; one that
+  // shrinks, to its end.
+  return ReadRange(0, static_cast<std::size_t>(size));
 }
 
-OutFile OutFile::Create(const std::wstring& path, Sharing sharing, bool hidden, FailureKinds failures) {
+OutFile OutFile::Create(FileSession& session, const HeldFolder& folder, const std::wstring& name, Sharing sharing,
+                        bool hidden, FailureKinds failures) {
+  const std::wstring path = PathOf(folder, name);
   NoteFileOperation(FileOperation::Write, path);
-  if (HasAttribute(Attributes(path), FILE_ATTRIBUTE_READONLY)) Fail(failures.open, path, ERROR_ACCESS_DENIED);
   // Made new where missing; an existing file is opened as it is, checked,
   // and only then emptied, so that a link is refused before its target is
-  // touched (CREATE_ALWAYS would empty the target first under Wine).
-  FileHandle file = CreateNewFile(path, sharing, hidden);
-  if (!file.Valid()) {
-    if (GetLastError() != ERROR_FILE_EXISTS) FailWithLastError(failures.open, path);
-    if (!TryWhileInUse(
-            [&] {
-              file = FileHandle(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, ShareMode(sharing), nullptr,
-                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | kNoFollowFlags, nullptr));
-              return file.Valid();
-            },
-            path))
-      FailWithLastError(failures.open, path);
-    if (!IsOwnFile(file.Get(), path)) Fail(failures.open, path, kLinkRefusedCode);
-    if (!SetEndOfFile(file.Get())) FailWithLastError(failures.open, path);
+  // touched.
+  OutFile made = NewFile::Create(session, folder, name, sharing, hidden);
+  if (made.file_.Valid()) {
+    made.transfer_ = failures.transfer;
+    return made;
   }
-  NoteOwnFile(path);
-  return OutFile(std::move(file), failures.transfer);
+  if (GetLastError() != ERROR_FILE_EXISTS) FailWithLastError(failures.open, path);
+  FileHandle file = OpenPatiently(session, folder, name, {kWriteAccess, ShareMode(sharing), FILE_OPEN});
+  if (!file.Valid()) FailWithLastError(failures.open, path);
+  if (IsReadOnly(file.Get())) Fail(failures.open, path, ERROR_ACCESS_DENIED);
+  if (!IsEntryOf(file.Get(), folder, name, Links::Single)) Fail(failures.open, path, kLinkRefusedCode);
+  if (!SetEndOfFile(file.Get())) FailWithLastError(failures.open, path);
+  session.NoteWritten(folder, name);
+  return OutFile(session, std::move(file), failures.transfer);
 }
 
-OutFile OutFile::CreateNew(const std::wstring& path, Sharing sharing) {
-  NoteFileOperation(FileOperation::Write, path);
-  FileHandle file = CreateNewFile(path, sharing, false);
+OutFile OutFile::CreateNew(FileSession& session, const HeldFolder& folder, const std::wstring& name, Sharing sharing,
+                           bool hidden) {
+  NoteFileOperation(FileOperation::Write, PathOf(folder, name));
+  OutFile made = NewFile::Create(session, folder, name, sharing, hidden);
+  if (!made.file_.Valid()) ThrowLastError();
+  return made;
+}
+
+OutFile OutFile::OpenForAppend(FileSession& session, const HeldFolder& folder, const std::wstring& name,
+                               Sharing sharing) {
+  NoteFileOperation(FileOperation::Write, PathOf(folder, name));
+  FileHandle file = OpenPatiently(
+      session, folder, name, {FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, ShareMode(sharing), FILE_OPEN_IF});
   if (!file.Valid()) ThrowLastError();
-  return OutFile(std::move(file), ErrorKind::InOut);
+  if (IsReadOnly(file.Get())) throw InOutError(ERROR_ACCESS_DENIED);
+  RefuseLink(file.Get(), folder, name, Links::Single);
+  session.NoteWritten(folder, name);
+  return OutFile(session, std::move(file), ErrorKind::InOut);
 }
 
 void OutFile::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;
     const auto piece = static_cast<DWORD>(std::min(bytes.size(), kLargestPiece));
-    if (!TryWhileInUse([&] { return WriteFile(file_.Get(), bytes.data(), piece, &written, nullptr) != FALSE; }))
+    if (!TryWhileInUse(*session_,
+                       [&] { return WriteFile(file_.Get(), bytes.data(), piece, &written, nullptr) != FALSE; }))
       FailWithLastError(transfer_);
     if (written == 0) Fail(transfer_, {}, kDiskFullCode);
     bytes.remove_prefix(written);
@@ -311,164 +392,128 @@ void OutFile::Close() {
   if (!file_.Close()) FailWithLastError(transfer_);
 }
 
-std::string ReadWholeFile(const std::wstring& path, Sharing sharing) { return InFile::Open(path, sharing).ReadRest(); }
-
-std::string ReadFileRange(const std::wstring& path, std::uint64_t offset, std::size_t count, Sharing sharing) {
-  return InFile::Open(path, sharing).ReadRange(offset, count);
+std::string ReadWholeFile(FileSession& session, const HeldFolder& folder, const std::wstring& name, Sharing sharing,
+                          std::uint64_t largest) {
+  return InFile::Open(session, folder, name, sharing).ReadAll(largest);
 }
 
-void WriteWholeFile(const std::wstring& path, std::string_view bytes) {
-  OutFile file = OutFile::Create(path, Sharing::Read);
+std::string ReadFileRange(FileSession& session, const HeldFolder& folder, const std::wstring& name,
+                          std::uint64_t offset, std::size_t count, Sharing sharing) {
+  return InFile::Open(session, folder, name, sharing).ReadRange(offset, count);
+}
+
+void WriteWholeFile(FileSession& session, const HeldFolder& folder, const std::wstring& name, std::string_view bytes) {
+  OutFile file = OutFile::Create(session, folder, name, Sharing::Read);
   try {
     file.Write(bytes);
     file.Close();
   } catch (...) {
     file.Abandon();
-    DeleteOwnFile(path);
+    DeleteThroughHandle(session, folder, name, true);
     throw;
   }
 }
 
-void ReplaceFileContents(const std::wstring& path, std::string_view bytes, const Replacement& how) {
-  NoteFileOperation(FileOperation::Write, path);
-  CheckReplaceable(path);
-  TemporaryFile temporary(path, how.temporaryPath);
-  // A leftover under the given name goes first (a link only as itself, or not
-  // at all, so that the new file is refused); the file is then made new.
-  if (!how.temporaryPath.empty()) DeleteOwnFile(how.temporaryPath);
-  OutFile file = OutFile::Create(temporary.Path(), Sharing::Read, how.hidden);
-  file.Write(bytes);
-  file.Flush();
-  file.Close();
-  // Fails while another program holds the target without FILE_SHARE_DELETE.
-  // Wine leaves the error code at 0 then; the target could not be replaced,
-  // which is an access denied.
-  // https://learn.microsoft.com/windows/win32/api/winbase/nf-winbase-movefileexw
-  NoteFileOperation(FileOperation::MoveTo, path);
-  if (!TryWhileInUse(
-          [&] {
-            return MoveFileExW(SystemPath(temporary.Path()).c_str(), SystemPath(path).c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
-          },
-          path, temporary.Path())) {
-    const DWORD error = GetLastError();
-    throw InOutError(error != ERROR_SUCCESS ? error : ERROR_ACCESS_DENIED);
-  }
-  temporary.MarkMoved();
-  NoteOwnFile(path);
+void ReplaceFileContents(FileSession& session, const HeldFolder& folder, const std::wstring& name,
+                         std::string_view bytes, const Replacement& how) {
+  NoteFileOperation(FileOperation::Write, PathOf(folder, name));
+  CheckReplaceable(session, folder, name);
+  TemporaryFile temporary(session, folder, how.temporaryName, how.hidden);
+  temporary.File().Write(bytes);
+  temporary.ReplaceTarget(name, how.durable);
 }
 
-OutFile WritePrefixedCopy(const std::wstring& from, const std::wstring& to, std::string_view prefix) {
-  InFile source = InFile::Open(from, Sharing::Read);
-  OutFile target = OutFile::CreateNew(to, Sharing::Read);
-  // Large pieces, the prefix at the head of the first: a few calls, each
-  // writing whole pages of the file but the last.
-  std::string buffer(kLargestPiece, '\0');
-  std::size_t filled = 0;
-  if (prefix.size() < buffer.size())
-    filled = prefix.copy(buffer.data(), prefix.size());
-  else
-    target.Write(prefix);
-  for (bool more = true; more;) {
-    const std::size_t wanted = buffer.size() - filled;
-    const std::size_t got = source.ReadSome(buffer.data() + filled, wanted);
-    more = got == wanted;
-    target.Write(std::string_view(buffer.data(), filled + got));
-    filled = 0;
+OutFile WritePrefixedCopy(FileSession& session, const HeldFolder& from, const std::wstring& fromName,
+                          const HeldFolder& to, const std::wstring& toName, std::string_view prefix) {
+  InFile source = InFile::Open(session, from, fromName, Sharing::Read);
+  OutFile target = OutFile::CreateNew(session, to, toName, Sharing::Read);
+  try {
+    CopyBetween(source, target, prefix);
+  } catch (...) {
+    // A half-made copy is not left behind.
+    MarkForDeletion(target.Handle());
+    target.Abandon();
+    throw;
   }
   return target;
 }
 
-bool CopyFileReplacing(const std::wstring& from, const std::wstring& to) {
-  NoteFileOperation(FileOperation::Read, from);
-  NoteFileOperation(FileOperation::CopyTo, to);
+void CopyToNewFile(FileSession& session, const HeldFolder& from, const std::wstring& fromName, const HeldFolder& to,
+                   const std::wstring& toName) {
+  InFile source = InFile::Open(session, from, fromName, Sharing::Read);
+  NoteFileOperation(FileOperation::CopyTo, PathOf(to, toName));
+  OutFile target = NewFile::Create(session, to, toName, Sharing::Read, false);
+  if (target.Handle() == INVALID_HANDLE_VALUE) ThrowLastError();
   try {
-    CheckReplaceable(to);
-    FileHandle source = OpenOwnFilePatiently(from, GENERIC_READ, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN);
-    // Into a new file beside the target, flushed, then renamed over it: a
-    // link under the target's name is replaced, never written through.
-    TemporaryFile temporary(to, {});
-    FileHandle target(CreateFileW(SystemPath(temporary.Path()).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | kNoFollowFlags, nullptr));
-    if (!target.Valid()) return false;
-    RefuseLink(target.Get(), temporary.Path());
-    CopyBetween(source.Get(), target.Get());
-    if (!FlushFileBuffers(target.Get()) || !target.Close()) return false;
-    if (!TryWhileInUse(
-            [&] {
-              return MoveFileExW(SystemPath(temporary.Path()).c_str(), SystemPath(to).c_str(),
-                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
-            },
-            to, temporary.Path()))
-      return false;
-    temporary.MarkMoved();
-    NoteOwnFile(to);
-    return true;
-  } catch (const InOutError&) {
-    return false;
-  }
-}
-
-void CopyToNewFile(const std::wstring& from, const std::wstring& to) {
-  NoteFileOperation(FileOperation::Read, from);
-  NoteFileOperation(FileOperation::CopyTo, to);
-  FileHandle source = OpenOwnFilePatiently(from, GENERIC_READ, FILE_SHARE_READ, FILE_FLAG_SEQUENTIAL_SCAN);
-  FileHandle target = CreateNewFile(to, Sharing::Read, false);
-  if (!target.Valid()) ThrowLastError();
-  try {
-    CopyBetween(source.Get(), target.Get());
-    if (!target.Close()) ThrowLastError();
-    NoteOwnFile(to);
+    CopyBetween(source, target, {});
+    target.Close();
   } catch (...) {
     // A half-made copy is not left behind, as CopyFile leaves none.
-    target.Close();
-    DeleteOwnFile(to);
+    MarkForDeletion(target.Handle());
+    target.Abandon();
     throw;
   }
 }
 
-void RenameFile(const std::wstring& from, const std::wstring& to) {
-  NoteFileOperation(FileOperation::MoveTo, to);
-  const std::wstring target = SystemPath(to);
+void CopyFileReplacing(FileSession& session, const HeldFolder& from, const std::wstring& fromName, const HeldFolder& to,
+                       const std::wstring& toName, std::uint64_t largest) {
+  InFile source = InFile::Open(session, from, fromName, Sharing::Read);
+  NoteFileOperation(FileOperation::CopyTo, PathOf(to, toName));
+  CheckReplaceable(session, to, toName);
+  if (source.Size() > largest) throw InOutError(ERROR_FILE_TOO_LARGE);
+  // Into a new file beside the target, flushed, then renamed over it: a
+  // link under the target's name is replaced, never written through.
+  TemporaryFile temporary(session, to, {}, false);
+  CopyBetween(source, temporary.File(), {});
+  temporary.ReplaceTarget(toName, true);
+}
+
+void RenameFile(FileSession& session, const HeldFolder& folder, const std::wstring& fromName,
+                const std::wstring& toName) {
+  NoteFileOperation(FileOperation::MoveTo, PathOf(folder, toName));
   // The file itself, held while it is renamed: Windows renames a link as
-  // itself, but Wine would move the link's target.
+  // itself, but Wine would move the link's target, which the check refuses.
   const FileHandle source =
-      OpenOwnFilePatiently(from, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+      OpenPatiently(session, folder, fromName, {DELETE | FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN, kWriteThrough});
+  if (!source.Valid()) ThrowLastError();
+  RefuseLink(source.Get(), folder, fromName, Links::AnyCount);
   // A rename does not replace a read-only file; a copy of a read-only
-  // sample is read-only too. A link under the target's name is replaced as
-  // itself, its target's attribute left alone.
-  if (HasAttribute(Attributes(to), FILE_ATTRIBUTE_READONLY)) {
-    try {
-      ClearReadOnly(OpenOwnFile(target, to, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE)
-                        .Get());
-    } catch (const InOutError&) {
-    }
+  // sample is read-only too. The attribute is cleared only on the folder's
+  // entry with a single link; a link under the target's name is replaced
+  // as itself, its target's attribute left alone.
+  {
+    const FileHandle target =
+        OpenRelative(folder.Handle(), toName, {FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, kShareAll, FILE_OPEN});
+    if (target.Valid() && IsReadOnly(target.Get()) && IsEntryOf(target.Get(), folder, toName, Links::Single))
+      ClearReadOnly(target.Get());
   }
-  // Without MOVEFILE_COPY_ALLOWED a move to another drive fails instead of copying.
-  // https://learn.microsoft.com/windows/win32/api/winbase/nf-winbase-movefileexw
-  if (!TryWhileInUse(
-          [&] {
-            return MoveFileExW(SystemPath(from).c_str(), target.c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
-          },
-          to, from))
-    ThrowLastError();
-  NoteOwnFile(to);
+  RenameOpenFile(session, source.Get(), folder, fromName, toName);
+  session.NoteWritten(folder, toName);
 }
 
-bool DeleteFileIfPresent(const std::wstring& path) {
-  NoteFileOperation(FileOperation::Delete, path);
-  return DeleteThroughHandle(path, false);
+bool DeleteFileIfPresent(FileSession& session, const HeldFolder& folder, const std::wstring& name) {
+  NoteFileOperation(FileOperation::Delete, PathOf(folder, name));
+  return DeleteThroughHandle(session, folder, name, false);
 }
 
-bool DeleteWorkingFile(const std::wstring& path) {
-  NoteFileOperation(FileOperation::Delete, path);
-  return DeleteOwnFile(path);
+bool DeleteRunFile(FileSession& session, const HeldFolder& folder, const std::wstring& name) {
+  NoteFileOperation(FileOperation::Delete, PathOf(folder, name));
+  return DeleteThroughHandle(session, folder, name, true);
+}
+
+bool IsFileIn(const HeldFolder& folder, const std::wstring& name) {
+  return OpenRelative(folder.Handle(), name, {FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN}).Valid();
+}
+
+std::optional<std::uint64_t> FileSizeIn(const HeldFolder& folder, const std::wstring& name) {
+  const FileHandle file = OpenRelative(folder.Handle(), name, {FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN});
+  LARGE_INTEGER size{};
+  if (!file.Valid() || !GetFileSizeEx(file.Get(), &size)) return std::nullopt;
+  return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 bool IsFile(const std::wstring& path) {
-  const DWORD attributes = Attributes(path);
+  const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
@@ -476,21 +521,6 @@ std::uint64_t FileSizeOrZero(const std::wstring& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(SystemPath(path).c_str(), GetFileExInfoStandard, &data)) return 0;
   return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
-void CreateFolders(const std::wstring& folder) {
-  // Each folder below the root (C:\ or \\server\share\) in turn; those that
-  // exist are passed by.
-  std::size_t start = 3;
-  if (folder.rfind(L"\\\\", 0) == 0) start = folder.find(L'\\', folder.find(L'\\', 2) + 1) + 1;
-  if (start == 0) return;
-  for (std::size_t end = folder.find(L'\\', start); end != std::wstring::npos; end = folder.find(L'\\', end + 1)) {
-    const std::wstring part = folder.substr(0, end);
-    if (HasAttribute(Attributes(part), FILE_ATTRIBUTE_DIRECTORY)) continue;
-    NoteFileOperation(FileOperation::Write, part);
-    if (!CreateDirectoryW(SystemPath(part).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-      ThrowLastError();
-  }
 }
 
 }  // namespace havenlicht::win

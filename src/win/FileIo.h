@@ -1,21 +1,34 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/Error.h"
+#include "win/FileSession.h"
 #include "win/Handles.h"
 
 namespace havenlicht::win {
 
-// The program's one file layer. Paths are UTF-16 as the system gives them;
-// a path too long for the system's old limit is passed in its \\?\ form.
-// Each call announces what it is about to do (win/FileEvents); inside a
-// RetryScope (win/FileRetry) it tries again a file that another program
-// holds for a moment. Every failure that remains throws InOutError with the system's error code; a write that
-// falls short without one carries kDiskFullCode. Every file is opened,
-// used and closed within one operation.
+// The program's one file layer. A file the program reads, writes, renames or
+// deletes is named by a folder its FileSession holds and a plain name, one
+// path segment ("text.cod"): every open is made relative to the held
+// folder's handle, never through a path, so no name can lead out of it (a
+// name with a separator, "." or ".." is refused as ERROR_INVALID_NAME).
+// Each opened file is checked on its own handle before anything is done
+// with it: a link (a reparse point; under Wine a Unix link, which the system
+// follows, seen in the handle's final path) is refused with
+// kLinkRefusedCode, and so is a file with more than one hard link wherever
+// it would be read as a source, written, emptied or have its attributes
+// changed. Every open passes SECURITY_SQOS_PRESENT | SECURITY_ANONYMOUS, so
+// a named pipe put where a file is expected learns nothing of the user.
+//
+// Each call announces what it is about to do (win/FileEvents, with the
+// folder's path and the name), follows the session's retry policy for a file
+// another program holds for a moment, and throws InOutError with the
+// system's error code for every failure that remains; a write that falls
+// short without one carries kDiskFullCode.
 
 // What other programs may do with a file while it is open here.
 enum class Sharing { None, Read, ReadWrite };
@@ -30,105 +43,143 @@ struct FailureKinds {
   ErrorKind transfer = ErrorKind::InOut;
 };
 
-// A file open for reading.
+// The largest text table the program reads whole or copies (the game's is
+// 34,001 bytes): a larger "text.cod" is refused as ERROR_FILE_TOO_LARGE.
+inline constexpr std::uint64_t kLargestTableFile = 1u << 20;
+
+// A file open for reading, as a source: a file with more than one link is
+// refused.
 class InFile {
  public:
-  static InFile Open(const std::wstring& path, Sharing sharing, FailureKinds failures = {});
+  static InFile Open(FileSession& session, const HeldFolder& folder, const std::wstring& name, Sharing sharing,
+                     FailureKinds failures = {});
+  std::uint64_t Size();
   // Up to `count` bytes from `offset`, fewer when the file ends first.
   std::string ReadRange(std::uint64_t offset, std::size_t count);
-  // Every byte from the current position to the end.
-  std::string ReadRest();
+  // Every byte from the start to the end; a file larger than `largest` is
+  // not read at all (ERROR_FILE_TOO_LARGE).
+  std::string ReadAll(std::uint64_t largest);
   // Fills `into` from the current position; returns how many bytes came (0 at the end).
   std::size_t ReadSome(char* into, std::size_t size);
+  HANDLE Handle() const { return file_.Get(); }
 
  private:
-  InFile(FileHandle file, ErrorKind transfer) : file_(std::move(file)), transfer_(transfer) {}
+  InFile(FileSession& session, FileHandle file, ErrorKind transfer)
+      : session_(&session), file_(std::move(file)), transfer_(transfer) {}
+  FileSession* session_;
   FileHandle file_;
   ErrorKind transfer_;
 };
 
-// A file created anew (or emptied) for writing. A file with the read-only
-// attribute is refused (access denied) also where the system would open it,
-// as Wine run as root does.
+// A file open for writing. A read-only file is refused (access denied) also
+// where the system would open it, as Wine run as root does.
 class OutFile {
  public:
-  // `hidden`: the file is made with the hidden attribute (and an existing
-  // hidden one can be emptied, which the system refuses otherwise).
-  // A link under that name is refused before anything is written
-  // (win/FileLinks.h), as it is by every open of this layer.
-  static OutFile Create(const std::wstring& path, Sharing sharing, bool hidden = false, FailureKinds failures = {});
-  // A file that must not exist yet (CREATE_NEW): one the run records as new.
-  static OutFile CreateNew(const std::wstring& path, Sharing sharing);
+  // Made new where missing; an existing file is opened as it is, checked
+  // (no link, a single link, the folder's own entry) and only then emptied.
+  // `hidden`: made with the hidden attribute (and an existing hidden one can
+  // be emptied).
+  static OutFile Create(FileSession& session, const HeldFolder& folder, const std::wstring& name, Sharing sharing,
+                        bool hidden = false, FailureKinds failures = {});
+  // A file that must not exist yet (FILE_CREATE); ERROR_FILE_EXISTS when it does.
+  static OutFile CreateNew(FileSession& session, const HeldFolder& folder, const std::wstring& name, Sharing sharing,
+                           bool hidden = false);
+  // An existing file opened to add to its end, or a new one; checked as Create.
+  static OutFile OpenForAppend(FileSession& session, const HeldFolder& folder, const std::wstring& name,
+                               Sharing sharing);
   void Write(std::string_view bytes);
   void Flush();
   void Close();
   // Closes without a word, on the way out of a failure.
   void Abandon() noexcept { file_.Close(); }
+  HANDLE Handle() const { return file_.Get(); }
 
  private:
-  OutFile(FileHandle file, ErrorKind transfer) : file_(std::move(file)), transfer_(transfer) {}
+  friend class NewFile;
+  OutFile(FileSession& session, FileHandle file, ErrorKind transfer)
+      : session_(&session), file_(std::move(file)), transfer_(transfer) {}
+  FileSession* session_;
   FileHandle file_;
   ErrorKind transfer_;
 };
 
-std::string ReadWholeFile(const std::wstring& path, Sharing sharing);
+std::string ReadWholeFile(FileSession& session, const HeldFolder& folder, const std::wstring& name, Sharing sharing,
+                          std::uint64_t largest);
 // Up to `count` bytes from `offset`; fewer when the file is shorter.
-std::string ReadFileRange(const std::wstring& path, std::uint64_t offset, std::size_t count, Sharing sharing);
+std::string ReadFileRange(FileSession& session, const HeldFolder& folder, const std::wstring& name,
+                          std::uint64_t offset, std::size_t count, Sharing sharing);
 
-// Creates or empties the file (made new where missing, see OutFile::Create)
-// and writes the bytes; a file left half written by a failure is removed again.
-void WriteWholeFile(const std::wstring& path, std::string_view bytes);
+// Creates or empties the file (see OutFile::Create) and writes the bytes; a
+// file left half written by a failure is removed again.
+void WriteWholeFile(FileSession& session, const HeldFolder& folder, const std::wstring& name, std::string_view bytes);
 
 // How ReplaceFileContents goes about it. By default the temporary file gets
-// a free name of the layer's choosing; `temporaryPath` gives it a fixed one
+// a free name of the layer's choosing; `temporaryName` gives it a fixed one
 // instead, which a caller can find again after the process was cut off.
 // `hidden` makes the temporary file, and so the target, hidden.
 struct Replacement {
-  std::wstring temporaryPath;
+  std::wstring temporaryName;
   bool hidden = false;
+  // False: neither the bytes nor the rename are flushed (the program's log,
+  // whose newest lines a power cut may take, is not worth a wait at start).
+  bool durable = true;
 };
 
-// Writes the bytes to a temporary file beside the target, flushes it and
-// moves it over the target with write-through, so the target is never left
-// half written and its new name is on the disk when this returns. A target
-// that is read-only, a folder or held open by another program is reported
-// before anything is written; on failure the old target stays and the
-// temporary file is removed.
-void ReplaceFileContents(const std::wstring& path, std::string_view bytes, const Replacement& how = {});
+// Writes the bytes to a new temporary file beside the target, flushes it and
+// renames that same handle over the target with the rename on the disk
+// before this returns, so the target is never left half written and a link
+// under its name is replaced, never written through. A target that is
+// read-only, a folder or held open by another program is reported before
+// anything is written. A leftover under a fixed temporary name is removed
+// first; one that cannot be removed fails the call before anything changed.
+// On failure the old target stays and the temporary file is removed.
+void ReplaceFileContents(FileSession& session, const HeldFolder& folder, const std::wstring& name,
+                         std::string_view bytes, const Replacement& how = {});
 
-// Creates `to`, which must not exist, and writes `prefix`, then every byte
-// of `from`. `from` is opened first (others may read it meanwhile, not write
-// it), so a source that cannot be opened leaves `to` untouched. Returns `to`
-// still open and not yet flushed: the caller flushes it before anything says
-// it is there (several files flushed one after another once all are
-// written take less time than each flushed as it is written).
-[[nodiscard]] OutFile WritePrefixedCopy(const std::wstring& from, const std::wstring& to, std::string_view prefix);
+// Creates `toName`, which must not exist, and writes `prefix`, then every
+// byte of the source. The source is opened first (others may read it
+// meanwhile, not write it), so a source that cannot be opened leaves the
+// target untouched. Returns the target still open and not yet flushed: the
+// caller flushes it before anything says it is there (several files flushed
+// one after another once all are written take less time than each flushed
+// as it is written).
+[[nodiscard]] OutFile WritePrefixedCopy(FileSession& session, const HeldFolder& from, const std::wstring& fromName,
+                                        const HeldFolder& to, const std::wstring& toName, std::string_view prefix);
+// Copies the source into `toName`, which must not exist yet; a half-made
+// copy is removed. Throws InOutError.
+void CopyToNewFile(FileSession& session, const HeldFolder& from, const std::wstring& fromName, const HeldFolder& to,
+                   const std::wstring& toName);
+// Copies the source over `toName` through a new temporary file beside it,
+// flushed and renamed over it (ReplaceFileContents' way). A source larger
+// than `largest` is not copied (ERROR_FILE_TOO_LARGE). Throws InOutError;
+// on failure the target is as it was.
+void CopyFileReplacing(FileSession& session, const HeldFolder& from, const std::wstring& fromName, const HeldFolder& to,
+                       const std::wstring& toName, std::uint64_t largest);
 
-// Copies `from` over `to` through the program's own handles: into a new
-// file beside `to`, flushed, then renamed over it, so that a link under
-// `to`'s name is replaced rather than written through. Returns whether it
-// succeeded; on failure `to` is as it was.
-bool CopyFileReplacing(const std::wstring& from, const std::wstring& to);
-// Copies `from` into `to`, which must not exist yet (CREATE_NEW), through
-// the program's own handles. Throws InOutError; a half-made copy is removed.
-void CopyToNewFile(const std::wstring& from, const std::wstring& to);
-// Renames `from` to `to` on the same drive, replacing a file there (also a
-// read-only one: the program renames only over its own files and their
-// backups), and returns once the new name is on the disk. Throws InOutError.
-void RenameFile(const std::wstring& from, const std::wstring& to);
-// Deletes the file (not a link's target); returns whether it succeeded.
-bool DeleteFileIfPresent(const std::wstring& path);
-// Deletes a file the program made itself, clearing a read-only attribute
-// first (a copy takes over its source's attribute). Returns whether it succeeded.
-bool DeleteWorkingFile(const std::wstring& path);
+// Renames `fromName` to `toName` in the folder, replacing a file there (also
+// a read-only one with a single link: the program renames only over its own
+// files and their backups), and returns once the new name is on the disk.
+// A link under `toName` is replaced as itself. Throws InOutError.
+void RenameFile(FileSession& session, const HeldFolder& folder, const std::wstring& fromName,
+                const std::wstring& toName);
+// Deletes the file (the name only: never a link's target); true when it is
+// gone, also when it was never there. A read-only file stays.
+bool DeleteFileIfPresent(FileSession& session, const HeldFolder& folder, const std::wstring& name);
+// Deletes a file a run of the program made, clearing a read-only attribute
+// first when the file has a single link (a copy takes over its source's
+// attribute); true when it is gone, also when it was never there.
+bool DeleteRunFile(FileSession& session, const HeldFolder& folder, const std::wstring& name);
+// True for an existing file in the folder; a folder does not count. Never fails.
+bool IsFileIn(const HeldFolder& folder, const std::wstring& name);
+// The size of an existing file in the folder; nullopt when it cannot be learned.
+std::optional<std::uint64_t> FileSizeIn(const HeldFolder& folder, const std::wstring& name);
+
+// Read-only questions by path, for what the program only looks at (the
+// package check, the game lookup): they change nothing.
 // True for an existing file; a folder does not count. Never fails.
 bool IsFile(const std::wstring& path);
 // The size of an existing file, 0 when it cannot be learned. Never fails.
 std::uint64_t FileSizeOrZero(const std::wstring& path);
-
-// Creates the folder and each missing folder above it (the path ends in a
-// backslash); an existing folder is fine.
-void CreateFolders(const std::wstring& folder);
 
 // The form of a path that the system's file calls take at any length.
 std::wstring SystemPath(const std::wstring& path);

@@ -1,20 +1,169 @@
 #include "win/FileLinks.h"
 
+#include <winternl.h>
+
+#include <cstddef>
 #include <optional>
 
 #include "base/Error.h"
 #include "win/FileIo.h"
 #include "win/FullPath.h"
+#include "win/SystemLibrary.h"
 
 namespace havenlicht::win {
 
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr NTSTATUS kStatusObjectNameCollision = static_cast<NTSTATUS>(0xC0000035);
 
-// The handle's path as the system resolves it, without the \\?\ prefix and
-// a trailing backslash.
-std::optional<std::wstring> FinalPath(HANDLE handle) {
+// The native calls, looked up once in ntdll, which every process has loaded.
+struct NativeCalls {
+  using CreateFile = NTSTATUS NTAPI(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK, PLARGE_INTEGER, ULONG,
+                                    ULONG, ULONG, ULONG, PVOID, ULONG);
+  using SetInformationFile = NTSTATUS NTAPI(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, FILE_INFORMATION_CLASS);
+  using StatusToDosError = ULONG NTAPI(NTSTATUS);
+  CreateFile* createFile = nullptr;
+  SetInformationFile* setInformationFile = nullptr;
+  StatusToDosError* statusToDosError = nullptr;
+};
+
+const NativeCalls& Native() {
+  static const SystemLibrary ntdll(L"ntdll.dll");
+  static const NativeCalls calls{ntdll.Find<NativeCalls::CreateFile>("NtCreateFile"),
+                                 ntdll.Find<NativeCalls::SetInformationFile>("NtSetInformationFile"),
+                                 ntdll.Find<NativeCalls::StatusToDosError>("RtlNtStatusToDosError")};
+  return calls;
+}
+
+// The Win32 code of a native status, as CreateFileW would report it.
+DWORD ErrorOf(NTSTATUS status) {
+  // CreateFileW says "file exists" for a name that is taken; the plain
+  // mapping says "already exists".
+  if (status == kStatusObjectNameCollision) return ERROR_FILE_EXISTS;
+  const NativeCalls& native = Native();
+  return native.statusToDosError ? native.statusToDosError(status) : ERROR_GEN_FAILURE;
+}
+
+bool SameText(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
+std::wstring WithoutBackslash(std::wstring path) {
+  if (!path.empty() && path.back() == L'\\') path.pop_back();
+  return path;
+}
+
+FileHandle OpenFolderByPath(const std::wstring& folder) {
+  return FileHandle(CreateFileW(SystemPath(folder).c_str(), FILE_READ_ATTRIBUTES | SYNCHRONIZE, kShareAll, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | kOpenFlags, nullptr));
+}
+
+// The path with its short (8.3) names spelled out, in full form.
+std::optional<std::wstring> LongPathName(const std::wstring& full) {
+  std::wstring longPath(32768, L'\0');
+  const DWORD length = GetLongPathNameW(SystemPath(full).c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
+  if (length == 0 || length >= longPath.size()) return std::nullopt;
+  longPath.resize(length);
+  return FullPathName(longPath);
+}
+
+// Whether a folder found at `place` (its final path, or with `finalForm`
+// false its path below the volume, on volume `volume`) is where its full
+// path `full` says, up from its drive or share.
+bool IsWhereItSays(const std::wstring& place, DWORD volume, std::wstring full, bool finalForm) {
+  full = WithoutBackslash(full);
+  std::wstring root(32768, L'\0');
+  if (!GetVolumePathNameW(SystemPath(full + L"\\").c_str(), root.data(), static_cast<DWORD>(root.size())))
+    throw InOutError(GetLastError());
+  root.resize(wcslen(root.c_str()));
+  const std::optional<std::wstring> plainRoot = FullPathName(root);
+  if (!plainRoot || plainRoot->size() > full.size() + 1) return false;
+  const std::wstring below = full.size() >= plainRoot->size() ? full.substr(plainRoot->size()) : std::wstring();
+  const FileHandle rootHandle = OpenFolderByPath(*plainRoot);
+  if (!rootHandle.Valid()) return false;
+  if (!finalForm) {
+    // The same path below the root of another drive is another folder.
+    const std::optional<HandleFacts> rootFacts = FactsOf(rootHandle.Get());
+    return rootFacts && rootFacts->volume == volume && SameText(place, below.empty() ? std::wstring() : L"\\" + below);
+  }
+  const std::optional<std::wstring> rootFinal = FinalPathOf(rootHandle.Get());
+  return rootFinal && SameText(place, below.empty() ? *rootFinal : *rootFinal + L"\\" + below);
+}
+
+}  // namespace
+
+bool IsPlainName(const std::wstring& name) {
+  if (name.empty() || name == L"." || name == L"..") return false;
+  for (wchar_t c : name)
+    if (c < 32 || std::wstring_view(L"\\/:*?\"<>|").find(c) != std::wstring_view::npos) return false;
+  return true;
+}
+
+FileHandle OpenRelative(HANDLE folder, const std::wstring& name, const RelativeOpen& how) {
+  const NativeCalls& native = Native();
+  if (!IsPlainName(name) || name.size() > 32767) {
+    SetLastError(ERROR_INVALID_NAME);
+    return {};
+  }
+  if (!native.createFile) {
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return {};
+  }
+  UNICODE_STRING objectName;
+  objectName.Buffer = const_cast<wchar_t*>(name.c_str());
+  objectName.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+  objectName.MaximumLength = objectName.Length;
+  // A pipe server that is opened learns nothing of the user.
+  SECURITY_QUALITY_OF_SERVICE quality{sizeof(quality), SecurityAnonymous, SECURITY_STATIC_TRACKING, FALSE};
+  OBJECT_ATTRIBUTES attributes{};
+  attributes.Length = sizeof(attributes);
+  attributes.RootDirectory = folder;
+  attributes.ObjectName = &objectName;
+  attributes.Attributes = OBJ_CASE_INSENSITIVE;
+  attributes.SecurityQualityOfService = &quality;
+  IO_STATUS_BLOCK status{};
+  HANDLE file = nullptr;
+  const ULONG options = how.options | FILE_SYNCHRONOUS_IO_NONALERT | FILE_OPEN_REPARSE_POINT |
+                        (how.folder ? FILE_DIRECTORY_FILE : FILE_NON_DIRECTORY_FILE);
+  const NTSTATUS result = native.createFile(&file, how.access | SYNCHRONIZE, &attributes, &status, nullptr,
+                                            how.attributes, how.share, how.disposition, options, nullptr, 0);
+  if (result < 0) {
+    SetLastError(ErrorOf(result));
+    return {};
+  }
+  return FileHandle(file);
+}
+
+DWORD RenameRelative(HANDLE file, HANDLE folder, const std::wstring& name, bool replace) {
+  const NativeCalls& native = Native();
+  if (!IsPlainName(name) || name.size() > 32767) return ERROR_INVALID_NAME;
+  if (!native.setInformationFile) return ERROR_PROC_NOT_FOUND;
+  const std::size_t nameBytes = name.size() * sizeof(wchar_t);
+  std::string buffer(offsetof(FILE_RENAME_INFORMATION, FileName) + nameBytes + sizeof(wchar_t), '\0');
+  auto* rename = reinterpret_cast<FILE_RENAME_INFORMATION*>(buffer.data());
+  rename->ReplaceIfExists = replace ? TRUE : FALSE;
+  rename->RootDirectory = folder;
+  rename->FileNameLength = static_cast<ULONG>(nameBytes);
+  name.copy(rename->FileName, name.size());
+  IO_STATUS_BLOCK status{};
+  // SetFileInformationByHandle(FileRenameInfo) refuses a RootDirectory
+  // under Wine 8; the native call takes it on both.
+  const NTSTATUS result =
+      native.setInformationFile(file, &status, rename, static_cast<ULONG>(buffer.size()),
+                                static_cast<FILE_INFORMATION_CLASS>(10 /* FileRenameInformation */));
+  return result < 0 ? ErrorOf(result) : ERROR_SUCCESS;
+}
+
+std::optional<HandleFacts> FactsOf(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(handle, &information)) return std::nullopt;
+  return HandleFacts{information.dwFileAttributes, information.dwVolumeSerialNumber, information.nNumberOfLinks,
+                     (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
+std::optional<std::wstring> FinalPathOf(HANDLE handle) {
   std::wstring path(MAX_PATH, L'\0');
   // A buffer too small gives the length needed: with the terminating zero
   // on Windows, without it under Wine. One more character serves both.
@@ -28,192 +177,58 @@ std::optional<std::wstring> FinalPath(HANDLE handle) {
         path = L"\\\\" + path.substr(8);
       else if (path.rfind(L"\\\\?\\", 0) == 0)
         path = path.substr(4);
-      if (!path.empty() && path.back() == L'\\') path.pop_back();
-      return path;
+      return WithoutBackslash(path);
     }
     path.resize(length + 1);
   }
   return std::nullopt;
 }
 
-// The handle's path below its volume's root, without a trailing backslash
-// ("" for the root). Wine's final-path call fails for a path beyond the old
-// limit of 260 characters, whatever the buffer; this one does not, and it
-// shows where a link leads just as the final path does.
-std::optional<std::wstring> PathBelowVolume(HANDLE handle) {
+std::optional<std::wstring> PathBelowVolumeOf(HANDLE handle) {
+  // Wine's final-path call fails for a path beyond the old limit of 260
+  // characters, whatever the buffer; this one does not, and it shows where a
+  // link leads just as the final path does.
   std::string buffer(sizeof(FILE_NAME_INFO) + 32768 * sizeof(wchar_t), '\0');
   if (!GetFileInformationByHandleEx(handle, FileNameInfo, buffer.data(), static_cast<DWORD>(buffer.size())))
     return std::nullopt;
   const auto* info = reinterpret_cast<const FILE_NAME_INFO*>(buffer.data());
-  std::wstring path(info->FileName, info->FileNameLength / sizeof(wchar_t));
-  if (!path.empty() && path.back() == L'\\') path.pop_back();
-  return path;
+  return WithoutBackslash(std::wstring(info->FileName, info->FileNameLength / sizeof(wchar_t)));
 }
 
-bool SameText(const std::wstring& a, const std::wstring& b) {
-  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-         CSTR_EQUAL;
+bool IsEntryOf(HANDLE file, const HeldFolder& folder, const std::wstring& name, Links links) {
+  const std::optional<HandleFacts> facts = FactsOf(file);
+  // A handle that tells nothing of itself counts as a link.
+  if (!facts || (facts->attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return false;
+  if (links == Links::Single && facts->links > 1) return false;
+  if (facts->volume != folder.Id().volume) return false;
+  // The final path where the system gives it for both; beyond Wine's limit
+  // for it, the path below the volume for both (on the same volume, above).
+  if (folder.FinalPath()) {
+    if (const std::optional<std::wstring> filePath = FinalPathOf(file))
+      return SameText(*filePath, *folder.FinalPath() + L"\\" + name);
+  }
+  const std::optional<std::wstring> filePath = PathBelowVolumeOf(file);
+  return filePath && folder.BelowVolume() && SameText(*filePath, *folder.BelowVolume() + L"\\" + name);
 }
 
-// The attribute tag; on a file system that does not give it, the handle's
-// plain attributes; a handle that gives neither counts as a link.
-bool IsReparsePoint(HANDLE handle) {
-  FILE_ATTRIBUTE_TAG_INFO tag{};
-  if (GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof(tag)))
-    return (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (GetFileInformationByHandle(handle, &information))
-    return (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  return true;
+void RefuseLink(HANDLE file, const HeldFolder& folder, const std::wstring& name, Links links) {
+  if (!IsEntryOf(file, folder, name, links)) throw InOutError(kLinkRefusedCode);
 }
 
-FileHandle OpenFolder(const std::wstring& folder, DWORD share) {
-  return FileHandle(CreateFileW(SystemPath(folder).c_str(), FILE_READ_ATTRIBUTES | SYNCHRONIZE, share, nullptr,
-                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | kNoFollowFlags, nullptr));
-}
-
-// The path with its short (8.3) names spelled out, in full form.
-std::optional<std::wstring> LongPathName(const std::wstring& full) {
-  std::wstring longPath(32768, L'\0');
-  const DWORD length =
-      GetLongPathNameW(SystemPath(full).c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
-  if (length == 0 || length >= longPath.size()) return std::nullopt;
-  longPath.resize(length);
-  return FullPathName(longPath);
-}
-
-// Whether a folder found at `place` (its final path, or with `finalForm`
-// false its path below the volume) is where its full path `full` says, up
-// from its drive or share: the root's own final path may differ (a
-// substituted or mapped drive), what lies below it may not. Throws
-// InOutError with the system's code when the volume cannot be told.
-bool IsWhereItSays(const std::wstring& place, std::wstring full, bool finalForm) {
-  if (!full.empty() && full.back() == L'\\') full.pop_back();
-  std::wstring root(32768, L'\0');
-  if (!GetVolumePathNameW(SystemPath(full + L"\\").c_str(), root.data(), static_cast<DWORD>(root.size())))
-    throw InOutError(GetLastError());
-  root.resize(wcslen(root.c_str()));
-  const std::optional<std::wstring> plainRoot = FullPathName(root);
-  if (!plainRoot || plainRoot->size() > full.size() + 1) return false;
-  const std::wstring below = full.size() >= plainRoot->size() ? full.substr(plainRoot->size()) : std::wstring();
-  if (!finalForm) return SameText(place, below.empty() ? std::wstring() : L"\\" + below);
-  const FileHandle rootHandle = OpenFolder(*plainRoot, kShareAll);
-  const std::optional<std::wstring> rootFinal = rootHandle.Valid() ? FinalPath(rootHandle.Get()) : std::nullopt;
-  return rootFinal && SameText(place, below.empty() ? *rootFinal : *rootFinal + L"\\" + below);
-}
-
-// Whether the folder, found at `found`, is where its path `folder` says: the
-// path as written first; only where that differs, once more with its short
-// (8.3) names spelled out, which costs a look into every folder on the way.
-bool IsWhereItSays(const FolderPathMemo::Place& found, const std::wstring& folder) {
+bool LiesWhereItSays(HANDLE handle, const std::wstring& folder) {
+  const std::optional<HandleFacts> facts = FactsOf(handle);
+  if (!facts) return false;
   // Beyond Wine's final-path limit: the path below the volume's root.
-  const bool finalForm = found.finalPath.has_value();
-  const std::optional<std::wstring>& place = finalForm ? found.finalPath : found.belowVolume;
+  std::optional<std::wstring> place = FinalPathOf(handle);
+  const bool finalForm = place.has_value();
+  if (!finalForm) place = PathBelowVolumeOf(handle);
   const std::optional<std::wstring> full = FullPathName(folder);
   if (!place || !full) return false;
-  if (IsWhereItSays(*place, *full, finalForm)) return true;
+  if (IsWhereItSays(*place, facts->volume, *full, finalForm)) return true;
+  // Only where the path as written differs: once more with its short (8.3)
+  // names spelled out, which costs a look into every folder on the way.
   const std::optional<std::wstring> longForm = LongPathName(*full);
-  return longForm && IsWhereItSays(*place, *longForm, finalForm);
-}
-
-std::wstring WithBackslash(const std::wstring& folder) {
-  return !folder.empty() && folder.back() == L'\\' ? folder : folder + L'\\';
-}
-
-FolderPathMemo* currentMemo = nullptr;
-
-// Where the folder lies, in both forms; nullopt when it cannot be opened.
-std::optional<FolderPathMemo::Place> PlaceOf(const std::wstring& folder) {
-  const FileHandle handle = OpenFolder(folder, kShareAll);
-  if (!handle.Valid()) return std::nullopt;
-  return FolderPathMemo::Place{folder, FinalPath(handle.Get()), PathBelowVolume(handle.Get())};
-}
-
-}  // namespace
-
-FolderPathMemo::FolderPathMemo() : outer_(currentMemo) { currentMemo = this; }
-
-FolderPathMemo::~FolderPathMemo() { currentMemo = outer_; }
-
-std::optional<FolderPathMemo::Place> FolderPathMemo::Remembered(const std::wstring& folder) {
-  if (currentMemo)
-    for (const Place& place : currentMemo->places_)
-      if (place.folder == folder) return place;
-  return std::nullopt;
-}
-
-void FolderPathMemo::Remember(const Place& place) {
-  if (!currentMemo) return;
-  for (Place& known : currentMemo->places_)
-    if (known.folder == place.folder) {
-      known = place;
-      return;
-    }
-  currentMemo->places_.push_back(place);
-}
-
-std::optional<FolderPathMemo::Place> FolderPathMemo::Lookup(const std::wstring& folder) {
-  if (std::optional<Place> known = Remembered(folder)) return known;
-  std::optional<Place> place = PlaceOf(folder);
-  // A folder that could not be opened is asked again next time.
-  if (place) Remember(*place);
-  return place;
-}
-
-bool IsOwnFile(HANDLE file, const std::wstring& path) {
-  if (IsReparsePoint(file)) return false;
-  const std::size_t slash = path.find_last_of(L"\\/");
-  if (slash == std::wstring::npos) return false;
-  const std::optional<FolderPathMemo::Place> folder = FolderPathMemo::Lookup(path.substr(0, slash + 1));
-  if (!folder) return false;
-  const std::wstring name = path.substr(slash + 1);
-  // The final path where the system gives it for both; beyond Wine's limit
-  // for it, the path below the volume for both.
-  if (folder->finalPath) {
-    const std::optional<std::wstring> filePath = FinalPath(file);
-    if (filePath) return SameText(*filePath, *folder->finalPath + L"\\" + name);
-  }
-  const std::optional<std::wstring> filePath = PathBelowVolume(file);
-  return filePath && folder->belowVolume && SameText(*filePath, *folder->belowVolume + L"\\" + name);
-}
-
-void RefuseLink(HANDLE file, const std::wstring& path) {
-  if (!IsOwnFile(file, path)) throw InOutError(kLinkRefusedCode);
-}
-
-FileHandle OpenOwnFile(const std::wstring& systemPath, const std::wstring& path, DWORD access, DWORD share,
-                       DWORD flags) {
-  FileHandle file(
-      CreateFileW(systemPath.c_str(), access, share, nullptr, OPEN_EXISTING, flags | kNoFollowFlags, nullptr));
-  if (!file.Valid()) throw InOutError(GetLastError());
-  RefuseLink(file.Get(), path);
-  return file;
-}
-
-HeldFolder HeldFolder::HoldIfPresent(const std::wstring& folder) {
-  const DWORD attributes = GetFileAttributesW(SystemPath(folder).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return {};
-  // Wine shows a Unix link to a folder in its attributes only.
-  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) throw InOutError(kLinkRefusedCode);
-  FileHandle handle = OpenFolder(folder, FILE_SHARE_READ | FILE_SHARE_WRITE);
-  if (!handle.Valid()) throw InOutError(GetLastError());
-  if (IsReparsePoint(handle.Get())) throw InOutError(kLinkRefusedCode);
-  FolderPathMemo::Place found{WithBackslash(folder), FinalPath(handle.Get()), PathBelowVolume(handle.Get()), true};
-  if (!LiesInCheckedParent(found) && !IsWhereItSays(found, folder)) throw InOutError(kLinkRefusedCode);
-  FolderPathMemo::Remember(found);
-  return HeldFolder(std::move(handle));
-}
-
-bool HeldFolder::LiesInCheckedParent(const FolderPathMemo::Place& found) {
-  // A folder directly in one held before (the scene folder in the game
-  // folder) is where its path says when it lies in that one's place.
-  const std::size_t slash = found.folder.find_last_of(L'\\', found.folder.size() - 2);
-  if (slash == std::wstring::npos) return false;
-  const std::optional<FolderPathMemo::Place> parent = FolderPathMemo::Remembered(found.folder.substr(0, slash + 1));
-  if (!parent || !parent->whereItSays) return false;
-  const std::wstring name = found.folder.substr(slash + 1, found.folder.size() - slash - 2);
-  if (found.finalPath && parent->finalPath) return SameText(*found.finalPath, *parent->finalPath + L"\\" + name);
-  return found.belowVolume && parent->belowVolume && SameText(*found.belowVolume, *parent->belowVolume + L"\\" + name);
+  return longForm && IsWhereItSays(*place, facts->volume, *longForm, finalForm);
 }
 
 }  // namespace havenlicht::win

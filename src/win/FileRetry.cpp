@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "win/FileIo.h"
+#include "win/FileLinks.h"
+#include "win/FileSession.h"
 #include "win/LogText.h"
 
 namespace havenlicht::win {
@@ -16,26 +17,17 @@ constexpr unsigned kFirstPause = 50;
 constexpr unsigned kLongestPause = 500;
 constexpr unsigned kPatience = 3000;
 
-// The scope in force. The program does all its file work on one thread (so
-// do the tests); a plain variable, because thread-local storage under MinGW
-// goes through TlsGetValue, which clears the last error code.
-RetryScope* currentScope = nullptr;
-
 bool IsInUse(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
 
 // Whether another program has the file open without letting others delete
 // it: what makes a move over it, or its deletion, fail with access denied
 // (Windows and Wine alike) rather than with a sharing violation. Opening it
 // for deletion, sharing everything, meets that program's sharing mode.
-bool HeldByAnother(const std::wstring& path) {
-  if (path.empty()) return false;
-  HANDLE probe = CreateFileW(SystemPath(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                             nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (probe != INVALID_HANDLE_VALUE) {
-    CloseHandle(probe);
-    return false;
-  }
-  return GetLastError() == ERROR_SHARING_VIOLATION;
+bool HeldByAnother(const HeldFolder* folder, const std::wstring& name) {
+  if (!folder || name.empty()) return false;
+  const FileHandle probe =
+      OpenRelative(folder->Handle(), name, {DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, FILE_OPEN});
+  return !probe.Valid() && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
 // What the user does to a window: keys, the mouse in and around it, the
@@ -79,48 +71,34 @@ void WaitKeepingWindowsPainted(unsigned milliseconds) {
   if (quit) PostQuitMessage(*quit);
 }
 
-RetryScope::RetryScope(const RetryPolicy& policy) : policy_(policy), outer_(currentScope) { currentScope = this; }
-
-RetryScope::~RetryScope() { currentScope = outer_; }
-
-bool RetryScope::IsOwnFile(const std::wstring& path) const {
-  if (path.empty()) return false;
-  return std::any_of(ownFiles_.begin(), ownFiles_.end(), [&](const std::wstring& own) {
-    return CompareStringOrdinal(own.c_str(), static_cast<int>(own.size()), path.c_str(), static_cast<int>(path.size()),
-                                TRUE) == CSTR_EQUAL;
-  });
-}
-
-void NoteOwnFile(const std::wstring& path) {
-  if (currentScope && !currentScope->IsOwnFile(path)) currentScope->ownFiles_.push_back(path);
-}
-
-bool TryWhileInUse(const std::function<bool()>& attempt, const std::wstring& path, const std::wstring& otherPath) {
+bool TryWhileInUse(const FileSession& session, const std::function<bool()>& attempt, const HeldFolder* folder,
+                   const std::wstring& name, const std::wstring& otherName) {
   if (attempt()) return true;
   DWORD error = GetLastError();
-  const RetryScope* scope = currentScope;
-  if (!scope || !scope->policy_.wait) {
-    LogFileGiveUp(path.empty() ? otherPath : path, error, 0);
+  // The file named in the log: the one the operation is about.
+  const std::wstring logged = folder ? folder->Path() + (name.empty() ? otherName : name) : std::wstring();
+  const RetryPolicy& policy = session.Retry();
+  if (!policy.wait) {
+    LogFileGiveUp(logged, error, 0);
     SetLastError(error);
     return false;
   }
-  const RetryPolicy& policy = scope->policy_;
   unsigned waited = 0;
   unsigned pause = policy.firstPause;
   for (;;) {
-    // Access denied on a file of this scope's own making: another program
+    // Access denied on a file of this session's own making: another program
     // opened it as it appeared (a scanner), not a lack of rights; on any
     // other file only when another program demonstrably holds it.
-    const bool held =
-        IsInUse(error) || (error == ERROR_ACCESS_DENIED && (scope->IsOwnFile(path) || scope->IsOwnFile(otherPath) ||
-                                                            HeldByAnother(path) || HeldByAnother(otherPath)));
+    const bool written = folder && (session.Wrote(*folder, name) || session.Wrote(*folder, otherName));
+    const bool held = IsInUse(error) || (error == ERROR_ACCESS_DENIED &&
+                                         (written || HeldByAnother(folder, name) || HeldByAnother(folder, otherName)));
     if (!held || waited >= policy.patience) {
-      LogFileGiveUp(path.empty() ? otherPath : path, error, waited);
+      LogFileGiveUp(logged, error, waited);
       SetLastError(error);
       return false;
     }
     const unsigned now = std::max(1u, std::min(pause, policy.patience - waited));
-    LogHeldFileWait(path.empty() ? otherPath : path, error, now, waited);
+    LogHeldFileWait(logged, error, now, waited);
     policy.wait(now);
     waited += now;
     pause = std::min(pause * 2, policy.longestPause);

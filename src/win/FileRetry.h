@@ -1,7 +1,6 @@
 #pragma once
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace havenlicht::win {
 
@@ -9,7 +8,7 @@ namespace havenlicht::win {
 // a virus scanner reading each new or changed file, a backup, sync or
 // indexing service, Explorer reading icons. An operation that fails because
 // the file is in use (a sharing or lock violation, or access denied on a
-// file written or renamed within the same RetryScope) is tried again after
+// file written or renamed within the same FileSession) is tried again after
 // a pause; the pauses double from `firstPause` up to `longestPause` until
 // they add up to `patience`, and then the failure counts as it would have
 // at once. Any other failure counts at once. Times are in milliseconds.
@@ -33,37 +32,16 @@ RetryPolicy PatientFileAccess();
 // wait start nothing. A quit message is kept for the message loop.
 void WaitKeepingWindowsPainted(unsigned milliseconds);
 
-// While it lives, the file layer's operations on this thread follow
-// `policy` (outside any scope: a single try). Scopes nest; the innermost
-// holds. The policy must outlive the scope.
-class RetryScope {
- public:
-  explicit RetryScope(const RetryPolicy& policy);
-  ~RetryScope();
-  RetryScope(const RetryScope&) = delete;
-  RetryScope& operator=(const RetryScope&) = delete;
-
- private:
-  friend bool TryWhileInUse(const std::function<bool()>& attempt, const std::wstring& path,
-                            const std::wstring& otherPath);
-  friend void NoteOwnFile(const std::wstring& path);
-  bool IsOwnFile(const std::wstring& path) const;
-
-  const RetryPolicy& policy_;
-  RetryScope* outer_;
-  std::vector<std::wstring> ownFiles_;
-};
+class FileSession;
+class HeldFolder;
 
 // For the file layer (win/FileIo). Runs `attempt`, a system call that
 // returns false and leaves an error code on failure, until it succeeds or
-// the current policy gives up; the last failure's code is left as the last
-// error. `path` and `otherPath` name the files involved (empty: none).
-bool TryWhileInUse(const std::function<bool()>& attempt, const std::wstring& path = {},
-                   const std::wstring& otherPath = {});
-
-// For the file layer: a file it has just written, created or renamed within
-// the current scope. An access denied on it is taken for another program
-// that opened it to read it (a scanner) and is tried again.
-void NoteOwnFile(const std::wstring& path);
+// the session's policy gives up; the last failure's code is left as the
+// last error. `name` and `otherName` name the files in `folder` that the
+// attempt touches (empty: none); an access denied on one of them is tried
+// again when the session wrote it or another program demonstrably holds it.
+bool TryWhileInUse(const FileSession& session, const std::function<bool()>& attempt, const HeldFolder* folder = nullptr,
+                   const std::wstring& name = {}, const std::wstring& otherName = {});
 
 }  // namespace havenlicht::win

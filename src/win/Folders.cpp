@@ -1,7 +1,11 @@
 #include "win/Folders.h"
 
+#include "base/Error.h"
+#include "base/Paths.h"
 #include "win/FileEvents.h"
 #include "win/FileIo.h"
+#include "win/FileLinks.h"
+#include "win/FileSession.h"
 
 namespace havenlicht::win {
 
@@ -34,26 +38,49 @@ std::optional<FolderIdentity> IdentifyFolder(const std::wstring& path) {
   // https://learn.microsoft.com/windows/win32/api/fileapi/nf-fileapi-getfileinformationbyhandle
   FileHandle folder(CreateFileW(SystemPath(path).c_str(), FILE_READ_ATTRIBUTES,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                FILE_FLAG_BACKUP_SEMANTICS | SECURITY_SQOS_PRESENT | SECURITY_ANONYMOUS, nullptr));
   BY_HANDLE_FILE_INFORMATION info;
   if (!folder.Valid() || !GetFileInformationByHandle(folder.Get(), &info)) return std::nullopt;
   return FolderIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow,
                         info.ftCreationTime.dwHighDateTime, info.ftCreationTime.dwLowDateTime};
 }
 
+namespace {
+
+// Opens `path`'s name relative to its folder, held for the question only;
+// false only when the system refuses the open as access denied. A folder
+// that cannot be held (a link, or missing) is no question of rights: the
+// work that follows refuses it on its own.
+bool MayOpen(const std::wstring& path, const RelativeOpen& how) {
+  const std::wstring folder = FolderOfPath(path);
+  const std::wstring name = path.substr(folder.size());
+  FileSession session;
+  const HeldFolder* held = nullptr;
+  try {
+    held = session.HoldIfPresent(folder);
+  } catch (const InOutError& e) {
+    return e.Code() != ERROR_ACCESS_DENIED;
+  }
+  if (!held) return true;
+  const FileHandle file = OpenRelative(held->Handle(), name, how);
+  return file.Valid() || GetLastError() != ERROR_ACCESS_DENIED;
+}
+
+}  // namespace
+
 bool MayCreateFile(const std::wstring& path) {
   NoteFileOperation(FileOperation::Write, path);
-  FileHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-  return file.Valid() || GetLastError() != ERROR_ACCESS_DENIED;
+  // Removed by the system as soon as it is closed: nothing stays.
+  return MayOpen(path, {FILE_GENERIC_WRITE | DELETE, 0, FILE_CREATE, FILE_DELETE_ON_CLOSE,
+                        FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN});
 }
 
 bool MayWriteFile(const std::wstring& path) {
   NoteFileOperation(FileOperation::Write, path);
-  FileHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  return file.Valid() || GetLastError() != ERROR_ACCESS_DENIED;
+  // Opened relative to its folder, as itself: a link is not followed where
+  // the system shows it, and nothing is written or emptied in any case.
+  return MayOpen(path, {FILE_WRITE_DATA | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        FILE_OPEN});
 }
 
 }  // namespace havenlicht::win

@@ -337,7 +337,8 @@ class FaultMatrixTest : public testing::TestWithParam<std::tuple<Scenario, Fault
     // A file that another program still held kept the rollback from putting
     // everything back: the journal stays, and the next start, with that
     // program gone, finishes the rollback.
-    const RecoveryReport nextStart = RecoverInterruptedInstallation(setting.Plan().gameFolder);
+    const RecoveryReport nextStart =
+        RecoverInterruptedInstallation(setting.Plan().gameFolder, setting.Plan().packageFolder);
     const bool installed = ending.outcome == InstallOutcome::Installed;
     const auto leftFor = installed ? RecoveryReport::Outcome::Finished : RecoveryReport::Outcome::Undone;
     if (nextStart.outcome == leftFor && IsHold(Fault_()))

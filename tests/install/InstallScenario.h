@@ -7,12 +7,26 @@
 #include <string>
 #include <utility>
 
+#include "game/GameFileView.h"
 #include "install/InstallRun.h"
+#include "install/TableBackup.h"
 #include "support/Files.h"
 #include "support/GameFixture.h"
 #include "win/Text.h"
 
 namespace havenlicht::test {
+
+// The start's backup of the table in a game folder that is not virtualized,
+// the step that follows the start's recovery.
+inline void BackUpTable(const std::wstring& gameFolder) {
+  struct NotVirtualized : VirtualizationProbe {
+    bool IsUnderVirtualizedRoot(const std::wstring&) override { return false; }
+    std::wstring VirtualStoreFolder(const std::wstring&) override { return {}; }
+    bool CanWriteGameFiles(const std::wstring&) override { return true; }
+    bool FileExists(const std::wstring&) override { return false; }
+  } probe;
+  BackUpTextTable(GameFileView{gameFolder, {}, gameFolder, false}, probe);
+}
 
 // A game and a package as a user has them just before pressing "Installieren".
 struct Scenario {

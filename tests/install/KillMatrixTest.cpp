@@ -122,7 +122,7 @@ struct HeldRecovery {
 
 // The start-up's recovery with the program's policy, its pauses counted
 // instead of slept.
-HeldRecovery RecoverWithHold(const std::wstring& gameFolder, const RecoveryHold& hold) {
+HeldRecovery RecoverWithHold(const InstallPlan& plan, const RecoveryHold& hold) {
   HeldRecovery result;
   win::FileHandle held;
   size_t seen = 0;
@@ -137,7 +137,7 @@ HeldRecovery RecoverWithHold(const std::wstring& gameFolder, const RecoveryHold&
   retry.wait = [&](unsigned) {
     if (++result.pauses == kPausesHeldBriefly && !hold.throughout) held.Close();
   };
-  result.report = RecoverInterruptedInstallation(gameFolder, retry);
+  result.report = RecoverInterruptedInstallation(plan.gameFolder, plan.packageFolder, retry);
   win::SetFileOperationObserver(nullptr);
   return result;
 }
@@ -162,7 +162,7 @@ class KillMatrixTest : public testing::TestWithParam<Scenario> {
     TreeSnapshot completeGame = completeGame_;
     RecoveryReport report;
     if (hold) {
-      const HeldRecovery held = RecoverWithHold(setting.Plan().gameFolder, *hold);
+      const HeldRecovery held = RecoverWithHold(setting.Plan(), *hold);
       if (held.applied && held.pauses == 0) return "the recovery did not wait for the held file " + held.heldPath;
       if (!hold->throughout && held.report.outcome != RecoveryReport::Outcome::Undone &&
           held.report.outcome != RecoveryReport::Outcome::Finished)
@@ -171,17 +171,18 @@ class KillMatrixTest : public testing::TestWithParam<Scenario> {
       if (held.applied && hold->throughout) {
         // Finishing, a file that cannot be deleted stays, as at the end of a
         // run; the rest is done by the next start.
-        const RecoveryReport next = RecoverInterruptedInstallation(setting.Plan().gameFolder);
+        const RecoveryReport next =
+            RecoverInterruptedInstallation(setting.Plan().gameFolder, setting.Plan().packageFolder);
         if (next.outcome != RecoveryReport::Outcome::NoJournal) report = next;
         const auto [place, relative] = setting.Place(held.heldPath);
         if (held.report.outcome == RecoveryReport::Outcome::Finished && test::FileExists(held.heldPath))
           (place == "pkg" ? completePackage : completeGame)[relative] = test::ReadBytes(held.heldPath);
       }
     } else {
-      report = RecoverInterruptedInstallation(setting.Plan().gameFolder);
+      report = RecoverInterruptedInstallation(setting.Plan().gameFolder, setting.Plan().packageFolder);
     }
     // The intro window's backup of the table, the step that follows the recovery.
-    win::CopyFileReplacing(setting.Plan().gameFolder + L"text.cod", setting.Plan().gameFolder + L"textcod.bak");
+    test::BackUpTable(setting.Plan().gameFolder);
     const TreeSnapshot game = setting.Game();
     const TreeSnapshot package = setting.Package();
     TreeSnapshot completeWithNewBackup = completeGame;
@@ -319,7 +320,7 @@ TEST_P(KillMatrixTest, EveryKillIsUndoneOrFinished) {
         continue;
       }
       win::SetFileOperationObserver([&](win::FileOperation, const std::wstring&) { ++recoveryOperations; });
-      RecoverInterruptedInstallation(setting.Plan().gameFolder);
+      RecoverInterruptedInstallation(setting.Plan().gameFolder, setting.Plan().packageFolder);
       win::SetFileOperationObserver(nullptr);
     }
     for (bool throughout : {false, true}) {

@@ -19,6 +19,7 @@
 #include "support/SilentInstallView.h"
 #include "win/FileIo.h"
 #include "win/FileLinks.h"
+#include "win/FileSession.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
 
@@ -80,37 +81,56 @@ class LinkRefusalTest : public testing::Test {
 // outside: refused (a throw or false), the file outside untouched.
 TEST_F(LinkRefusalTest, TheFileLayerRefusesALinkForEveryKindOfAccess) {
   WriteBytes(game / "quelle.szs", "the package's scene");
-  const std::wstring source = WidePath(game / "quelle.szs");
+  const std::wstring source = L"quelle.szs";
+  using Operation = std::function<void(win::FileSession&, const win::HeldFolder&, const std::wstring&)>;
   struct Case {
     const char* what;
     std::function<bool(const std::wstring&)> refused;  // true when the operation was refused
   };
-  auto throws = [](auto operation) {
-    return [operation](const std::wstring& link) {
+  auto throws = [this](Operation operation) {
+    return [this, operation](const std::wstring& link) {
+      win::FileSession session;
+      const win::HeldFolder& folder = session.Hold(WidePath(game.Path()));
       try {
-        operation(link);
+        operation(session, folder, link);
         return false;
       } catch (const InOutError& e) {
         return e.Code() == win::kLinkRefusedCode || e.Code() == ERROR_FILE_EXISTS;
       }
     };
   };
+  auto fails = [this](std::function<bool(win::FileSession&, const win::HeldFolder&, const std::wstring&)> operation) {
+    return [this, operation](const std::wstring& link) {
+      win::FileSession session;
+      return !operation(session, session.Hold(WidePath(game.Path())), link);
+    };
+  };
+  using S = win::FileSession;
+  using F = win::HeldFolder;
+  using N = std::wstring;
   const std::vector<Case> cases = {
-      {"read", throws([](const std::wstring& p) { win::ReadWholeFile(p, win::Sharing::Read); })},
-      {"create", throws([](const std::wstring& p) { win::OutFile::Create(p, win::Sharing::Read).Write("x"); })},
-      {"create new", throws([](const std::wstring& p) { win::OutFile::CreateNew(p, win::Sharing::Read); })},
-      {"write whole", throws([](const std::wstring& p) { win::WriteWholeFile(p, "x"); })},
-      {"replace contents", throws([](const std::wstring& p) { win::ReplaceFileContents(p, "x"); })},
-      {"prefixed copy", throws([&](const std::wstring& p) { win::WritePrefixedCopy(source, p, "HEADER").Close(); })},
-      {"copy to a new file", throws([&](const std::wstring& p) { win::CopyToNewFile(source, p); })},
-      {"rename away", throws([&](const std::wstring& p) { win::RenameFile(p, WidePath(game / "weg.txt")); })},
-      {"copy over", [&](const std::wstring& p) { return !win::CopyFileReplacing(source, p); }},
-      {"delete", [](const std::wstring& p) { return !win::DeleteFileIfPresent(p); }},
-      {"delete own file", [](const std::wstring& p) { return !win::DeleteWorkingFile(p); }},
+      {"read", throws([](S& s, const F& f, const N& n) { win::ReadWholeFile(s, f, n, win::Sharing::Read, 1000); })},
+      {"create",
+       throws([](S& s, const F& f, const N& n) { win::OutFile::Create(s, f, n, win::Sharing::Read).Write("x"); })},
+      {"create new",
+       throws([](S& s, const F& f, const N& n) { win::OutFile::CreateNew(s, f, n, win::Sharing::Read); })},
+      {"append", throws([](S& s, const F& f, const N& n) {
+         win::OutFile::OpenForAppend(s, f, n, win::Sharing::Read).Write("x");
+       })},
+      {"write whole", throws([](S& s, const F& f, const N& n) { win::WriteWholeFile(s, f, n, "x"); })},
+      {"replace contents", throws([](S& s, const F& f, const N& n) { win::ReplaceFileContents(s, f, n, "x"); })},
+      {"prefixed copy",
+       throws([&](S& s, const F& f, const N& n) { win::WritePrefixedCopy(s, f, source, f, n, "HEADER").Close(); })},
+      {"copy to a new file", throws([&](S& s, const F& f, const N& n) { win::CopyToNewFile(s, f, source, f, n); })},
+      {"rename away", throws([](S& s, const F& f, const N& n) { win::RenameFile(s, f, n, L"weg.txt"); })},
+      {"copy over", throws([&](S& s, const F& f, const N& n) { win::CopyFileReplacing(s, f, source, f, n, 1000); })},
+      {"copy from", throws([](S& s, const F& f, const N& n) { win::CopyFileReplacing(s, f, n, f, L"weg.txt", 1000); })},
+      {"delete", fails([](S& s, const F& f, const N& n) { return win::DeleteFileIfPresent(s, f, n); })},
+      {"delete a run's file", fails([](S& s, const F& f, const N& n) { return win::DeleteRunFile(s, f, n); })},
   };
   for (const auto& c : cases) {
     Link("textcod.bak", outside / "fremd.txt");
-    EXPECT_TRUE(c.refused(WidePath(game / "textcod.bak"))) << c.what;
+    EXPECT_TRUE(c.refused(L"textcod.bak")) << c.what;
     ExpectOutsideUnchanged(c.what);
     EXPECT_FALSE(test::FileExists(game / "weg.txt")) << c.what;
     RemoveLinks();
@@ -118,10 +138,11 @@ TEST_F(LinkRefusalTest, TheFileLayerRefusesALinkForEveryKindOfAccess) {
   }
   // A link is never followed to a missing target either: nothing is made there.
   Link("text.txt", outside / "neu.txt");
-  const std::wstring dangling = WidePath(game / "text.txt");
-  EXPECT_THROW(win::WriteWholeFile(dangling, "x"), InOutError);
-  EXPECT_THROW(win::OutFile::Create(dangling, win::Sharing::Read), InOutError);
-  EXPECT_THROW(win::CopyToNewFile(source, dangling), InOutError);
+  win::FileSession session;
+  const win::HeldFolder& folder = session.Hold(WidePath(game.Path()));
+  EXPECT_THROW(win::WriteWholeFile(session, folder, L"text.txt", "x"), InOutError);
+  EXPECT_THROW(win::OutFile::Create(session, folder, L"text.txt", win::Sharing::Read), InOutError);
+  EXPECT_THROW(win::CopyToNewFile(session, folder, source, folder, L"text.txt"), InOutError);
   EXPECT_FALSE(test::FileExists(outside / "neu.txt"));
 }
 
@@ -131,7 +152,8 @@ TEST_F(LinkRefusalTest, ARenameOverALinkReplacesTheLinkOnly) {
   test::SetReadOnly(outside / "fremd.txt", true);
   Link("text.cod.havenlicht-alt", outside / "fremd.txt");
   WriteBytes(game / "text.cod", "the table");
-  win::RenameFile(WidePath(game / "text.cod"), WidePath(game / "text.cod.havenlicht-alt"));
+  win::FileSession session;
+  win::RenameFile(session, session.Hold(WidePath(game.Path())), L"text.cod", L"text.cod.havenlicht-alt");
   EXPECT_EQ(ReadBytes(game / "text.cod.havenlicht-alt"), "the table");
   EXPECT_TRUE(IsReadOnly(outside / "fremd.txt"));
   test::SetReadOnly(outside / "fremd.txt", false);
@@ -140,22 +162,38 @@ TEST_F(LinkRefusalTest, ARenameOverALinkReplacesTheLinkOnly) {
 
 TEST_F(LinkRefusalTest, AFolderIsHeldOnlyWhereItsPathSays) {
   test::MakeFolder(game / "Szenes");
-  EXPECT_TRUE(win::HeldFolder::HoldIfPresent(WidePath(game / "Szenes\\")).Held());
-  EXPECT_TRUE(win::HeldFolder::HoldIfPresent(WidePath(game.Path())).Held());
-  EXPECT_FALSE(win::HeldFolder::HoldIfPresent(WidePath(game / "Fehlt\\")).Held());
+  {
+    win::FileSession session;
+    EXPECT_NE(session.HoldIfPresent(WidePath(game / "Szenes\\")), nullptr);
+    EXPECT_NE(session.HoldIfPresent(WidePath(game.Path())), nullptr);
+    EXPECT_EQ(session.HoldIfPresent(WidePath(game / "Fehlt\\")), nullptr);
+  }
   Link("Verweis", outside / "Ordner", true);
   for (const char* folder : {"Verweis\\", "Verweis"}) {
     try {
-      win::HeldFolder::HoldIfPresent(WidePath(game / folder));
+      win::FileSession session;
+      session.HoldIfPresent(WidePath(game / folder));
       ADD_FAILURE() << folder << " held";
     } catch (const InOutError& e) {
       EXPECT_EQ(e.Code(), win::kLinkRefusedCode) << folder;
     }
   }
+  // The link reached relative to the held game folder.
+  {
+    win::FileSession session;
+    const win::HeldFolder& held = session.Hold(WidePath(game.Path()));
+    try {
+      session.HoldInIfPresent(held, L"Verweis");
+      ADD_FAILURE() << "a link held relative to its folder";
+    } catch (const InOutError& e) {
+      EXPECT_EQ(e.Code(), win::kLinkRefusedCode);
+    }
+  }
   // A link on the way to the folder.
   test::MakeFolder(outside / "Ordner\\Szenes");
   try {
-    win::HeldFolder::HoldIfPresent(WidePath(game / "Verweis\\Szenes\\"));
+    win::FileSession session;
+    session.HoldIfPresent(WidePath(game / "Verweis\\Szenes\\"));
     ADD_FAILURE() << "a folder behind a link held";
   } catch (const InOutError& e) {
     EXPECT_EQ(e.Code(), win::kLinkRefusedCode);
@@ -216,8 +254,8 @@ TEST_F(LinkedInstallTest, NoNameTheRunWritesLeadsOutside) {
     std::string error;
     const std::optional<InstallOutcome> outcome = Install(setting.Plan(), error);
     ExpectOutsideUnchanged(std::string("run, ") + name);
-    RecoverInterruptedInstallation(setting.Plan().gameFolder);
-    win::CopyFileReplacing(setting.Plan().gameFolder + L"text.cod", setting.Plan().gameFolder + L"textcod.bak");
+    RecoverInterruptedInstallation(setting.Plan().gameFolder, setting.Plan().packageFolder);
+    test::BackUpTable(setting.Plan().gameFolder);
     ExpectOutsideUnchanged(std::string("recovery, ") + name);
     // A completed run left its scenes in place, not outside.
     if (outcome == InstallOutcome::Installed) {
@@ -245,7 +283,7 @@ TEST_F(LinkRefusalTest, TheRecoveryDoesNotFollowLinks) {
     Link("text.cod.havenlicht-alt", outside / "fremd.txt");
     Link("Szenes\\Nordmeer0.szs", outside / "Ordner\\drin.txt");
     WriteBytes(game / kJournalFileName, EncodeJournal(journal));
-    RecoverInterruptedInstallation(WidePath(game.Path()));
+    RecoverInterruptedInstallation(WidePath(game.Path()), WidePath(outside.Path()));
     ExpectOutsideUnchanged(stage == JournalStage::Changing ? "undo" : "finish");
     RemoveLinks();
     RenewOutside();

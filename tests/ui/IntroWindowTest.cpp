@@ -387,7 +387,9 @@ TEST_F(IntroWindowTest, AnInterruptedInstallationIsSettledBeforeTheTableIsBacked
     } else {
       EXPECT_EQ(test::ReadBytes(game / "text.cod"), "the new table");
       EXPECT_TRUE(test::FileExists(game / "Szenes\\Nordmeer0.szs"));
-      EXPECT_FALSE(test::FileExists(package / "Nordmeer0.szs"));
+      // Only the package beside the program is removed; another folder's
+      // package stays complete.
+      EXPECT_EQ(test::FileExists(package / "Nordmeer0.szs"), !c.ownPackage);
       EXPECT_EQ(test::ReadBytes(game / "textcod.bak"), c.ownPackage ? "alte Sicherung" : "the new table");
     }
   }

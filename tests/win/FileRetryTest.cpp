@@ -15,6 +15,7 @@
 #include "support/PathText.h"
 #include "win/FileIo.h"
 #include "win/FileRetry.h"
+#include "win/FileSession.h"
 #include "win/Handles.h"
 
 namespace havenlicht {
@@ -79,78 +80,87 @@ class Holder {
   win::FileHandle file_;
 };
 
+// An operation of the file layer on the file `name` in a held folder.
+using Operation = std::function<void(win::FileSession&, const win::HeldFolder&, const std::wstring& name)>;
+
 struct Case {
   const char* name;
   Hold hold;
-  std::function<void(const std::wstring& path)> operation;
+  Operation operation;
   std::optional<size_t> freeAfter;  // pauses until the file is free; none: held throughout
   DWORD failure;                    // 0: the operation succeeds
   std::vector<unsigned> pauses;
 };
 
 const std::wstring kOther = L"-other";
+using S = win::FileSession;
+using F = win::HeldFolder;
+using N = std::wstring;
 
 const std::vector<Case> kCases = {
     {"read, free after two pauses",
      Hold::NoSharing,
-     [](const std::wstring& p) { EXPECT_EQ(win::ReadWholeFile(p, win::Sharing::Read), "bytes"); },
+     [](S& s, const F& f, const N& n) { EXPECT_EQ(win::ReadWholeFile(s, f, n, win::Sharing::Read, 100), "bytes"); },
      2,
      0,
      {50, 100}},
-    {"read, held throughout", Hold::NoSharing, [](const std::wstring& p) { win::ReadWholeFile(p, win::Sharing::Read); },
-     std::nullopt, ERROR_SHARING_VIOLATION, kAllPauses},
+    {"read, held throughout", Hold::NoSharing,
+     [](S& s, const F& f, const N& n) { win::ReadWholeFile(s, f, n, win::Sharing::Read, 100); }, std::nullopt,
+     ERROR_SHARING_VIOLATION, kAllPauses},
     {"read, free at the last pause", Hold::NoSharing,
-     [](const std::wstring& p) { win::ReadWholeFile(p, win::Sharing::Read); }, kAllPauses.size(), 0, kAllPauses},
+     [](S& s, const F& f, const N& n) { win::ReadWholeFile(s, f, n, win::Sharing::Read, 100); }, kAllPauses.size(), 0,
+     kAllPauses},
     {"write over, free after one pause",
      Hold::NoSharing,
-     [](const std::wstring& p) { win::WriteWholeFile(p, "new"); },
+     [](S& s, const F& f, const N& n) { win::WriteWholeFile(s, f, n, "new"); },
      1,
      0,
      {50}},
-    {"replace, held throughout", Hold::NoSharing, [](const std::wstring& p) { win::ReplaceFileContents(p, "new"); },
-     std::nullopt, ERROR_SHARING_VIOLATION, kAllPauses},
+    {"replace, held throughout", Hold::NoSharing,
+     [](S& s, const F& f, const N& n) { win::ReplaceFileContents(s, f, n, "new"); }, std::nullopt,
+     ERROR_SHARING_VIOLATION, kAllPauses},
     {"rename away, free after three pauses",
      Hold::NoSharing,
-     [](const std::wstring& p) { win::RenameFile(p, p + kOther); },
+     [](S& s, const F& f, const N& n) { win::RenameFile(s, f, n, n + kOther); },
      3,
      0,
      {50, 100, 200}},
     {"rename over it, free after two pauses",
      Hold::NoSharing,
-     [](const std::wstring& p) { win::RenameFile(p + kOther, p); },
+     [](S& s, const F& f, const N& n) { win::RenameFile(s, f, n + kOther, n); },
      2,
      0,
      {50, 100}},
     {"copy over, free after one pause",
      Hold::NoSharing,
-     [](const std::wstring& p) { EXPECT_TRUE(win::CopyFileReplacing(p + kOther, p)); },
+     [](S& s, const F& f, const N& n) { win::CopyFileReplacing(s, f, n + kOther, f, n, 100); },
      1,
      0,
      {50}},
     {"delete, free after four pauses",
      Hold::NoSharing,
-     [](const std::wstring& p) { EXPECT_TRUE(win::DeleteFileIfPresent(p)); },
+     [](S& s, const F& f, const N& n) { EXPECT_TRUE(win::DeleteFileIfPresent(s, f, n)); },
      4,
      0,
      {50, 100, 200, 400}},
     // Failures that waiting does not mend count at once.
     {"read a missing file",
      Hold::Nothing,
-     [](const std::wstring& p) { win::ReadWholeFile(p, win::Sharing::Read); },
+     [](S& s, const F& f, const N& n) { win::ReadWholeFile(s, f, n, win::Sharing::Read, 100); },
      std::nullopt,
      ERROR_FILE_NOT_FOUND,
      {}},
     {"delete a read-only file of someone else's",
      Hold::ReadOnly,
-     [](const std::wstring& p) {
-       if (!win::DeleteFileIfPresent(p)) throw InOutError(GetLastError());
+     [](S& s, const F& f, const N& n) {
+       if (!win::DeleteFileIfPresent(s, f, n)) throw InOutError(GetLastError());
      },
      std::nullopt,
      ERROR_ACCESS_DENIED,
      {}},
     {"write a read-only file",
      Hold::ReadOnly,
-     [](const std::wstring& p) { win::WriteWholeFile(p, "new"); },
+     [](S& s, const F& f, const N& n) { win::WriteWholeFile(s, f, n, "new"); },
      std::nullopt,
      ERROR_ACCESS_DENIED,
      {}},
@@ -173,9 +183,9 @@ TEST_P(FileRetryTest, TriesAgainOnlyWhatWaitingMends) {
   recording.free = [&] { holder.Free(); };
   DWORD failure = 0;
   {
-    const win::RetryScope scope(recording.policy);
+    win::FileSession session(recording.policy);
     try {
-      c.operation(test::WidePath(path));
+      c.operation(session, session.Hold(test::WidePath(folder.Path())), L"file.bin");
     } catch (const InOutError& e) {
       failure = e.Code();
     }
@@ -197,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileRetryTest, testing::ValuesIn(kCases), [](con
 // given here by the attempt itself, like the others.
 struct ErrorCase {
   DWORD error;
-  bool ownFile;  // the path is a file the scope wrote
+  bool written;  // the path is a file the session wrote
   bool triedAgain;
 };
 
@@ -212,21 +222,23 @@ const ErrorCase kErrorCases[] = {
 
 TEST(FileRetryErrorTest, OnlyAFileInUseIsTriedAgain) {
   test::TempFolder folder("retry");
-  const std::wstring own = test::WidePath(folder / "own");
-  const std::wstring other = test::WidePath(folder / "other");
+  const std::wstring own = L"own";
+  const std::wstring other = L"other";
   for (const ErrorCase& c : kErrorCases) {
     RecordingPolicy recording(std::nullopt);
-    const win::RetryScope scope(recording.policy);
-    win::WriteWholeFile(own, "written here");
+    win::FileSession session(recording.policy);
+    const win::HeldFolder& held = session.Hold(test::WidePath(folder.Path()));
+    win::WriteWholeFile(session, held, own, "written here");
     int tries = 0;
     const bool succeeded = win::TryWhileInUse(
+        session,
         [&] {
           // Fails twice, then succeeds.
           if (++tries > 2) return true;
           SetLastError(c.error);
           return false;
         },
-        c.ownFile ? own : other);
+        &held, c.written ? own : other);
     EXPECT_EQ(succeeded, c.triedAgain) << "error " << c.error;
     EXPECT_EQ(tries, c.triedAgain ? 3 : 1) << "error " << c.error;
     if (!succeeded) {
@@ -238,57 +250,60 @@ TEST(FileRetryErrorTest, OnlyAFileInUseIsTriedAgain) {
 }
 
 // The code a read fails with; 0 when it succeeds.
-DWORD ReadFailure(const std::string& path) {
+DWORD ReadFailure(win::FileSession& session, const std::string& path) {
   try {
-    win::ReadWholeFile(test::WidePath(path), win::Sharing::Read);
+    const std::wstring wide = test::WidePath(path);
+    const std::wstring folder = wide.substr(0, wide.find_last_of(L'\\') + 1);
+    win::ReadWholeFile(session, session.Hold(folder), wide.substr(folder.size()), win::Sharing::Read, 100);
   } catch (const InOutError& e) {
     return e.Code();
   }
   return 0;
 }
 
-TEST(FileRetryScopeTest, OutsideAScopeAHeldFileFailsAtOnce) {
+TEST(FileRetrySessionTest, AnotherSessionsPolicyDoesNotHold) {
   test::TempFolder folder("retry");
   WriteBytes(folder / "a", "bytes");
   RecordingPolicy recording(1);
-  { const win::RetryScope scope(recording.policy); }
+  { const win::FileSession patient(recording.policy); }
+  win::FileSession session;
   Holder holder(folder / "a", Hold::NoSharing);
-  EXPECT_EQ(ReadFailure(folder / "a"), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-  EXPECT_EQ(ReadFailure(folder / "missing"), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(ReadFailure(session, folder / "a"), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  EXPECT_EQ(ReadFailure(session, folder / "missing"), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_TRUE(recording.pauses.empty());
 }
 
-TEST(FileRetryScopeTest, TheDefaultPolicyIsASingleTry) {
+TEST(FileRetrySessionTest, TheDefaultPolicyIsASingleTry) {
   test::TempFolder folder("retry");
   WriteBytes(folder / "a", "bytes");
   const win::RetryPolicy single;
-  const win::RetryScope scope(single);
+  win::FileSession session(single);
   Holder holder(folder / "a", Hold::NoSharing);
-  EXPECT_EQ(ReadFailure(folder / "a"), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-  EXPECT_EQ(ReadFailure(folder / "missing"), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(ReadFailure(session, folder / "a"), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  EXPECT_EQ(ReadFailure(session, folder / "missing"), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 // Access denied on a file the scope itself wrote is another program reading
 // it as it appeared; on any other file it is a lack of rights.
-TEST(FileRetryScopeTest, AccessDeniedIsTriedAgainOnlyOnTheScopesOwnFiles) {
+TEST(FileRetrySessionTest, AccessDeniedIsTriedAgainOnlyOnTheSessionsOwnFiles) {
   test::TempFolder folder("retry");
   const std::wstring own = test::WidePath(folder / "own");
   const std::wstring foreign = test::WidePath(folder / "foreign");
   WriteBytes(folder / "foreign", "bytes");
   RecordingPolicy recording(2);
-  const win::RetryScope scope(recording.policy);
-  win::WriteWholeFile(own, "written here");
+  win::FileSession session(recording.policy);
+  const win::HeldFolder& held = session.Hold(test::WidePath(folder.Path()));
+  win::WriteWholeFile(session, held, L"own", "written here");
   SetFileAttributesW(own.c_str(), FILE_ATTRIBUTE_READONLY);
   SetFileAttributesW(foreign.c_str(), FILE_ATTRIBUTE_READONLY);
 
-  EXPECT_FALSE(win::DeleteFileIfPresent(foreign));
+  EXPECT_FALSE(win::DeleteFileIfPresent(session, held, L"foreign"));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_TRUE(recording.pauses.empty());
 
   recording.free = [&] { SetFileAttributesW(own.c_str(), FILE_ATTRIBUTE_NORMAL); };
   // The name in other letter case is the same file.
-  const std::wstring shouted = own.substr(0, own.size() - 3) + L"OWN";
-  EXPECT_TRUE(win::DeleteFileIfPresent(shouted));
+  EXPECT_TRUE(win::DeleteFileIfPresent(session, held, L"OWN"));
   EXPECT_EQ(recording.pauses, (std::vector<unsigned>{50, 100}));
   EXPECT_FALSE(test::FileExists(folder / "own"));
   SetFileAttributesW(foreign.c_str(), FILE_ATTRIBUTE_NORMAL);

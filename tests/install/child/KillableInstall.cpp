@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "stopped: %s\n", e.what());
     }
   } else {
-    RecoverInterruptedInstallation(plan.gameFolder);
+    RecoverInterruptedInstallation(plan.gameFolder, plan.packageFolder);
   }
   if (hold) return nothingToHold ? kNothingToHold : kDidNotWait;
   if (seen == killAt) EndHere();
