@@ -1,4 +1,4 @@
-// The game check of the intro window's first activation.
+// The game check, with the intro window on the screen.
 #include <windows.h>
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include "base/GameFiles.h"
 #include "game/GameFolderLookup.h"
 #include "game/SystemVirtualization.h"
+#include "install/InstallJournal.h"
 #include "ui/IntroWindow.h"
 #include "ui/WindowTexts.h"
 #include "win/FileIo.h"
@@ -17,8 +18,6 @@ namespace havenlicht {
 
 namespace {
 
-constexpr char kOutcomeGameFound[] = "FALSE";
-constexpr char kOutcomeGameMissing[] = "TRUE";
 constexpr char kExpectedGameVersion[] = "1, 0, 0, 5";
 
 // Whether both files hold the same bytes, read as every read of the program
@@ -54,24 +53,10 @@ void BackUpTextTable(const GameFileView& files, VirtualizationProbe& probe) {
 
 }  // namespace
 
-Flow::Flow(std::wstring programFolder) : programFolder_(std::move(programFolder)) {}
-
-void Flow::AttachIntro(IntroWindow& intro) {
-  intro_ = &intro;
-  intro.SetOnFirstActivation([this] {
-    if (!busy_) RunGameCheck();
-  });
-}
-
 void Flow::RunGameCheck() {
-  BusyScope busy(busy_);
-  // Merker mirrors the outcome on the window, as it always has.
-  intro_->Merker.SetCaption(kOutcomeGameMissing);
-  // The window as it stands on the screen before the check holds the
-  // thread; it was drawn whole as it was shown, so only what changed since.
-  intro_->PaintPending();
+  intro_->BeginGameCheck();
   const std::wstring gameFolder = LocateGameFolder(FileFind);
-  intro_->PlayProgressAnimation();
+  intro_->ShowGameCheckProgress();
 
   if (gameFolder.empty()) {
     win::ShowMessage(kGameNotFoundMessage, kCaptionError, win::MessageIcon::Error);
@@ -81,7 +66,7 @@ void Flow::RunGameCheck() {
   // or, for a game under a protected folder, in the user's VirtualStore.
   SystemVirtualization system;
   if (!SettleInterruptedInstallation(gameFolder)) return;
-  const std::wstring storeFolder = ViewGameFolder(gameFolder, system).storeFolder;
+  const std::wstring storeFolder = VirtualStoreFolderOf(gameFolder, system);
   if (!storeFolder.empty() && !SettleInterruptedInstallation(storeFolder)) return;
   // The backup is of the table the game reads, kept where an installation
   // would write it; decided after the recovery, which may have taken back a
@@ -90,14 +75,13 @@ void Flow::RunGameCheck() {
   Dateinfo.SetFileName(gameFolder + win::Widen(kGameProgramName));
   const std::string gameVersion = Dateinfo.ProductVersion();
   gameFound_ = true;
-  intro_->Merker.SetCaption(kOutcomeGameFound);
+  intro_->ShowGameFound();
   if (gameVersion != kExpectedGameVersion)
     win::ShowMessage(kGameVersionWarning, kCaptionNotice, win::MessageIcon::Warning);
 }
 
 bool Flow::SettleInterruptedInstallation(const std::wstring& folder) {
   const RecoveryReport report = RecoverInterruptedInstallation(folder, win::PatientFileAccess());
-  if (report.outcome != RecoveryReport::Outcome::NoJournal) recovery_ = report;
   switch (report.outcome) {
     case RecoveryReport::Outcome::NoJournal:
       return true;

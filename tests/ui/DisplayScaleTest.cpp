@@ -15,6 +15,7 @@
 #include "ui/MainWindow.h"
 #include "ui/ScaledPicture.h"
 #include "ui/UiTesting.h"
+#include "ui/WindowControls.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
 
@@ -30,21 +31,21 @@ struct Placed {
 // Every child of the main window with its place at 96 dpi.
 std::vector<Placed> Layout(const MainWindow& m) {
   std::vector<Placed> rows = {
-      {"Hintergrund", m.Hintergrund.Handle(), {0, 0, 675, 375}},
-      {"Kampagnenname", m.Kampagnenname.Handle(), {40, 44, 305, 30}},
-      {"Scroll", m.Scroll.Handle(), {394, 21, 257, 334}},
-      {"Schiff", m.Schiff.Handle(), {379, 0, 296, 375}},
-      {"PB", m.PB.Handle(), {24, 304, 336, 17}},
-      {"Label1", m.Label1.Handle(), {24, 355, 46, 16}},
-      {"Installieren", m.Installieren.Handle(), {232, 328, 129, 25}},
-      {"Beenden", m.Beenden.Handle(), {24, 328, 137, 25}},
-      {"Memo10", m.Memo10.Handle(), {400, 456, 265, 41}},
-      {"Info", m.Info.Handle(), {168, 328, 57, 25}},
+      {"Hintergrund", Controls(m).Hintergrund.Handle(), {0, 0, 675, 375}},
+      {"Kampagnenname", Controls(m).Kampagnenname.Handle(), {40, 44, 305, 30}},
+      {"Scroll", Controls(m).Scroll.Handle(), {394, 21, 257, 334}},
+      {"Schiff", Controls(m).Schiff.Handle(), {379, 0, 296, 375}},
+      {"PB", Controls(m).PB.Handle(), {24, 304, 336, 17}},
+      {"Label1", Controls(m).Label1.Handle(), {24, 355, 46, 16}},
+      {"Installieren", Controls(m).Installieren.Handle(), {232, 328, 129, 25}},
+      {"Beenden", Controls(m).Beenden.Handle(), {24, 328, 137, 25}},
+      {"Memo10", Controls(m).Memo10.Handle(), {400, 456, 265, 41}},
+      {"Info", Controls(m).Info.Handle(), {168, 328, 57, 25}},
   };
   for (int n = 0; n < 5; ++n) {
-    rows.push_back({"Name", m.Name[n].Handle(), {88, 136 + 32 * n, 250, 25}});
-    rows.push_back({"Okay", m.Okay[n].Handle(), {352, 136 + 32 * n, 25, 25}});
-    rows.push_back({"Auftragstext", m.Auftragstext[n].Handle(), {8, 136 + 32 * n, 65, 25}});
+    rows.push_back({"Name", Controls(m).Name[n].Handle(), {88, 136 + 32 * n, 250, 25}});
+    rows.push_back({"Okay", Controls(m).Okay[n].Handle(), {352, 136 + 32 * n, 25, 25}});
+    rows.push_back({"Auftragstext", Controls(m).Auftragstext[n].Handle(), {8, 136 + 32 * n, 65, 25}});
   }
   return rows;
 }
@@ -98,7 +99,7 @@ using DpiChangeTest = DpiFixture;
 TEST_P(DpiChangeTest, LaysOutDrawsAndMeasuresAnewAndBackAgain) {
   DpiScale scale(GetParam());
   ExpectLayout(main, DpiScale());
-  int lineHeight = main.Scroll.LineHeight();
+  int lineHeight = Controls(main).Scroll.LineHeight();
   std::string splitWide = "Ein Auftrag, der so lang ist, dass ihn das Feld umbrechen muss, hier und dort";
 
   MoveToDpi(main, scale.Dpi());
@@ -109,11 +110,11 @@ TEST_P(DpiChangeTest, LaysOutDrawsAndMeasuresAnewAndBackAgain) {
   EXPECT_TRUE(EqualRect(&window, &suggested)) << "the suggested rectangle was not taken";
   ExpectLayout(main, scale);
   // The credits font grows with the scale (its height measured, not computed).
-  EXPECT_NEAR(main.Scroll.LineHeight(), lineHeight * scale.Dpi() / 96.0, 2.0);
+  EXPECT_NEAR(Controls(main).Scroll.LineHeight(), lineHeight * scale.Dpi() / 96.0, 2.0);
   // The line splitter wraps at its new width in its new font: the same text
   // breaks into as many lines, give or take one for rounding.
-  main.Memo10.SetText(splitWide);
-  int linesScaled = main.Memo10.LineCount();
+  Controls(main).Memo10.SetText(splitWide);
+  int linesScaled = Controls(main).Memo10.LineCount();
 
   main.ShowActive();
   test::Snapshot shot(main.Handle(), {0, 0, scale(673), scale(373)});
@@ -127,12 +128,12 @@ TEST_P(DpiChangeTest, LaysOutDrawsAndMeasuresAnewAndBackAgain) {
 
   MoveToDpi(main, 96);
   ExpectLayout(main, DpiScale());
-  EXPECT_EQ(main.Scroll.LineHeight(), lineHeight);
-  main.Memo10.SetText(splitWide);
-  EXPECT_NEAR(main.Memo10.LineCount(), linesScaled, 1);
+  EXPECT_EQ(Controls(main).Scroll.LineHeight(), lineHeight);
+  Controls(main).Memo10.SetText(splitWide);
+  EXPECT_NEAR(Controls(main).Memo10.LineCount(), linesScaled, 1);
   test::Snapshot back(main.Handle(), {0, 0, 673, 373});
-  EXPECT_EQ(back.At(5, 5), JpegImage::FromResource(IDR_PARCHMENT).Pixel(5, 5));
-  EXPECT_EQ(back.At(500, 200), JpegImage::FromResource(IDR_SHIP).Pixel(500 - 379, 200));
+  EXPECT_EQ(back.At(5, 5), PictureAtScale(IDR_PARCHMENT, DpiScale()).Pixel(5, 5));
+  EXPECT_EQ(back.At(500, 200), PictureAtScale(IDR_SHIP, DpiScale()).Pixel(500 - 379, 200));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, DpiChangeTest, testing::Values(120, 144, 192),
@@ -151,7 +152,7 @@ TEST_P(PictureAtScaleTest, IsTheDesignSizeScaledAndMadeOnce) {
   const JpegImage& picture = PictureAtScale(c.id, DpiScale(c.dpi));
   EXPECT_EQ(picture.Width(), c.size.cx);
   EXPECT_EQ(picture.Height(), c.size.cy);
-  const JpegImage& design = JpegImage::FromResource(c.id);
+  const JpegImage& design = PictureAtScale(c.id, DpiScale());
   EXPECT_EQ(picture.DesignSize().cx, design.Width());
   EXPECT_EQ(picture.DesignSize().cy, design.Height());
   EXPECT_EQ(&PictureAtScale(c.id, DpiScale(c.dpi)), &picture);
@@ -202,7 +203,7 @@ TEST(PictureAtScale, TwiceSizeDrawingLooksLikeTheDesignOne) {
   // agree in their colours, area by area. Each 75 x 75 area of the
   // parchment at 96 dpi and the same area at 192 dpi differ on average by
   // less than a tenth of the range in each channel.
-  const JpegImage& design = JpegImage::FromResource(IDR_PARCHMENT);
+  const JpegImage& design = PictureAtScale(IDR_PARCHMENT, DpiScale());
   const JpegImage& twice = PictureAtScale(IDR_PARCHMENT, DpiScale(192));
   constexpr int kArea = 75;
   for (int top = 0; top + kArea <= 375; top += kArea) {
