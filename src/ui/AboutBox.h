@@ -42,6 +42,7 @@ class AboutBox : public Form {
   bool DialogKey(WPARAM key) override;
 
  private:
+  // The tests look at the controls through it (tests/ui/WindowControls.h).
   friend struct AboutBoxControls;
   void CloseWith(int result);
 

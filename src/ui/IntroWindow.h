@@ -42,6 +42,7 @@ class IntroWindow : public Form {
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // The tests look at the controls through it (tests/ui/WindowControls.h).
   friend struct IntroWindowControls;
   void CreateControls();
 

@@ -86,6 +86,7 @@ class MainWindow : public Form {
   Control* FirstFocus() const override;
 
  private:
+  // The tests look at the controls through it (tests/ui/WindowControls.h).
   friend struct MainWindowControls;
   void CreateControls();
 
