@@ -48,27 +48,23 @@ void Application::CreateWindows() {
       DpiScale(SystemDpi()));
   introwin_ = std::make_unique<IntroWindow>();
   introwin_->Create();
-  flow_.AttachIntro(*introwin_);
-  introwin_->ShowAndCheck();
+  introwin_->ShowActivated();
+  flow_.CheckGame(*introwin_);
   // What the check's messages uncovered, and the bar set back.
   introwin_->PaintPending();
-  if (flow_.GameFound()) {
-    mainform_ = std::make_unique<MainWindow>();
-    // The package check runs in here; when it closes the window, the
-    // program ends without going on.
-    flow_.CreateMainWindow(*mainform_);
-    if (!mainform_->Handle()) return;
-  }
-  // With the main window to come, the hidden about box is made once that
+  if (!flow_.GameFound()) return;
+  mainform_ = std::make_unique<MainWindow>();
+  // The package check runs in here; when it closes the window, the program
+  // ends without going on. The hidden about box is made once the main
   // window is on the screen: nobody can ask for it before the message loop
   // runs, and the player sees the main window that much sooner.
-  if (!flow_.GameFound()) CreateAboutBox();
+  flow_.CreateMainWindow(*mainform_);
 }
 
 void Application::CreateAboutBox() {
   aboutBox_ = std::make_unique<AboutBox>();
   aboutBox_->Create();
-  if (mainform_) mainform_->SetAboutBox(aboutBox_.get());
+  mainform_->SetAboutBox(aboutBox_.get());
 }
 
 void Application::RunMessageLoop() {

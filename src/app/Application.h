@@ -20,17 +20,17 @@ class Application {
   Application& operator=(const Application&) = delete;
   ~Application();
 
-  // The whole run: the intro window, whose first activation runs the game
-  // check, then, when the game was found, the main window with the package
-  // check and the message loop until the main window closes. Returns the
+  // The whole run: the intro window shown and the game check run, then,
+  // when the game was found, the main window with the package check and the
+  // message loop until the main window closes. Returns the
   // exit code (0). An error while the windows are built leaves the intro
   // window hidden and goes on to the caller.
   int Run();
 
  private:
-  // Creates the windows; the intro window's check runs while it is shown.
+  // Creates the windows; the game check runs once the intro window is shown.
   void CreateWindows();
-  // The about box, hidden, handed to the main window when there is one.
+  // The about box, hidden, handed to the main window.
   void CreateAboutBox();
   void RunMessageLoop();
 

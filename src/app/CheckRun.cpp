@@ -40,7 +40,6 @@ constexpr char kCheckCaption[] =
 constexpr char kCheckDone[] =
     "Die Pr\xFC"
     "fung ist beendet. Das Ergebnis steht in:\r\n";
-constexpr char kExpectedGameVersion[] = "1, 0, 0, 5";
 
 void Finding(const std::string& text) { LogFact("finding: " + text); }
 

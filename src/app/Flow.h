@@ -4,7 +4,6 @@
 #include "game/DriveSearch.h"
 #include "game/GameFileView.h"
 #include "game/VersionInfo.h"
-#include "install/InstallJournal.h"
 #include "install/InstallRun.h"
 #include "package/PackageLoading.h"
 
@@ -15,13 +14,13 @@ class MainWindow;
 
 // The program's flow, from the game check to the end of an installation. It
 // owns what the work finds as typed values (the game's folder and how the
-// game sees its files, the package, the install plan, what a recovery did)
-// and hands the windows what they show; the windows raise the events on
+// game sees its files, the package, the install plan) and tells the windows
+// what to show through their operations; the windows raise the events on
 // which it acts. Everything runs on the GUI thread.
 //
-// The drive search dispatches window messages while it runs, so a handler
-// can be called in the middle of the flow's own work: the flow is busy then,
-// and a handler that would start work does nothing.
+// The drive search and the waits for a held file dispatch window messages
+// while the flow works: the window whose event started the work is held
+// meanwhile (win::WorkScope), so nothing in it can start work again.
 class Flow {
  public:
   // programFolder: the folder of the running program, with its trailing
@@ -35,34 +34,22 @@ class Flow {
   DriveSearch FileFind;
   VersionInfo Dateinfo;
 
-  // The intro window's first activation runs the game check.
-  void AttachIntro(IntroWindow& intro);
+  // The game check, once, with the intro window on the screen (shown and
+  // activated by the application): finds the game, settles an interrupted
+  // installation, backs up the text table, checks the game's version, and
+  // tells the player where needed. An error abandons it and is reported as
+  // any handler's error is.
+  void CheckGame(IntroWindow& intro);
   // Creates the main window with the flow's handlers and checks the
   // package into it (the window's creation step). When the package cannot
-  // be read the window is destroyed again, which ends the program.
+  // be read the window is closed again, which ends the program.
   void CreateMainWindow(MainWindow& main);
 
   // Whether the game check found the game; false before it ran.
   bool GameFound() const { return gameFound_; }
-  // Whether the flow is in the middle of its work.
-  bool Busy() const { return busy_; }
-  const LoadedPackage& Package() const { return package_; }
-  const RecoveryReport& Recovery() const { return recovery_; }
 
  private:
-  // Marks the flow busy for its lifetime.
-  class BusyScope {
-   public:
-    explicit BusyScope(bool& busy) : busy_(busy) { busy_ = true; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-    ~BusyScope() { busy_ = false; }
-
-   private:
-    bool& busy_;
-  };
-
-  // The intro window's check (its FormActivate).
+  // The check, which CheckGame runs behind the error report.
   void RunGameCheck();
   // Undoes or finishes an installation that was cut off, and tells the
   // player. False when the program is to end: the journal cannot be read or
@@ -80,9 +67,8 @@ class Flow {
   std::wstring programFolder_;
   IntroWindow* intro_ = nullptr;
   MainWindow* main_ = nullptr;
-  bool busy_ = false;
+  bool gameChecked_ = false;
   bool gameFound_ = false;
-  RecoveryReport recovery_;
   LoadedPackage package_;
 };
 

@@ -1,7 +1,5 @@
 // The main window's work: the package check at its creation, the check for
 // an installed campaign at its first activation, and the installation.
-#include <windows.h>
-
 #include "app/Flow.h"
 #include "app/RunLog.h"
 #include "base/GameFiles.h"
@@ -12,24 +10,14 @@
 #include "ui/MainWindow.h"
 #include "ui/WindowTexts.h"
 #include "win/MessageBox.h"
+#include "win/MessagePump.h"
 #include "win/Text.h"
 
 namespace havenlicht {
 
-void Flow::CreateMainWindow(MainWindow& main) {
-  main_ = &main;
-  main.Create({[this] {
-                 if (!busy_) CheckInstalled();
-               },
-               [this] {
-                 if (!busy_) Install();
-               },
-               [this](int scene) { return ReadBriefing(scene); }});
-  CheckPackage();
-}
-
 void Flow::CheckPackage() {
-  BusyScope busy(busy_);
+  // Work of the start-up: the window is not shown yet.
+  win::WorkScope work;
   // The game is looked up a second time, not taken over from the intro
   // window's check: the main window's creation has always done its own
   // lookup, and a drive search then runs again.
@@ -37,7 +25,7 @@ void Flow::CheckPackage() {
   if (gameFolder.empty()) {
     package_.state = PackageState::GameMissing;
     win::ShowMessage(kGameMissingMessage, kCaptionError, win::MessageIcon::Error);
-    main_->Installieren.Show(false);
+    main_->HideInstallButton();
     return;
   }
   try {
@@ -58,13 +46,12 @@ void Flow::CheckPackage() {
     main_->OfferInstallation(package_.briefingButtons, package_.progressMax);
   } catch (const std::exception&) {
     win::ShowMessage(kFileSystemErrorMessage, kCaptionError, win::MessageIcon::Error);
-    // Destroying the window ends the program before it was ever shown.
-    DestroyWindow(main_->Handle());
+    // Closed before it was ever shown, the window ends the program.
+    main_->Close();
   }
 }
 
 void Flow::CheckInstalled() {
-  BusyScope busy(busy_);
   // Only a package whose files were found is looked for in the game; with the
   // game or the package missing there is no campaign to look for.
   SystemVirtualization system;
@@ -72,7 +59,7 @@ void Flow::CheckInstalled() {
   if (CampaignAlreadyInstalled(package_,
                                [&](const std::wstring& relative) { return files.GameReads(relative, system); })) {
     win::ShowMessage(kAlreadyInstalledMessage, kCaptionNotice, win::MessageIcon::Warning);
-    main_->Installieren.Enable(false);
+    main_->DisableInstallation();
   }
 }
 
@@ -96,7 +83,6 @@ InstallPlan Flow::PlanInstallation(const GameFileView& files) const {
 }
 
 void Flow::Install() {
-  BusyScope busy(busy_);
   // Where the game reads and where the run writes is settled before
   // anything changes, and the player learns first when the campaign can only
   // go where this Windows user's game sees it.
@@ -114,7 +100,7 @@ void Flow::Install() {
     win::ShowMessage(kFileSystemErrorMessage, kCaptionError, win::MessageIcon::Error);
   // Installed, or the game put back after a failed copy: either way the run
   // has ended and so has the program.
-  DestroyWindow(main_->Handle());
+  main_->Close();
 }
 
 }  // namespace havenlicht

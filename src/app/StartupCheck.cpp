@@ -1,4 +1,4 @@
-// The game check of the intro window's first activation.
+// The game check, with the intro window on the screen.
 #include <windows.h>
 
 #include <cstdint>
@@ -9,41 +9,19 @@
 #include "base/Log.h"
 #include "game/GameFolderLookup.h"
 #include "game/SystemVirtualization.h"
+#include "install/InstallJournal.h"
 #include "install/TableBackup.h"
 #include "ui/IntroWindow.h"
 #include "ui/WindowTexts.h"
 #include "win/MessageBox.h"
-#include "win/SamePath.h"
 #include "win/Text.h"
 
 namespace havenlicht {
 
-namespace {
-
-constexpr char kOutcomeGameFound[] = "FALSE";
-constexpr char kOutcomeGameMissing[] = "TRUE";
-constexpr char kExpectedGameVersion[] = "1, 0, 0, 5";
-
-}  // namespace
-
-Flow::Flow(std::wstring programFolder) : programFolder_(std::move(programFolder)) {}
-
-void Flow::AttachIntro(IntroWindow& intro) {
-  intro_ = &intro;
-  intro.SetOnFirstActivation([this] {
-    if (!busy_) RunGameCheck();
-  });
-}
-
 void Flow::RunGameCheck() {
-  BusyScope busy(busy_);
-  // Merker mirrors the outcome on the window, as it always has.
-  intro_->Merker.SetCaption(kOutcomeGameMissing);
-  // The window as it stands on the screen before the check holds the
-  // thread; it was drawn whole as it was shown, so only what changed since.
-  intro_->PaintPending();
+  intro_->BeginGameCheck();
   const std::wstring gameFolder = LocateGameFolder(FileFind);
-  intro_->PlayProgressAnimation();
+  intro_->ShowGameCheckProgress();
 
   if (gameFolder.empty()) {
     win::ShowMessage(kGameNotFoundMessage, kCaptionError, win::MessageIcon::Error);
@@ -53,26 +31,26 @@ void Flow::RunGameCheck() {
   // or, for a game under a protected folder, in the user's VirtualStore.
   SystemVirtualization system;
   if (!SettleInterruptedInstallation(gameFolder)) return;
-  const std::wstring storeFolder = ViewGameFolder(gameFolder, system).storeFolder;
+  const std::wstring storeFolder = VirtualStoreFolderOf(gameFolder, system);
   if (!storeFolder.empty() && !SettleInterruptedInstallation(storeFolder)) return;
   // The backup is of the table the game reads, kept where an installation
   // would write it; decided after the recovery, which may have taken back a
   // table. Whether the backup came about is not looked at.
-  LogGameFileView(ViewGameFolder(gameFolder, system));
-  BackUpTextTable(ViewGameFolder(gameFolder, system), system);
+  const GameFileView files = ViewGameFolder(gameFolder, system);
+  LogGameFileView(files);
+  BackUpTextTable(files, system);
   Dateinfo.SetFileName(gameFolder + win::Widen(kGameProgramName));
   const std::string gameVersion = Dateinfo.ProductVersion();
   LogFact("game version: " + QuotedCp1252(gameVersion) +
-          (gameVersion == kExpectedGameVersion ? "" : ", not the expected \"1, 0, 0, 5\""));
+          (gameVersion == kExpectedGameVersion ? "" : std::string(", not the expected \"") + kExpectedGameVersion + "\""));
   gameFound_ = true;
-  intro_->Merker.SetCaption(kOutcomeGameFound);
+  intro_->ShowGameFound();
   if (gameVersion != kExpectedGameVersion)
     win::ShowMessage(kGameVersionWarning, kCaptionNotice, win::MessageIcon::Warning);
 }
 
 bool Flow::SettleInterruptedInstallation(const std::wstring& folder) {
   const RecoveryReport report = RecoverInterruptedInstallation(folder, programFolder_, win::PatientFileAccess());
-  if (report.outcome != RecoveryReport::Outcome::NoJournal) recovery_ = report;
   LogRecovery(report);
   switch (report.outcome) {
     case RecoveryReport::Outcome::NoJournal:

@@ -16,6 +16,7 @@ inline constexpr char kTextTableBackupName[] = "textcod.bak";  // the start's co
 inline constexpr char kScenesFolderName[] = "Szenes";        // the game's scene folder
 inline constexpr char kSceneExtension[] = ".szs";
 inline constexpr char kGameProgramName[] = "1602.exe";
+inline constexpr char kExpectedGameVersion[] = "1, 0, 0, 5";  // the product version the program was made for
 
 // The installation journal (hidden, in the folder the run writes) and the
 // names the run gives its own files beside the ones it replaces.

@@ -6,39 +6,17 @@
 #include "base/Log.h"
 #include "win/Folders.h"
 #include "win/Handles.h"
+#include "win/MessagePump.h"
 #include "win/Text.h"
 
 namespace havenlicht {
 
 namespace {
 
-// Removes, translates and dispatches every pending message of the thread. A
-// quit message is posted again, so that the message loop still sees it.
-void DispatchPendingMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      return;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
-// Under Wine every PeekMessage is a round trip to the Wine server, about six
-// times the cost of reading one directory entry, so a dispatch before every
-// entry made the search crawl at a seventh of the disk's speed. The windows need
-// their messages handled only often enough to stay painted, movable and
-// closable, so the search dispatches when a few milliseconds have passed. The
-// clock is the performance counter (a system call under Wine, no server round
-// trip, about 0.6 us), read every few entries only; GetTickCount64 costs less
-// but moves in steps of 16 ms and more under Wine, too coarse for the rhythm.
-// A worker thread walking while the GUI thread dispatches would also keep the
-// windows alive through one slow call (a drive that takes long to answer),
-// but would hand the search's state between threads in a program that does
-// everything on one; the rhythm keeps it single-threaded, and handlers still
-// run in the middle of the search exactly as before, only less often.
+// The clock is read every few entries only: under Wine each read is a system
+// call, and a dispatch a round trip to the Wine server, several times the
+// cost of reading an entry; the windows need their messages only often
+// enough to stay painted, movable and closable.
 constexpr int kEntriesPerClockRead = 8;
 
 bool IsDotEntry(const wchar_t* name) {
@@ -134,7 +112,7 @@ void DriveSearch::DispatchWhenDue() {
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
   if (now.QuadPart < dispatchDue_) return;
-  DispatchPendingMessages();
+  win::DispatchPendingMessages();
   // Counted from the end of the dispatch, so that slow handlers (painting)
   // cannot leave the walk almost no time between two dispatches.
   QueryPerformanceCounter(&now);

@@ -15,8 +15,9 @@ namespace havenlicht {
 // the entries. Letters A to Z in the name compare without regard to case,
 // every other character exactly; folders never match. Before the first entry,
 // and before any later entry once kDispatchIntervalMs has passed since the last
-// dispatch, it dispatches the thread's pending window messages, so the windows
-// stay alive; there is no guard against re-entry.
+// dispatch, it dispatches the thread's pending window messages
+// (win::DispatchPendingMessages), so the windows stay alive; a window that
+// the running work holds takes no input meanwhile.
 //
 // A folder reached through a link (a junction, a symbolic link, a mount
 // point: a reparse point) is searched only if it is neither one of the

@@ -10,12 +10,17 @@ std::wstring GameFileView::GameReads(const std::wstring& relative, Virtualizatio
   return gameFolder + relative;
 }
 
+std::wstring VirtualStoreFolderOf(const std::wstring& gameFolder, VirtualizationProbe& probe) {
+  if (gameFolder.empty() || !probe.IsUnderVirtualizedRoot(gameFolder)) return {};
+  return probe.VirtualStoreFolder(gameFolder);
+}
+
 GameFileView ViewGameFolder(const std::wstring& gameFolder, VirtualizationProbe& probe) {
   GameFileView view;
   view.gameFolder = gameFolder;
   view.writeFolder = gameFolder;
-  if (gameFolder.empty() || !probe.IsUnderVirtualizedRoot(gameFolder)) return view;
-  view.storeFolder = probe.VirtualStoreFolder(gameFolder);
+  view.storeFolder = VirtualStoreFolderOf(gameFolder, probe);
+  if (view.storeFolder.empty()) return view;
   if (probe.FileExists(view.storeFolder + win::Widen(kTextTableName))) {
     view.writeFolder = view.storeFolder;
   } else if (!probe.CanWriteGameFiles(gameFolder)) {

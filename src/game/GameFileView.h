@@ -41,6 +41,11 @@ struct GameFileView {
   std::wstring WritePath(const std::wstring& relative) const { return writeFolder + relative; }
 };
 
+// The VirtualStore counterpart of a game folder (ending in a backslash)
+// where Windows virtualizes the folder, else empty: the view's storeFolder,
+// without deciding where a run writes.
+std::wstring VirtualStoreFolderOf(const std::wstring& gameFolder, VirtualizationProbe& probe);
+
 // Decides the view of a game folder (ending in a backslash). The write place
 // follows the game's table: into the VirtualStore where the game already
 // reads a VirtualStore copy of "text.cod"; else the real folder where it can

@@ -2,6 +2,7 @@
 
 #include "ui/KeyboardNavigation.h"
 #include "version.h"
+#include "win/MessagePump.h"
 
 namespace havenlicht {
 
@@ -90,25 +91,13 @@ int AboutBox::ShowModal(HWND owner) {
     SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     shownBefore_ = true;
   }
-  if (owner) EnableWindow(owner, FALSE);
   result_ = 0;
-  ShowWindow(Handle(), SW_SHOW);
-  MSG msg;
-  while (result_ == 0) {
-    BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got <= 0) {
-      // WM_QUIT belongs to the outer loop: pass it on and give up.
-      if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));
+  {
+    win::ModalOwner modal(owner);
+    ShowWindow(Handle(), SW_SHOW);
+    if (!win::RunModalLoop([this] { return result_ != 0; }, [](const MSG& msg) { return HandleDialogKey(msg); }))
       result_ = kResultCancel;
-      break;
-    }
-    if (HandleDialogKey(msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
   }
-  // Enable the owner before hiding, so that the activation goes back to it
-  // and not to another application.
-  if (owner) EnableWindow(owner, TRUE);
   if (Handle()) ShowWindow(Handle(), SW_HIDE);
   if (owner && IsWindow(owner)) {
     SetActiveWindow(owner);

@@ -33,9 +33,6 @@ class AboutBox : public Form {
   // as "OK" does (Space and Enter on the focused "OK").
   int ShowModal(HWND owner);
 
-  CreditsPanel ScrollingCredits1;
-  FlatButton FlatButton1;
-
   // The panel's lines.
   static std::vector<std::string> CreditLines();
 
@@ -45,7 +42,12 @@ class AboutBox : public Form {
   bool DialogKey(WPARAM key) override;
 
  private:
+  // The tests look at the controls through it (tests/ui/WindowControls.h).
+  friend struct AboutBoxControls;
   void CloseWith(int result);
+
+  CreditsPanel ScrollingCredits1;
+  FlatButton FlatButton1;
 
   bool shownBefore_ = false;
   int result_ = 0;

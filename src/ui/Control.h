@@ -19,8 +19,6 @@ class Control : public win::Window {
  public:
   // Place and size in the form's client coordinates, at the form's scale.
   const RECT& Bounds() const { return bounds_; }
-  // Place and size as the layout gives them, at 96 dpi.
-  const DesignRect& Design() const { return design_; }
   int Width() const { return bounds_.right - bounds_.left; }
   int Height() const { return bounds_.bottom - bounds_.top; }
 

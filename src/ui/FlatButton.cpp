@@ -8,6 +8,7 @@
 #include "ui/Paint.h"
 #include "ui/ScaledPicture.h"
 #include "win/Handles.h"
+#include "win/MessagePump.h"
 #include "win/Text.h"
 
 namespace havenlicht {
@@ -41,11 +42,10 @@ void FlatButton::SetHot(bool hovered, bool pressed) {
 bool FlatButton::ShowsFocusMark() const { return focused_ && Owner().ShowsFocusMark(); }
 
 bool FlatButton::AcceptsPress() const {
-  return Enabled() && IsWindowVisible(Handle()) && Owner().AcceptsPress(GetMessageTime());
+  return Enabled() && IsWindowVisible(Handle()) && win::TakesPress(Handle(), GetMessageTime());
 }
 
 void FlatButton::Click() {
-  Form::PressScope running(Owner());
   if (onClick_) onClick_();
 }
 
@@ -124,7 +124,7 @@ LRESULT FlatButton::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       ReleaseCapture();
       hovered_ = inside;
       Refresh();
-      if (inside) Click();
+      if (inside && win::TakesInput(Handle())) Click();
       return 0;
     }
     case WM_CAPTURECHANGED:

@@ -30,8 +30,8 @@ struct Glyph;
 // pressed with the mouse. Space held down presses it as the mouse button
 // does and runs OnClick when released; Enter runs OnClick at once; so does
 // BM_CLICK, the press of UI automation and of a screen reader's default
-// action. Keys and BM_CLICK count only when the form accepts a press (not
-// while a handler runs). The focus mark, a dotted line just inside the
+// action. Nothing presses it while work holds its window (win::WorkScope),
+// nor a key made meanwhile and handled after it. The focus mark, a dotted line just inside the
 // frame, shows only once the keyboard has been used in the form.
 // Screen readers see a push button named by the caption (WM_GETOBJECT), or
 // by its accessible name where it has one (a button with only a picture).
@@ -91,7 +91,7 @@ class FlatButton : public Control {
   LRESULT HandleKey(UINT msg, WPARAM key, LPARAM lParam);
   // Whether a key or BM_CLICK may press it now.
   bool AcceptsPress() const;
-  // Runs OnClick as the form's running press.
+  // Runs OnClick.
   void Click();
 
   Style style_;

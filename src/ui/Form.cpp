@@ -87,17 +87,6 @@ bool Form::HandleDialogKeyMessage(WPARAM key) {
   return DialogKey(key);
 }
 
-bool Form::AcceptsPress(LONG messageTime) const {
-  if (pressesRunning_ > 0) return false;
-  return !pressEnded_ || static_cast<LONG>(static_cast<DWORD>(messageTime) - lastPressEnd_) >= 0;
-}
-
-Form::PressScope::~PressScope() {
-  --form_.pressesRunning_;
-  form_.pressEnded_ = true;
-  form_.lastPressEnd_ = GetTickCount();
-}
-
 bool Form::ClientHasItsSize() const {
   RECT actual;
   GetClientRect(Handle(), &actual);

@@ -61,25 +61,6 @@ class Form : public win::Window {
   // Windows' own buttons; a mouse user never sees one.
   bool ShowsFocusMark() const;
 
-  // Whether a press by key or by a screen reader may run a control's
-  // handler now: not while a handler that a press of one of the form's
-  // controls started still runs (its message boxes dispatch messages), nor
-  // for a key pressed while one ran (`messageTime`, GetMessageTime) and
-  // handled only after it.
-  bool AcceptsPress(LONG messageTime) const;
-  // Held while a handler started by a press of one of the form's controls
-  // runs.
-  class PressScope {
-   public:
-    explicit PressScope(Form& form) : form_(form) { ++form_.pressesRunning_; }
-    ~PressScope();
-    PressScope(const PressScope&) = delete;
-    PressScope& operator=(const PressScope&) = delete;
-
-   private:
-    Form& form_;
-  };
-
   // The memory bitmap in which the controls compose themselves, one at a
   // time (they paint one after another on the one GUI thread): one bitmap
   // for the whole form instead of one per control, which under Wine saves
@@ -139,9 +120,6 @@ class Form : public win::Window {
   // The window's UI state (UISF_HIDEFOCUS, UISF_HIDEACCEL), kept here: Wine
   // 8 keeps none for a window. Hidden until the keyboard is used.
   WORD uiState_ = UISF_HIDEFOCUS | UISF_HIDEACCEL;
-  int pressesRunning_ = 0;
-  bool pressEnded_ = false;
-  DWORD lastPressEnd_ = 0;  // GetTickCount when the last press's handler ended
   mutable BackBuffer paintBuffer_;
 };
 

@@ -4,7 +4,6 @@
 #include "ui/Fonts.h"
 #include "ui/ProgramIcon.h"
 #include "ui/WindowTexts.h"
-#include "win/ErrorReport.h"
 
 namespace havenlicht {
 
@@ -32,22 +31,22 @@ void IntroWindow::CreateControls() {
   Merker.Create(*this, 352, 8, 33, 13, "Merker", {{"MS Sans Serif", 11}}, false);
 }
 
-void IntroWindow::ShowAndCheck() {
+void IntroWindow::ShowActivated() {
   ShowWindow(Handle(), SW_SHOWNORMAL);
   SetForegroundWindow(Handle());
   UpdateWindow(Handle());
-  // Normally the activation above has raised the event; a window that the
-  // system did not let come to the front raises it all the same.
-  win::RunGuarded([this] { FormActivate(); });
 }
+
+void IntroWindow::BeginGameCheck() {
+  Merker.SetCaption("TRUE");
+  // Drawn whole as it was shown: only what changed since.
+  PaintPending();
+}
+
+void IntroWindow::ShowGameFound() { Merker.SetCaption("FALSE"); }
 
 LRESULT IntroWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_ACTIVATE: {
-      LRESULT result = DefaultHandling(msg, wParam, lParam);
-      if (LOWORD(wParam) != WA_INACTIVE && IsWindowVisible(Handle())) FormActivate();
-      return result;
-    }
     case WM_CLOSE:
       // Not the main window: closing only hides it, also during the check.
       ShowWindow(Handle(), SW_HIDE);
@@ -63,13 +62,7 @@ LRESULT IntroWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void IntroWindow::FormActivate() {
-  if (activated_) return;
-  activated_ = true;
-  if (onFirstActivation_) onFirstActivation_();
-}
-
-void IntroWindow::PlayProgressAnimation() {
+void IntroWindow::ShowGameCheckProgress() {
   Progress.SetPosition(0);
   Progress.SetMax(kAnimationSteps);
   for (int step = 0; step < kAnimationSteps; ++step) Progress.StepIt();

@@ -1,8 +1,6 @@
 #pragma once
 #include <windows.h>
 
-#include <functional>
-
 #include "ui/FlatProgressBar.h"
 #include "ui/Form.h"
 #include "ui/PictureControl.h"
@@ -11,12 +9,13 @@
 namespace havenlicht {
 
 // The intro window (class "TIntrowin"): a picture with "Installation
-// vorbereiten" and a progress bar. Its first activation raises the event on
-// which the application runs the game check. The hidden label Merker mirrors
-// the check's outcome for whoever looks at the window: "FALSE" when the game
-// folder is known, "TRUE" when it is not or the check was abandoned by an
-// error, the design text "Merker" before the check; nothing reads it back.
-// Its close box only hides it.
+// vorbereiten" and a progress bar, on the screen while the game check runs.
+// It only shows: the application shows it, then runs the check, which tells
+// it what to show. The hidden label Merker mirrors the check's outcome for
+// whoever looks at the window: "FALSE" when the game folder is known, "TRUE"
+// when it is not or the check was abandoned by an error, the design text
+// "Merker" before the check; nothing reads it back. Its close box only
+// hides it.
 class IntroWindow : public Form {
  public:
   static constexpr wchar_t kClassName[] = L"TIntrowin";
@@ -27,31 +26,31 @@ class IntroWindow : public Form {
 
   // Creates the window, hidden, centred on the screen. Throws Error.
   void Create();
-  // What runs at the window's first activation (the game check), once.
-  void SetOnFirstActivation(std::function<void()> handler) { onFirstActivation_ = std::move(handler); }
-  // Shows the window; its first activation raises the event, whose handler
-  // has ended, message boxes answered, when this returns.
-  void ShowAndCheck();
+  // Shows the window in front, activated and painted.
+  void ShowActivated();
+
+  // The game check has begun (Merker "TRUE"); what changed on the window
+  // since it was shown is painted at once, before the check holds the thread.
+  void BeginGameCheck();
   // The short show of progress: the bar runs from empty to full, each step
   // drawn at once, no message let through, and stands empty again.
-  void PlayProgressAnimation();
+  void ShowGameCheckProgress();
+  // The game folder is known (Merker "FALSE").
+  void ShowGameFound();
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  // The tests look at the controls through it (tests/ui/WindowControls.h).
+  friend struct IntroWindowControls;
+  void CreateControls();
 
   // Controls, in stacking order (bottom to top).
   PictureControl EnImage1;
   TransparentLabel Label1;
   FlatProgressBar Progress;
   TransparentLabel Merker;
-
- protected:
-  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-
- private:
-  void CreateControls();
-  // Raises the first-activation event, once.
-  void FormActivate();
-
-  std::function<void()> onFirstActivation_;
-  bool activated_ = false;
 };
 
 }  // namespace havenlicht

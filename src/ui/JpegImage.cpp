@@ -2,7 +2,6 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <map>
 #include <memory>
 
 #include "base/Error.h"
@@ -96,21 +95,6 @@ HDC JpegImage::SourceDC() const {
 JpegImage::~JpegImage() {
   if (oldBitmap_) SelectObject(dc_.Get(), oldBitmap_);
 }
-
-namespace {
-std::map<int, std::unique_ptr<JpegImage>>& KeptPictures() {
-  static std::map<int, std::unique_ptr<JpegImage>> kept;
-  return kept;
-}
-}  // namespace
-
-const JpegImage& JpegImage::FromResource(int resourceId) {
-  auto& cache = KeptPictures();
-  if (auto it = cache.find(resourceId); it != cache.end()) return *it->second;
-  return *cache.emplace(resourceId, DecodeResource(resourceId)).first->second;
-}
-
-void JpegImage::ReleaseResource(int resourceId) { KeptPictures().erase(resourceId); }
 
 std::unique_ptr<JpegImage> JpegImage::DecodeResource(int resourceId) {
   HMODULE module = GetModuleHandleW(nullptr);

@@ -25,15 +25,9 @@ class JpegImage {
   JpegImage& operator=(const JpegImage&) = delete;
   ~JpegImage();
 
-  // The picture of an RCDATA resource of the program file, decoded once per
-  // process and kept until the process ends. Throws Error when the
-  // resource is missing or not a JPEG picture.
-  static const JpegImage& FromResource(int resourceId);
-  // Frees the kept picture of the resource, if any; the next FromResource
-  // decodes it anew. References to it are no longer valid.
-  static void ReleaseResource(int resourceId);
-  // The picture of an RCDATA resource, decoded anew and not kept. Throws
-  // Error as FromResource.
+  // The picture of an RCDATA resource, decoded anew and not kept (pictures
+  // are kept by PictureAtScale). Throws Error when the resource is missing
+  // or not a JPEG picture.
   static std::unique_ptr<JpegImage> DecodeResource(int resourceId);
 
   int Width() const { return width_; }

@@ -5,6 +5,7 @@
 #include "ui/ProgramIcon.h"
 #include "ui/WindowTexts.h"
 #include "version.h"
+#include "win/MessagePump.h"
 
 namespace havenlicht {
 
@@ -135,6 +136,12 @@ void MainWindow::RefuseInstallation() {
   for (auto& button : Auftragstext) button.Enable(false);
 }
 
+void MainWindow::HideInstallButton() { Installieren.Show(false); }
+
+void MainWindow::DisableInstallation() { Installieren.Enable(false); }
+
+void MainWindow::Close() { DestroyWindow(Handle()); }
+
 void MainWindow::OfferInstallation(const std::array<bool, kMaxScenes>& briefingButtons, int progressMax) {
   for (int i = 0; i < kMaxScenes; ++i) Auftragstext[i].Show(briefingButtons[i]);
   PB.SetMax(progressMax);
@@ -145,6 +152,9 @@ void MainWindow::AuftragstextClick(int scene) { viewer_.Toggle(scene); }
 void MainWindow::ScrollClick() { viewer_.PanelClick(); }
 
 void MainWindow::InstallierenClick() {
+  // The run holds the window: its waits and message boxes let messages
+  // through, and nothing in the window may start anything meanwhile.
+  win::WorkScope work(Handle());
   if (events_.install) events_.install();
 }
 

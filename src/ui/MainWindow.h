@@ -62,6 +62,10 @@ class MainWindow : public Form {
   // A package that cannot be installed: "Installieren" hidden and disabled,
   // the briefing buttons disabled.
   void RefuseInstallation();
+  // No game to install into: "Installieren" hidden.
+  void HideInstallButton();
+  // The campaign is there already: "Installieren" disabled.
+  void DisableInstallation();
   // The briefing buttons of the named scenes, and the bar's maximum.
   void OfferInstallation(const std::array<bool, kMaxScenes>& briefingButtons, int progressMax);
   // What an installation does to the window.
@@ -69,6 +73,31 @@ class MainWindow : public Form {
   // The box that "Info" shows (created after this window); it must outlive
   // the window. Without one, "Info" does nothing.
   void SetAboutBox(AboutBox* about) { about_ = about; }
+  // Destroys the window, which ends the program.
+  void Close();
+
+  // Whether the first activation after showing has happened.
+  bool Activated() const { return activated_; }
+
+ protected:
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // The line splitter, which is no control of the form's stack.
+  void ScaleChanged() override;
+  // "Installieren" when it can be pressed, else "Beenden".
+  Control* FirstFocus() const override;
+
+ private:
+  // The tests look at the controls through it (tests/ui/WindowControls.h).
+  friend struct MainWindowControls;
+  void CreateControls();
+
+  // Handlers named after control and event.
+  void FormActivate();
+  void BeendenClick();
+  void InfoClick();
+  void InstallierenClick();
+  void AuftragstextClick(int scene);
+  void ScrollClick();
 
   // Controls, in stacking order (bottom to top).
   PictureControl Hintergrund;
@@ -84,27 +113,6 @@ class MainWindow : public Form {
   MemoBox Memo10;
   std::array<FlatButton, kMaxScenes> Auftragstext;  // Auftragstext0 .. Auftragstext4
   FlatButton Info;
-
-  // Whether the first activation after showing has happened.
-  bool Activated() const { return activated_; }
-
- protected:
-  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-  // The line splitter, which is no control of the form's stack.
-  void ScaleChanged() override;
-  // "Installieren" when it can be pressed, else "Beenden".
-  Control* FirstFocus() const override;
-
- private:
-  void CreateControls();
-
-  // Handlers named after control and event.
-  void FormActivate();
-  void BeendenClick();
-  void InfoClick();
-  void InstallierenClick();
-  void AuftragstextClick(int scene);
-  void ScrollClick();
 
   Events events_;
   AboutBox* about_ = nullptr;

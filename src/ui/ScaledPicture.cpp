@@ -64,15 +64,12 @@ const JpegImage& PictureAtScale(int resourceId, const DpiScale& scale) {
     kept.madeOne.wait(lock, [&] { return kept.underway.count(key) == 0; });
     if (auto it = kept.made.find(key); it != kept.made.end()) return *it->second;
   }
-  // Not prepared at 96 dpi: the picture as decoded from the program file.
-  if (scale.IsDesign()) return JpegImage::FromResource(resourceId);
   std::unique_ptr<JpegImage> made = MakePicture(resourceId, scale);
   const std::lock_guard lock(kept.mutex);
   return *kept.made.emplace(key, std::move(made)).first->second;
 }
 
 void ReleasePictureAtScale(int resourceId, const DpiScale& scale) {
-  if (scale.IsDesign()) JpegImage::ReleaseResource(resourceId);
   KeptPictures& kept = Kept();
   std::unique_lock lock(kept.mutex);
   const PictureKey key{resourceId, scale.Dpi()};

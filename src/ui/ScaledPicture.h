@@ -18,9 +18,9 @@ class JpegImage;
 // so that only it is decoded, and nothing is resampled at 96 dpi.
 
 // The picture of a JPEG RCDATA resource at `scale`, made once per resource
-// and scale and kept until the process ends (or released); at 96 dpi,
-// unless prepared, it is JpegImage::FromResource(resourceId). One that a
-// PicturePreparation is still making is waited for. Throws Error.
+// and scale and kept until the process ends (or released): the program's
+// one store of pictures. One that a PicturePreparation is still making is
+// waited for. Throws Error.
 const JpegImage& PictureAtScale(int resourceId, const DpiScale& scale);
 // Frees the picture PictureAtScale keeps for the resource at `scale`; the
 // next call makes it anew. References to it are no longer valid.

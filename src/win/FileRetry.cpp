@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <optional>
 
 #include "win/FileLinks.h"
 #include "win/FileSession.h"
 #include "win/LogText.h"
+#include "win/MessagePump.h"
 
 namespace havenlicht::win {
 
@@ -30,46 +30,9 @@ bool HeldByAnother(const HeldFolder* folder, const std::wstring& name) {
   return !probe.Valid() && GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
-// What the user does to a window: keys, the mouse in and around it, the
-// system menu's commands (also those the taskbar posts) and a close.
-bool IsUserInput(UINT message) {
-  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
-         (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK) || message == WM_NCMOUSEHOVER ||
-         message == WM_NCMOUSELEAVE || message == WM_MOUSEHOVER || message == WM_MOUSELEAVE || message == WM_INPUT ||
-         message == WM_SYSCOMMAND || message == WM_CLOSE;
-}
-
-// Dispatches what is pending; returns a quit message's code when one came.
-std::optional<int> DispatchAllButInput() {
-  std::optional<int> quit;
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      quit = static_cast<int>(msg.wParam);
-      continue;
-    }
-    if (IsUserInput(msg.message)) continue;
-    DispatchMessageW(&msg);
-  }
-  return quit;
-}
-
 }  // namespace
 
 RetryPolicy PatientFileAccess() { return {kFirstPause, kLongestPause, kPatience, &WaitKeepingWindowsPainted}; }
-
-void WaitKeepingWindowsPainted(unsigned milliseconds) {
-  const ULONGLONG end = GetTickCount64() + milliseconds;
-  std::optional<int> quit;
-  for (;;) {
-    if (std::optional<int> q = DispatchAllButInput()) quit = q;
-    const ULONGLONG now = GetTickCount64();
-    if (now >= end) break;
-    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now), QS_ALLINPUT, 0);
-  }
-  // Posted again once the wait is over, for the message loop to end on.
-  if (quit) PostQuitMessage(*quit);
-}
 
 bool TryWhileInUse(const FileSession& session, const std::function<bool()>& attempt, const HeldFolder* folder,
                    const std::wstring& name, const std::wstring& otherName) {

@@ -23,14 +23,8 @@ struct RetryPolicy {
 };
 
 // The installation's policy: 50 ms doubling to 500 ms, 3 seconds in all per
-// operation, waiting with WaitKeepingWindowsPainted.
+// operation, waiting with WaitKeepingWindowsPainted (win/MessagePump.h).
 RetryPolicy PatientFileAccess();
-
-// Waits, meanwhile dispatching the thread's messages so that its windows
-// stay painted and answer other programs, but dropping the user's input
-// (keys, mouse, the system menu's commands, a close): clicks during the
-// wait start nothing. A quit message is kept for the message loop.
-void WaitKeepingWindowsPainted(unsigned milliseconds);
 
 class FileSession;
 class HeldFolder;

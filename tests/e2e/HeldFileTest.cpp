@@ -129,13 +129,17 @@ TEST_F(HeldFileE2e, FilesHeldForAMomentDoNotFailTheInstallation) {
   PressButton(main, "Installieren");
   WaitUntil([&] { return FileExists(game / "Havenlicht-Installation.journal"); }, "the installation's journal");
   ASSERT_TRUE(holders[0]->Holding());
-  // While it waits for the table the window answers at once, and takes no
-  // clicks: "Beenden" ends nothing.
+  // While it waits for the table the window answers, and takes no clicks:
+  // "Beenden" ends nothing. Answered while the table is still held, not
+  // only once the run has got past it (the bound only keeps a hung program
+  // from holding the test).
+  constexpr UINT kAnswerBoundMs = 60000;
   DWORD_PTR answer = 0;
-  EXPECT_NE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &answer), 0)
+  EXPECT_NE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerBoundMs, &answer), 0)
       << "the window does not answer while the installation waits";
+  EXPECT_TRUE(holders[0]->Holding()) << "answered only once the table was let go";
   PressButton(main, "Beenden");
-  EXPECT_NE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &answer), 0);
+  EXPECT_NE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerBoundMs, &answer), 0);
 
   MessageBoxInfo box = program.WaitForMessageBox();
   EXPECT_EQ(box.caption, "Hinweis");

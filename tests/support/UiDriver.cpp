@@ -16,18 +16,18 @@ constexpr DWORD kPollMilliseconds = 50;
 constexpr int kMessageTextId = 0xFFFF;
 // The icon's static control: 0x14 on Windows, 0x440 under Wine.
 constexpr int kMessageIconIds[] = {0x14, 0x440};
-constexpr int kIconPaintSeconds = 5;
 
 std::string Describe(HWND hwnd) {
   return ClassNameOf(hwnd) + " \"" + TextOf(hwnd) + "\"";
 }
 
-// A box that has just appeared may not have painted its icon yet.
+// A box that has just appeared may not have painted its icon yet: waited
+// for with the driver's whole patience, since a loaded machine paints late
+// (only an icon that is none of the system's waits that long).
 BoxIcon RecognisePaintedIcon(HWND iconControl) {
   BoxIcon icon = BoxIcon::Unknown;
   try {
-    WaitUntil([&] { return (icon = RecogniseIcon(iconControl)) != BoxIcon::Unknown; }, "the icon to be painted",
-              kIconPaintSeconds);
+    WaitUntil([&] { return (icon = RecogniseIcon(iconControl)) != BoxIcon::Unknown; }, "the icon to be painted");
   } catch (const std::runtime_error&) {
     // An icon that is none of the system's stays Unknown.
   }

@@ -5,6 +5,7 @@
 
 #include "ui/AboutBox.h"
 #include "ui/UiTesting.h"
+#include "ui/WindowControls.h"
 #include "ui/core/CreditsMarkup.h"
 #include "version.h"
 #include "win/MessageBox.h"
@@ -41,21 +42,21 @@ TEST_F(AboutBoxTest, IsAHiddenDialogWithItsControls) {
   EXPECT_EQ(client.right, 298);
   EXPECT_EQ(client.bottom, 426);
 
-  RECT panel = test::ChildRect(about.ScrollingCredits1.Handle());
+  RECT panel = test::ChildRect(Controls(about).ScrollingCredits1.Handle());
   RECT panelExpected{8, 8, 289, 369};
   EXPECT_TRUE(EqualRect(&panel, &panelExpected));
-  RECT ok = test::ChildRect(about.FlatButton1.Handle());
+  RECT ok = test::ChildRect(Controls(about).FlatButton1.Handle());
   RECT okExpected{8, 384, 289, 417};
   EXPECT_TRUE(EqualRect(&ok, &okExpected));
-  EXPECT_EQ(about.FlatButton1.Text(), "OK");
-  EXPECT_TRUE(about.ScrollingCredits1.Visible());
-  EXPECT_TRUE(about.ScrollingCredits1.Animate());
-  EXPECT_EQ(about.ScrollingCredits1.Interval(), 50u);
-  EXPECT_TRUE(about.ScrollingCredits1.Scrolling());
+  EXPECT_EQ(Controls(about).FlatButton1.Text(), "OK");
+  EXPECT_TRUE(Controls(about).ScrollingCredits1.Visible());
+  EXPECT_TRUE(Controls(about).ScrollingCredits1.Animate());
+  EXPECT_EQ(Controls(about).ScrollingCredits1.Interval(), 50u);
+  EXPECT_TRUE(Controls(about).ScrollingCredits1.Scrolling());
 }
 
 TEST_F(AboutBoxTest, CarriesItsLines) {
-  const std::vector<std::string>& lines = about.ScrollingCredits1.Credits();
+  const std::vector<std::string>& lines = Controls(about).ScrollingCredits1.Credits();
   ASSERT_EQ(lines.size(), 31u);
   const std::vector<std::string> first23 = {
       "&bHavenlicht 1.0",
@@ -96,7 +97,7 @@ TEST_F(AboutBoxTest, CarriesItsLines) {
 
 TEST_F(AboutBoxTest, EveryLineFitsThePanel) {
   HDC dc = GetDC(nullptr);
-  for (const std::string& line : about.ScrollingCredits1.Credits()) {
+  for (const std::string& line : Controls(about).ScrollingCredits1.Credits()) {
     CreditsLine parsed = ParseCreditsLine(line);
     HGDIOBJ old = SelectObject(dc, SharedFont({kTrebuchet, 13, parsed.boldAlone}));
     std::wstring text = win::Widen(parsed.text);
@@ -110,18 +111,18 @@ TEST_F(AboutBoxTest, EveryLineFitsThePanel) {
 
 TEST_F(AboutBoxTest, KeepsScrollingWhileHidden) {
   ASSERT_FALSE(IsWindowVisible(about.Handle()));
-  int start = about.ScrollingCredits1.TextTop();
+  int start = Controls(about).ScrollingCredits1.TextTop();
   DWORD giveUp = GetTickCount() + 10000;
-  while (about.ScrollingCredits1.TextTop() == start && GetTickCount() < giveUp) {
+  while (Controls(about).ScrollingCredits1.TextTop() == start && GetTickCount() < giveUp) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
     test::PumpMessages();
   }
-  EXPECT_LT(about.ScrollingCredits1.TextTop(), start);
+  EXPECT_LT(Controls(about).ScrollingCredits1.TextTop(), start);
   EXPECT_FALSE(IsWindowVisible(about.Handle()));
 }
 
 TEST_F(AboutBoxTest, DrawsRedWarningBorderAndButton) {
-  CreditsPanel& panel = about.ScrollingCredits1;
+  CreditsPanel& panel = Controls(about).ScrollingCredits1;
   panel.SetInterval(0);
   int h = panel.LineHeight();
   // Line 1 at panel row 20: lines 7 to 9 follow at 20 + 6h.
@@ -167,7 +168,8 @@ int ShowAndClose(AboutBox& box, HWND owner, void (*close)(AboutBox&)) {
 
 TEST_F(AboutBoxTest, OkAndCloseBoxEndTheModalLoopWithTheirResults) {
   test::HostForm owner;
-  int ok = ShowAndClose(about, owner.Handle(), [](AboutBox& b) { test::Click(b.FlatButton1.Handle(), 5, 5); });
+  int ok =
+      ShowAndClose(about, owner.Handle(), [](AboutBox& b) { test::Click(Controls(b).FlatButton1.Handle(), 5, 5); });
   EXPECT_EQ(ok, AboutBox::kResultOk);
   EXPECT_FALSE(IsWindowVisible(about.Handle()));
   EXPECT_TRUE(IsWindowEnabled(owner.Handle()));
@@ -184,7 +186,7 @@ TEST_F(AboutBoxTest, CentredFirstThenWhereItWasLeft) {
   test::HostForm owner;
   ShowAndClose(about, owner.Handle(), [](AboutBox& b) {
     SetWindowPos(b.Handle(), nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    test::Click(b.FlatButton1.Handle(), 5, 5);
+    test::Click(Controls(b).FlatButton1.Handle(), 5, 5);
   });
   // The first showing was centred; the box was moved while open.
   RECT r;
@@ -195,7 +197,7 @@ TEST_F(AboutBoxTest, CentredFirstThenWhereItWasLeft) {
   static RECT* seenAt = &seen;
   ShowAndClose(about, owner.Handle(), [](AboutBox& b) {
     GetWindowRect(b.Handle(), seenAt);
-    test::Click(b.FlatButton1.Handle(), 5, 5);
+    test::Click(Controls(b).FlatButton1.Handle(), 5, 5);
   });
   EXPECT_EQ(seen.left, 30);
   EXPECT_EQ(seen.top, 40);
@@ -206,7 +208,7 @@ TEST_F(AboutBoxTest, FirstShowingIsCentredOnTheScreen) {
   static RECT seen{};
   ShowAndClose(about, owner.Handle(), [](AboutBox& b) {
     GetWindowRect(b.Handle(), &seen);
-    test::Click(b.FlatButton1.Handle(), 5, 5);
+    test::Click(Controls(b).FlatButton1.Handle(), 5, 5);
   });
   int width = seen.right - seen.left;
   int height = seen.bottom - seen.top;
@@ -216,12 +218,12 @@ TEST_F(AboutBoxTest, FirstShowingIsCentredOnTheScreen) {
 
 TEST_F(AboutBoxTest, OpeningDoesNotRestartTheText) {
   test::HostForm owner;
-  CreditsPanel& panel = about.ScrollingCredits1;
+  CreditsPanel& panel = Controls(about).ScrollingCredits1;
   for (int i = 0; i < 40; ++i) panel.Step();
   static int seenTop = 0;
   ShowAndClose(about, owner.Handle(), [](AboutBox& b) {
-    seenTop = b.ScrollingCredits1.TextTop();
-    test::Click(b.FlatButton1.Handle(), 5, 5);
+    seenTop = Controls(b).ScrollingCredits1.TextTop();
+    test::Click(Controls(b).FlatButton1.Handle(), 5, 5);
   });
   EXPECT_LE(seenTop, 361 + panel.LineHeight() - 40);
 }

@@ -14,6 +14,7 @@
 #include "ui/AboutBox.h"
 #include "ui/MainWindow.h"
 #include "ui/UiTesting.h"
+#include "ui/WindowControls.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
 
@@ -85,20 +86,20 @@ TEST_P(AccessibilityTest, EveryControlReadsAsWhatItIs) {
   const bool damaged = state == WindowState::Damaged;
   const test::PackageContent content;
   std::vector<Expected> rows = {
-      {"Kampagnenname", main.Kampagnenname.Handle(), ROLE_SYSTEM_STATICTEXT, "Nordmeer", true, true, false},
-      {"Label1", main.Label1.Handle(), ROLE_SYSTEM_STATICTEXT, "V 1.1.3.5", true, true, false},
-      {"PB", main.PB.Handle(), ROLE_SYSTEM_PROGRESSBAR, "", false, true, false},
-      {"Scroll", main.Scroll.Handle(), ROLE_SYSTEM_STATICTEXT, "", false, true, false},
-      {"Installieren", main.Installieren.Handle(), ROLE_SYSTEM_PUSHBUTTON, "Installieren", !damaged, ready, ready},
-      {"Beenden", main.Beenden.Handle(), ROLE_SYSTEM_PUSHBUTTON, "Beenden", true, true, !ready},
-      {"Info", main.Info.Handle(), ROLE_SYSTEM_PUSHBUTTON, "Info", true, true, false},
+      {"Kampagnenname", Controls(main).Kampagnenname.Handle(), ROLE_SYSTEM_STATICTEXT, "Nordmeer", true, true, false},
+      {"Label1", Controls(main).Label1.Handle(), ROLE_SYSTEM_STATICTEXT, "V 1.1.3.5", true, true, false},
+      {"PB", Controls(main).PB.Handle(), ROLE_SYSTEM_PROGRESSBAR, "", false, true, false},
+      {"Scroll", Controls(main).Scroll.Handle(), ROLE_SYSTEM_STATICTEXT, "", false, true, false},
+      {"Installieren", Controls(main).Installieren.Handle(), ROLE_SYSTEM_PUSHBUTTON, "Installieren", !damaged, ready, ready},
+      {"Beenden", Controls(main).Beenden.Handle(), ROLE_SYSTEM_PUSHBUTTON, "Beenden", true, true, !ready},
+      {"Info", Controls(main).Info.Handle(), ROLE_SYSTEM_PUSHBUTTON, "Info", true, true, false},
   };
   for (int n = 0; n < 5; ++n) {
     const bool named = n < 3;
     const std::string suffix = std::to_string(n);
-    rows.push_back({"Name" + suffix, main.Name[n].Handle(), ROLE_SYSTEM_STATICTEXT,
+    rows.push_back({"Name" + suffix, Controls(main).Name[n].Handle(), ROLE_SYSTEM_STATICTEXT,
                     named ? content.sceneNames[static_cast<size_t>(n)] : "", true, true, false});
-    rows.push_back({"Auftragstext" + suffix, main.Auftragstext[n].Handle(), ROLE_SYSTEM_PUSHBUTTON,
+    rows.push_back({"Auftragstext" + suffix, Controls(main).Auftragstext[n].Handle(), ROLE_SYSTEM_PUSHBUTTON,
                     named ? "Auftragstext " + content.sceneNames[static_cast<size_t>(n)] : "", named && !damaged,
                     !damaged, false});
   }
@@ -112,7 +113,7 @@ TEST_P(AccessibilityTest, EveryControlReadsAsWhatItIs) {
                                                                      "cken"
                                                                    : "");
   }
-  EXPECT_EQ(ReadAccessible(main.PB.Handle()).value, "0%");
+  EXPECT_EQ(ReadAccessible(Controls(main).PB.Handle()).value, "0%");
   EXPECT_EQ(messages.size(), ready ? 0u : 1u);
 }
 
@@ -138,8 +139,8 @@ TEST_P(AccessibleActionTest, InfoPressedByItsDefaultActionOpensTheAboutBox) {
   about.Create();
   main.SetAboutBox(&about);
   Open();
-  gAbout = {about.Handle(), about.FlatButton1.Handle()};
-  EXPECT_EQ(test::DoDefaultAction(main.Info.Handle()), S_OK);
+  gAbout = {about.Handle(), Controls(about).FlatButton1.Handle()};
+  EXPECT_EQ(test::DoDefaultAction(Controls(main).Info.Handle()), S_OK);
   EXPECT_FALSE(about.Visible()) << "the action is carried out later, not inside the client's call";
   SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
@@ -156,9 +157,9 @@ TEST_P(AccessibleActionTest, InfoPressedByItsDefaultActionOpensTheAboutBox) {
 
 TEST_P(AccessibleActionTest, AnUnavailableButtonRefusesItsDefaultAction) {
   Open();
-  main.Beenden.Enable(false);
-  EXPECT_EQ(test::DoDefaultAction(main.Beenden.Handle()), E_FAIL);
-  EXPECT_EQ(test::DoDefaultAction(main.Auftragstext[4].Handle()), E_FAIL) << "hidden";
+  Controls(main).Beenden.Enable(false);
+  EXPECT_EQ(test::DoDefaultAction(Controls(main).Beenden.Handle()), E_FAIL);
+  EXPECT_EQ(test::DoDefaultAction(Controls(main).Auftragstext[4].Handle()), E_FAIL) << "hidden";
   test::PumpDialogMessages();
   EXPECT_NE(main.Handle(), nullptr) << "the window was closed";
 }

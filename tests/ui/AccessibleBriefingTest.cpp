@@ -14,6 +14,7 @@
 #include "ui/AboutBox.h"
 #include "ui/MainWindow.h"
 #include "ui/UiTesting.h"
+#include "ui/WindowControls.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
 
@@ -39,8 +40,8 @@ class BriefingWindow {
   ~BriefingWindow() { win::SetMessageSink({}); }
 
   // A click on briefing button n, as a user makes it.
-  void ClickButton(int n) { test::Click(main.Auftragstext[n].Handle(), 10, 10); }
-  void ClickPanel() { test::Click(main.Scroll.Handle(), 100, 100); }
+  void ClickButton(int n) { test::Click(Controls(main).Auftragstext[n].Handle(), 10, 10); }
+  void ClickPanel() { test::Click(Controls(main).Scroll.Handle(), 100, 100); }
 
   std::vector<std::string> messages;
   MainWindow main;
@@ -75,7 +76,7 @@ TEST_P(AccessibleBriefingButtons, EachVisibleButtonIsNamedAfterItsScene) {
   for (int n = 0; n < 5; ++n) {
     SCOPED_TRACE("Auftragstext" + std::to_string(n));
     const std::optional<std::string>& expected = c.buttons[static_cast<size_t>(n)];
-    const AccessibleRead read = ReadAccessible(window.main.Auftragstext[n].Handle());
+    const AccessibleRead read = ReadAccessible(Controls(window.main).Auftragstext[n].Handle());
     EXPECT_EQ(test::RoleName(read.role), "push button");
     if (expected) {
       EXPECT_EQ(read.name, *expected);
@@ -83,7 +84,7 @@ TEST_P(AccessibleBriefingButtons, EachVisibleButtonIsNamedAfterItsScene) {
     } else {
       EXPECT_EQ(test::StateNames(read.state), "invisible|focusable");
     }
-    EXPECT_EQ(window.main.Auftragstext[n].Caption(), "") << "the name is never drawn";
+    EXPECT_EQ(Controls(window.main).Auftragstext[n].Caption(), "") << "the name is never drawn";
   }
 }
 
@@ -143,7 +144,7 @@ void ExpectReadsAs(HWND panel, const std::string& text, long state) {
 
 TEST(AccessibleBriefingPanel, ReadsTheShownBriefingWholeAndNothingOnceHidden) {
   BriefingWindow window(MarkedUpBriefings());
-  const HWND panel = window.main.Scroll.Handle();
+  const HWND panel = Controls(window.main).Scroll.Handle();
   {
     SCOPED_TRACE("before any briefing");
     ExpectReadsAs(panel, "", kHiddenText);
@@ -175,23 +176,23 @@ TEST(AccessibleBriefingPanel, AWrappedBriefingReadsLineByLineInScrollOrder) {
       "bersteht.";
   BriefingWindow window(content);
   window.ClickButton(0);
-  const std::vector<std::string>& lines = window.main.Scroll.Credits();
+  const std::vector<std::string>& lines = Controls(window.main).Scroll.Credits();
   ASSERT_GT(lines.size(), 5u) << "the briefing is wrapped into several lines";
   std::string joined;
   for (const std::string& line : lines) joined += (joined.empty() ? "" : "\r\n") + line;  // no markup in these
-  ExpectReadsAs(window.main.Scroll.Handle(), joined, kShownText);
+  ExpectReadsAs(Controls(window.main).Scroll.Handle(), joined, kShownText);
 }
 
 TEST(AccessibleBriefingPanel, PausingAndResumingChangesNothingItReads) {
   BriefingWindow window(MarkedUpBriefings());
   window.ClickButton(1);
-  const AccessibleRead before = ReadAccessible(window.main.Scroll.Handle());
+  const AccessibleRead before = ReadAccessible(Controls(window.main).Scroll.Handle());
   window.ClickPanel();
-  ASSERT_FALSE(window.main.Scroll.Scrolling()) << "the click pauses";
-  const AccessibleRead paused = ReadAccessible(window.main.Scroll.Handle());
+  ASSERT_FALSE(Controls(window.main).Scroll.Scrolling()) << "the click pauses";
+  const AccessibleRead paused = ReadAccessible(Controls(window.main).Scroll.Handle());
   window.ClickPanel();
-  ASSERT_TRUE(window.main.Scroll.Scrolling()) << "the click resumes";
-  const AccessibleRead resumed = ReadAccessible(window.main.Scroll.Handle());
+  ASSERT_TRUE(Controls(window.main).Scroll.Scrolling()) << "the click resumes";
+  const AccessibleRead resumed = ReadAccessible(Controls(window.main).Scroll.Handle());
   for (const AccessibleRead& read : {paused, resumed}) {
     EXPECT_EQ(read.name, kReadBriefings[1]);
     EXPECT_EQ(read.value, before.value);
@@ -226,7 +227,7 @@ TEST(AccessibleCreditsPanel, TheAboutBoxReadsItsCredits) {
   AboutBox about;
   about.Create();
   const std::vector<std::string> lines = AboutBox::CreditLines();
-  const AccessibleRead read = ReadAccessible(about.ScrollingCredits1.Handle());
+  const AccessibleRead read = ReadAccessible(Controls(about).ScrollingCredits1.Handle());
   EXPECT_EQ(test::RoleName(read.role), "static text");
   EXPECT_EQ(read.name, read.value);
   // One line of the text for each of the credits, none with a code left in it.
@@ -317,8 +318,8 @@ TEST(AccessibleBriefingEvents, ShowingSwitchingAndHidingAreAnnounced) {
   BriefingWindow window(MarkedUpBriefings());
   EventListener listener;
   ASSERT_TRUE(listener.Listening());
-  const HWND panel = window.main.Scroll.Handle();
-  const std::vector<HWND> watched = {panel, window.main.Schiff.Handle()};
+  const HWND panel = Controls(window.main).Scroll.Handle();
+  const std::vector<HWND> watched = {panel, Controls(window.main).Schiff.Handle()};
   listener.Take(watched);
 
   struct {

@@ -8,6 +8,7 @@
 #include "ui/FlatProgressBar.h"
 #include "ui/JpegImage.h"
 #include "ui/PictureControl.h"
+#include "ui/ScaledPicture.h"
 #include "ui/TransparentLabel.h"
 #include "ui/UiTesting.h"
 
@@ -25,10 +26,10 @@ TEST(JpegImage, DecodesEachPictureOnceWithItsSize) {
   };
   for (Art art : {Art{IDR_INTRO_BACKGROUND, 398, 228}, Art{IDR_PARCHMENT, 675, 375}, Art{IDR_SHIP, 296, 375},
                   Art{IDR_TICK, 25, 25}, Art{IDR_PANEL_PARCHMENT, 259, 334}}) {
-    const JpegImage& image = JpegImage::FromResource(art.id);
+    const JpegImage& image = PictureAtScale(art.id, DpiScale());
     EXPECT_EQ(image.Width(), art.width) << art.id;
     EXPECT_EQ(image.Height(), art.height) << art.id;
-    EXPECT_EQ(&JpegImage::FromResource(art.id), &image) << "decoded twice: " << art.id;
+    EXPECT_EQ(&PictureAtScale(art.id, DpiScale()), &image) << "decoded twice: " << art.id;
   }
 }
 
@@ -36,7 +37,7 @@ TEST(JpegImage, RejectsWhatIsNoJpeg) {
   const std::string garbage = "\xFF\xD8\xFF\xE0 this is not really a JPEG file";
   EXPECT_THROW(JpegImage(reinterpret_cast<const std::uint8_t*>(garbage.data()), garbage.size()), Error);
   EXPECT_THROW(JpegImage(nullptr, 0), Error);
-  EXPECT_THROW(JpegImage::FromResource(999), Error);
+  EXPECT_THROW(PictureAtScale(999, DpiScale()), Error);
 }
 
 TEST(PictureControl, SizesItselfAndDrawsItsPicture) {
@@ -48,7 +49,7 @@ TEST(PictureControl, SizesItselfAndDrawsItsPicture) {
   EXPECT_EQ(r.top, 40);
   EXPECT_EQ(r.right - r.left, 25);
   EXPECT_EQ(r.bottom - r.top, 25);
-  const JpegImage& picture = JpegImage::FromResource(IDR_TICK);
+  const JpegImage& picture = PictureAtScale(IDR_TICK, DpiScale());
   for (POINT p : {POINT{0, 0}, POINT{12, 12}, POINT{24, 24}, POINT{3, 20}}) {
     EXPECT_EQ(ScreenPixel(form.Handle(), 30 + p.x, 40 + p.y), picture.Pixel(p.x, p.y)) << p.x << "," << p.y;
   }
@@ -61,7 +62,7 @@ TEST(PictureControl, HiddenShowsWhatLiesBeneath) {
   EXPECT_FALSE(tick.Visible());
   EXPECT_EQ(ScreenPixel(form.Handle(), 42, 52), RGB(1, 2, 3));
   tick.Show(true);
-  EXPECT_EQ(ScreenPixel(form.Handle(), 42, 52), JpegImage::FromResource(IDR_TICK).Pixel(12, 12));
+  EXPECT_EQ(ScreenPixel(form.Handle(), 42, 52), PictureAtScale(IDR_TICK, DpiScale()).Pixel(12, 12));
 }
 
 // A window that is done with frees its picture; drawn after all, the
@@ -99,7 +100,7 @@ TEST(TransparentLabel, DrawsItsCaptionOverThePictureBeneath) {
                {{kComicSans, 17, true}, kText, TransparentLabel::Align::Center, true});
   EXPECT_EQ(label.Caption(), "Wolkenmeer");
   EXPECT_EQ(label.Text(), "Wolkenmeer");
-  const JpegImage& parchment = JpegImage::FromResource(IDR_PARCHMENT);
+  const JpegImage& parchment = PictureAtScale(IDR_PARCHMENT, DpiScale());
   // Corners hold no text: the picture shows through.
   EXPECT_EQ(ScreenPixel(form.Handle(), 40, 50), parchment.Pixel(40, 50));
   EXPECT_EQ(ScreenPixel(form.Handle(), 239, 79), parchment.Pixel(239, 79));
@@ -177,7 +178,7 @@ TEST(FlatProgressBar, EachRaiseIsOnScreenWithoutMessages) {
   FlatProgressBar bar;
   bar.Create(form, 24, 201, 354, 15, {});
   ScreenPixel(form.Handle(), 0, 0);  // everything painted once
-  const JpegImage& intro = JpegImage::FromResource(IDR_INTRO_BACKGROUND);
+  const JpegImage& intro = PictureAtScale(IDR_INTRO_BACKGROUND, DpiScale());
   HDC dc = GetDCEx(form.Handle(), nullptr, DCX_CACHE);
   auto pixel = [&](int x, int y) { return GetPixel(dc, x, y); };
   // Frame, and the background inside it (the bar is transparent).

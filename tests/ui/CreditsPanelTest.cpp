@@ -5,6 +5,7 @@
 #include "resource.h"
 #include "ui/CreditsPanel.h"
 #include "ui/JpegImage.h"
+#include "ui/ScaledPicture.h"
 #include "ui/UiTesting.h"
 
 namespace havenlicht {
@@ -184,7 +185,7 @@ TEST(CreditsPanel, StretchesItsBackgroundPicture) {
   CreditsPanel panel;
   panel.Create(form, 0, 0, 259, 334);  // the picture's own size: no stretch
   panel.SetBackgroundImage(IDR_PANEL_PARCHMENT);
-  const JpegImage& picture = JpegImage::FromResource(IDR_PANEL_PARCHMENT);
+  const JpegImage& picture = PictureAtScale(IDR_PANEL_PARCHMENT, DpiScale());
   Snapshot shot(form.Handle(), {0, 0, 259, 334});
   for (POINT p : {POINT{1, 1}, POINT{100, 50}, POINT{257, 332}, POINT{30, 300}}) {
     EXPECT_EQ(shot.At(p.x, p.y), picture.Pixel(p.x, p.y)) << p.x << "," << p.y;

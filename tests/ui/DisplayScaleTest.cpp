@@ -17,6 +17,7 @@
 #include "ui/MainWindow.h"
 #include "ui/ScaledPicture.h"
 #include "ui/UiTesting.h"
+#include "ui/WindowControls.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
 
@@ -44,27 +45,27 @@ struct Placed {
 std::vector<Placed> Layout(const MainWindow& m) {
   std::vector<Placed> rows = {
       {"Hintergrund",
-       m.Hintergrund.Handle(),
+       Controls(m).Hintergrund.Handle(),
        {{{0, 0, 675, 375}, {0, 0, 844, 469}, {0, 0, 1013, 563}, {0, 0, 1350, 750}}}},
       {"Kampagnenname",
-       m.Kampagnenname.Handle(),
+       Controls(m).Kampagnenname.Handle(),
        {{{40, 44, 305, 30}, {50, 55, 381, 38}, {60, 66, 458, 45}, {80, 88, 610, 60}}}},
       {"Scroll",
-       m.Scroll.Handle(),
+       Controls(m).Scroll.Handle(),
        {{{394, 21, 257, 334}, {493, 26, 321, 418}, {591, 32, 386, 501}, {788, 42, 514, 668}}}},
-      {"Schiff", m.Schiff.Handle(), {{{379, 0, 296, 375}, {474, 0, 370, 469}, {569, 0, 444, 563}, {758, 0, 592, 750}}}},
-      {"PB", m.PB.Handle(), {{{24, 304, 336, 17}, {30, 380, 420, 21}, {36, 456, 504, 26}, {48, 608, 672, 34}}}},
-      {"Label1", m.Label1.Handle(), {{{24, 355, 46, 16}, {30, 444, 58, 20}, {36, 533, 69, 24}, {48, 710, 92, 32}}}},
+      {"Schiff", Controls(m).Schiff.Handle(), {{{379, 0, 296, 375}, {474, 0, 370, 469}, {569, 0, 444, 563}, {758, 0, 592, 750}}}},
+      {"PB", Controls(m).PB.Handle(), {{{24, 304, 336, 17}, {30, 380, 420, 21}, {36, 456, 504, 26}, {48, 608, 672, 34}}}},
+      {"Label1", Controls(m).Label1.Handle(), {{{24, 355, 46, 16}, {30, 444, 58, 20}, {36, 533, 69, 24}, {48, 710, 92, 32}}}},
       {"Installieren",
-       m.Installieren.Handle(),
+       Controls(m).Installieren.Handle(),
        {{{232, 328, 129, 25}, {290, 410, 161, 31}, {348, 492, 194, 38}, {464, 656, 258, 50}}}},
       {"Beenden",
-       m.Beenden.Handle(),
+       Controls(m).Beenden.Handle(),
        {{{24, 328, 137, 25}, {30, 410, 171, 31}, {36, 492, 206, 38}, {48, 656, 274, 50}}}},
       {"Memo10",
-       m.Memo10.Handle(),
+       Controls(m).Memo10.Handle(),
        {{{400, 456, 265, 41}, {500, 570, 331, 51}, {600, 684, 398, 62}, {800, 912, 530, 82}}}},
-      {"Info", m.Info.Handle(), {{{168, 328, 57, 25}, {210, 410, 71, 31}, {252, 492, 86, 38}, {336, 656, 114, 50}}}},
+      {"Info", Controls(m).Info.Handle(), {{{168, 328, 57, 25}, {210, 410, 71, 31}, {252, 492, 86, 38}, {336, 656, 114, 50}}}},
   };
   // The scene rows: their tops at each scale, then each control's left, width and height.
   constexpr int kRowTop[4][5] = {
@@ -74,9 +75,9 @@ std::vector<Placed> Layout(const MainWindow& m) {
   constexpr int kOkayLeft[4] = {352, 440, 528, 704}, kOkayWidth[4] = {25, 31, 38, 50};
   constexpr int kBriefingLeft[4] = {8, 10, 12, 16}, kBriefingWidth[4] = {65, 81, 98, 130};
   for (int n = 0; n < 5; ++n) {
-    Placed name{"Name" + std::to_string(n), m.Name[n].Handle(), {}};
-    Placed okay{"Okay" + std::to_string(n), m.Okay[n].Handle(), {}};
-    Placed briefing{"Auftragstext" + std::to_string(n), m.Auftragstext[n].Handle(), {}};
+    Placed name{"Name" + std::to_string(n), Controls(m).Name[n].Handle(), {}};
+    Placed okay{"Okay" + std::to_string(n), Controls(m).Okay[n].Handle(), {}};
+    Placed briefing{"Auftragstext" + std::to_string(n), Controls(m).Auftragstext[n].Handle(), {}};
     for (int i = 0; i < 4; ++i) {
       name.at[i] = {kNameLeft[i], kRowTop[i][n], kNameWidth[i], kHeight[i]};
       okay.at[i] = {kOkayLeft[i], kRowTop[i][n], kOkayWidth[i], kHeight[i]};
@@ -137,7 +138,7 @@ using DpiChangeTest = DpiFixture;
 TEST_P(DpiChangeTest, LaysOutDrawsAndMeasuresAnewAndBackAgain) {
   DpiScale scale(GetParam());
   ExpectLayout(main, 96);
-  int lineHeight = main.Scroll.LineHeight();
+  int lineHeight = Controls(main).Scroll.LineHeight();
   std::string splitWide = "Ein Auftrag, der so lang ist, dass ihn das Feld umbrechen muss, hier und dort";
 
   MoveToDpi(main, scale.Dpi());
@@ -148,11 +149,11 @@ TEST_P(DpiChangeTest, LaysOutDrawsAndMeasuresAnewAndBackAgain) {
   EXPECT_TRUE(EqualRect(&window, &suggested)) << "the suggested rectangle was not taken";
   ExpectLayout(main, scale.Dpi());
   // The credits font grows with the scale (its height measured, not computed).
-  EXPECT_NEAR(main.Scroll.LineHeight(), lineHeight * scale.Dpi() / 96.0, 2.0);
+  EXPECT_NEAR(Controls(main).Scroll.LineHeight(), lineHeight * scale.Dpi() / 96.0, 2.0);
   // The line splitter wraps at its new width in its new font: the same text
   // breaks into as many lines, give or take one for rounding.
-  main.Memo10.SetText(splitWide);
-  int linesScaled = main.Memo10.LineCount();
+  Controls(main).Memo10.SetText(splitWide);
+  int linesScaled = Controls(main).Memo10.LineCount();
 
   main.ShowActive();
   test::Snapshot shot(main.Handle(), {0, 0, scale(673), scale(373)});
@@ -166,12 +167,12 @@ TEST_P(DpiChangeTest, LaysOutDrawsAndMeasuresAnewAndBackAgain) {
 
   MoveToDpi(main, 96);
   ExpectLayout(main, 96);
-  EXPECT_EQ(main.Scroll.LineHeight(), lineHeight);
-  main.Memo10.SetText(splitWide);
-  EXPECT_NEAR(main.Memo10.LineCount(), linesScaled, 1);
+  EXPECT_EQ(Controls(main).Scroll.LineHeight(), lineHeight);
+  Controls(main).Memo10.SetText(splitWide);
+  EXPECT_NEAR(Controls(main).Memo10.LineCount(), linesScaled, 1);
   test::Snapshot back(main.Handle(), {0, 0, 673, 373});
-  EXPECT_EQ(back.At(5, 5), JpegImage::FromResource(IDR_PARCHMENT).Pixel(5, 5));
-  EXPECT_EQ(back.At(500, 200), JpegImage::FromResource(IDR_SHIP).Pixel(500 - 379, 200));
+  EXPECT_EQ(back.At(5, 5), PictureAtScale(IDR_PARCHMENT, DpiScale()).Pixel(5, 5));
+  EXPECT_EQ(back.At(500, 200), PictureAtScale(IDR_SHIP, DpiScale()).Pixel(500 - 379, 200));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, DpiChangeTest, testing::Values(120, 144, 192),
@@ -190,7 +191,7 @@ TEST_P(PictureAtScaleTest, IsTheDesignSizeScaledAndMadeOnce) {
   const JpegImage& picture = PictureAtScale(c.id, DpiScale(c.dpi));
   EXPECT_EQ(picture.Width(), c.size.cx);
   EXPECT_EQ(picture.Height(), c.size.cy);
-  const JpegImage& design = JpegImage::FromResource(c.id);
+  const JpegImage& design = PictureAtScale(c.id, DpiScale());
   EXPECT_EQ(picture.DesignSize().cx, design.Width());
   EXPECT_EQ(picture.DesignSize().cy, design.Height());
   EXPECT_EQ(&PictureAtScale(c.id, DpiScale(c.dpi)), &picture);
@@ -241,7 +242,7 @@ TEST(PictureAtScale, TwiceSizeDrawingLooksLikeTheDesignOne) {
   // agree in their colours, area by area. Each 75 x 75 area of the
   // parchment at 96 dpi and the same area at 192 dpi differ on average by
   // less than a tenth of the range in each channel.
-  const JpegImage& design = JpegImage::FromResource(IDR_PARCHMENT);
+  const JpegImage& design = PictureAtScale(IDR_PARCHMENT, DpiScale());
   const JpegImage& twice = PictureAtScale(IDR_PARCHMENT, DpiScale(192));
   constexpr int kArea = 75;
   for (int top = 0; top + kArea <= 375; top += kArea) {

@@ -13,7 +13,9 @@
 #include "ui/FlatButton.h"
 #include "ui/MainWindow.h"
 #include "ui/UiTesting.h"
+#include "ui/WindowControls.h"
 #include "win/MessageBox.h"
+#include "win/MessagePump.h"
 #include "win/Text.h"
 
 namespace havenlicht {
@@ -40,11 +42,11 @@ class MainKeyboardTest : public testing::Test {
   // The control with the focus, by name.
   std::string Focused() const {
     const HWND focus = GetFocus();
-    if (focus == main.Installieren.Handle()) return "Installieren";
-    if (focus == main.Beenden.Handle()) return "Beenden";
-    if (focus == main.Info.Handle()) return "Info";
+    if (focus == Controls(main).Installieren.Handle()) return "Installieren";
+    if (focus == Controls(main).Beenden.Handle()) return "Beenden";
+    if (focus == Controls(main).Info.Handle()) return "Info";
     for (int n = 0; n < 5; ++n)
-      if (focus == main.Auftragstext[n].Handle()) return "Auftragstext" + std::to_string(n);
+      if (focus == Controls(main).Auftragstext[n].Handle()) return "Auftragstext" + std::to_string(n);
     return focus == main.Handle() ? "the window" : focus ? "another window" : "nothing";
   }
 
@@ -73,21 +75,21 @@ RECT Difference(const test::Snapshot& a, const test::Snapshot& b) {
 TEST_F(MainKeyboardTest, TheFocusMarkShowsOnlyOnceTheKeyboardIsUsed) {
   Open();
   ASSERT_EQ(Focused(), "Installieren");
-  EXPECT_FALSE(main.Installieren.ShowsFocusMark());
+  EXPECT_FALSE(Controls(main).Installieren.ShowsFocusMark());
   // With the mouse only, the focus changes nothing on the screen.
   test::Snapshot atStart(main.Handle(), kClient);
-  SetFocus(main.Beenden.Handle());
+  SetFocus(Controls(main).Beenden.Handle());
   test::Snapshot focusMoved(main.Handle(), kClient);
   const RECT moved = Difference(atStart, focusMoved);
   EXPECT_TRUE(IsRectEmpty(&moved));
 
   ASSERT_TRUE(Type(VK_TAB));
   ASSERT_EQ(Focused(), "Info");
-  EXPECT_TRUE(main.Info.ShowsFocusMark());
+  EXPECT_TRUE(Controls(main).Info.ShowsFocusMark());
   test::Snapshot marked(main.Handle(), kClient);
   // Only "Info" changed: a dotted line of the hot frame's colour just
   // inside its frame, every other pixel of the inner edge.
-  const RECT info = main.Info.Bounds();
+  const RECT info = Controls(main).Info.Bounds();
   RECT changed = Difference(atStart, marked);
   const RECT insideInfo{info.left + 1, info.top + 1, info.right - 1, info.bottom - 1};
   EXPECT_TRUE(EqualRect(&changed, &insideInfo))
@@ -102,7 +104,7 @@ TEST_F(MainKeyboardTest, TheFocusMarkShowsOnlyOnceTheKeyboardIsUsed) {
   ASSERT_TRUE(Type(VK_TAB, true));
   ASSERT_EQ(Focused(), "Beenden");
   test::Snapshot back(main.Handle(), kClient);
-  const RECT beenden = main.Beenden.Bounds();
+  const RECT beenden = Controls(main).Beenden.Bounds();
   changed = Difference(atStart, back);
   const RECT insideBeenden{beenden.left + 1, beenden.top + 1, beenden.right - 1, beenden.bottom - 1};
   EXPECT_TRUE(EqualRect(&changed, &insideBeenden));
@@ -112,10 +114,10 @@ TEST_F(MainKeyboardTest, TheFocusMarkShowsOnlyOnceTheKeyboardIsUsed) {
 TEST_F(MainKeyboardTest, DisablingOrHidingTheFocusedButtonHandsTheFocusOn) {
   Open();
   ASSERT_EQ(Focused(), "Installieren");
-  main.Installieren.Enable(false);
+  Controls(main).Installieren.Enable(false);
   EXPECT_EQ(Focused(), "Beenden");
-  SetFocus(main.Info.Handle());
-  main.Info.Show(false);
+  SetFocus(Controls(main).Info.Handle());
+  Controls(main).Info.Show(false);
   EXPECT_EQ(Focused(), "Beenden");
   ASSERT_TRUE(Type(VK_TAB));
   EXPECT_EQ(Focused(), "Auftragstext0") << "Tab passes over the hidden and the disabled button";
@@ -137,7 +139,7 @@ TEST_F(MainKeyboardTest, SpaceOnInfoOpensTheAboutBoxEscClosesItAndTheFocusComesB
   Open();
   ASSERT_TRUE(Type(VK_TAB, true));
   ASSERT_EQ(Focused(), "Info");
-  gAbout = {about.Handle(), about.FlatButton1.Handle()};
+  gAbout = {about.Handle(), Controls(about).FlatButton1.Handle()};
   SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     gAbout.visible = IsWindowVisible(gAbout.about) != FALSE;
@@ -197,7 +199,7 @@ TEST(FlatButtonKeys, SpaceHeldPressesAndItsReleaseClicksOnce) {
   ButtonPair pair;
   ASSERT_EQ(GetFocus(), pair.first.Handle());
   test::SendKeyEvent(VK_SPACE, false);
-  test::PumpUntilKeyUp(VK_SPACE);  // no key-up comes: pumps what arrived
+  ASSERT_TRUE(test::PumpUntilKeyDown(VK_SPACE));
   EXPECT_TRUE(pair.first.Pressed());
   EXPECT_EQ(pair.firstClicks, 0);
   test::SendKeyEvent(VK_SPACE, true);
@@ -247,14 +249,16 @@ TEST(FlatButtonKeys, AMouseClickTakesTheFocus) {
   EXPECT_EQ(GetFocus(), pair.second.Handle());
 }
 
-// While a press's handler runs (here it dispatches messages as a message
-// box would), and for keys pressed while it ran, keys start nothing.
+// While work that a press started runs (here it dispatches messages as a
+// message box would), and for keys pressed while it ran, keys start nothing.
 ButtonPair* gPair = nullptr;
 
 TEST(FlatButtonKeys, KeysPressedWhileAHandlerRunsStartNothing) {
   ButtonPair pair;
   gPair = &pair;
   pair.first.SetOnClick([] {
+    // Work, as "Installieren" starts it: it holds the window.
+    win::WorkScope work(gPair->form.Handle());
     ++gPair->firstClicks;
     PostMessageW(gPair->second.Handle(), WM_KEYDOWN, VK_RETURN, 1);
     PostMessageW(gPair->second.Handle(), BM_CLICK, 0, 0);

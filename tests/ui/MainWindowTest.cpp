@@ -10,7 +10,9 @@
 #include "ui/JpegImage.h"
 #include "ui/MainWindow.h"
 #include "ui/ProgramIcon.h"
+#include "ui/ScaledPicture.h"
 #include "ui/UiTesting.h"
+#include "ui/WindowControls.h"
 #include "ui/WindowTexts.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
@@ -111,26 +113,27 @@ struct ControlRow {
 
 std::vector<ControlRow> StackedControls(const MainWindow& m) {
   std::vector<ControlRow> rows = {
-      {"Hintergrund", m.Hintergrund.Handle(), {0, 0, 675, 375}, true, ""},
-      {"Kampagnenname", m.Kampagnenname.Handle(), {40, 44, 345, 74}, true, ""},
-      {"Scroll", m.Scroll.Handle(), {394, 21, 651, 355}, false, ""},
+      {"Hintergrund", Controls(m).Hintergrund.Handle(), {0, 0, 675, 375}, true, ""},
+      {"Kampagnenname", Controls(m).Kampagnenname.Handle(), {40, 44, 345, 74}, true, ""},
+      {"Scroll", Controls(m).Scroll.Handle(), {394, 21, 651, 355}, false, ""},
   };
   for (int n = 4; n >= 0; --n) {
-    rows.push_back({"Name", m.Name[n].Handle(), {88, 136 + 32 * n, 338, 161 + 32 * n}, true, ""});
+    rows.push_back({"Name", Controls(m).Name[n].Handle(), {88, 136 + 32 * n, 338, 161 + 32 * n}, true, ""});
   }
-  rows.push_back({"Schiff", m.Schiff.Handle(), {379, 0, 675, 375}, true, ""});
-  rows.push_back({"PB", m.PB.Handle(), {24, 304, 360, 321}, false, ""});
+  rows.push_back({"Schiff", Controls(m).Schiff.Handle(), {379, 0, 675, 375}, true, ""});
+  rows.push_back({"PB", Controls(m).PB.Handle(), {24, 304, 360, 321}, false, ""});
   for (int n = 0; n < 5; ++n) {
-    rows.push_back({"Okay", m.Okay[n].Handle(), {352, 136 + 32 * n, 377, 161 + 32 * n}, false, ""});
+    rows.push_back({"Okay", Controls(m).Okay[n].Handle(), {352, 136 + 32 * n, 377, 161 + 32 * n}, false, ""});
   }
-  rows.push_back({"Label1", m.Label1.Handle(), {24, 355, 70, 371}, true, "V 1.1.3.5"});
-  rows.push_back({"Installieren", m.Installieren.Handle(), {232, 328, 361, 353}, true, "Installieren"});
-  rows.push_back({"Beenden", m.Beenden.Handle(), {24, 328, 161, 353}, true, "Beenden"});
-  rows.push_back({"Memo10", m.Memo10.Handle(), {400, 456, 665, 497}, false, ""});
+  rows.push_back({"Label1", Controls(m).Label1.Handle(), {24, 355, 70, 371}, true, "V 1.1.3.5"});
+  rows.push_back({"Installieren", Controls(m).Installieren.Handle(), {232, 328, 361, 353}, true, "Installieren"});
+  rows.push_back({"Beenden", Controls(m).Beenden.Handle(), {24, 328, 161, 353}, true, "Beenden"});
+  rows.push_back({"Memo10", Controls(m).Memo10.Handle(), {400, 456, 665, 497}, false, ""});
   for (int n = 0; n < 5; ++n) {
-    rows.push_back({"Auftragstext", m.Auftragstext[n].Handle(), {8, 136 + 32 * n, 73, 161 + 32 * n}, false, ""});
+    rows.push_back(
+        {"Auftragstext", Controls(m).Auftragstext[n].Handle(), {8, 136 + 32 * n, 73, 161 + 32 * n}, false, ""});
   }
-  rows.push_back({"Info", m.Info.Handle(), {168, 328, 225, 353}, true, "Info"});
+  rows.push_back({"Info", Controls(m).Info.Handle(), {168, 328, 225, 353}, true, "Info"});
   return rows;
 }
 
@@ -160,29 +163,30 @@ TEST_F(MainWindowTest, ControlsStandAtTheirPlacesInStackingOrder) {
 }
 
 TEST_F(MainWindowTest, ControlsStartWithTheirSettings) {
-  EXPECT_EQ(main.PB.Min(), 0);
-  EXPECT_EQ(main.PB.Max(), 7000);
-  EXPECT_FALSE(main.Scroll.Visible());
-  EXPECT_FALSE(main.Scroll.Animate());
-  EXPECT_EQ(main.Scroll.Interval(), 30u);
-  EXPECT_TRUE(main.Scroll.Credits().empty());
-  EXPECT_FALSE(main.Scroll.Scrolling());
-  EXPECT_EQ(main.Memo10.LineCount(), 0);
-  for (const FlatButton* b : {&main.Installieren, &main.Beenden, &main.Info}) EXPECT_TRUE(b->Enabled());
-  const TransparentLabel::Style& title = main.Kampagnenname.LabelStyle();
+  EXPECT_EQ(Controls(main).PB.Min(), 0);
+  EXPECT_EQ(Controls(main).PB.Max(), 7000);
+  EXPECT_FALSE(Controls(main).Scroll.Visible());
+  EXPECT_FALSE(Controls(main).Scroll.Animate());
+  EXPECT_EQ(Controls(main).Scroll.Interval(), 30u);
+  EXPECT_TRUE(Controls(main).Scroll.Credits().empty());
+  EXPECT_FALSE(Controls(main).Scroll.Scrolling());
+  EXPECT_EQ(Controls(main).Memo10.LineCount(), 0);
+  for (const FlatButton* b : {&Controls(main).Installieren, &Controls(main).Beenden, &Controls(main).Info})
+    EXPECT_TRUE(b->Enabled());
+  const TransparentLabel::Style& title = Controls(main).Kampagnenname.LabelStyle();
   EXPECT_EQ(title.font, (FontSpec{kComicSans, 17}));
   EXPECT_EQ(title.align, TransparentLabel::Align::Center);
   EXPECT_TRUE(title.centerVertically);
-  EXPECT_EQ(main.Name[0].LabelStyle().font, (FontSpec{kComicSans, 15, true}));
-  EXPECT_EQ(main.Label1.LabelStyle().font, (FontSpec{kTrebuchet, 11}));
+  EXPECT_EQ(Controls(main).Name[0].LabelStyle().font, (FontSpec{kComicSans, 15, true}));
+  EXPECT_EQ(Controls(main).Label1.LabelStyle().font, (FontSpec{kTrebuchet, 11}));
 }
 
 TEST_F(MainWindowTest, ShowsItsPicturesAndButtonFrames) {
   main.ShowActive();
   HWND h = main.Handle();
   test::Snapshot shot(h, {0, 0, 673, 373});
-  const JpegImage& parchment = JpegImage::FromResource(IDR_PARCHMENT);
-  const JpegImage& ship = JpegImage::FromResource(IDR_SHIP);
+  const JpegImage& parchment = PictureAtScale(IDR_PARCHMENT, DpiScale());
+  const JpegImage& ship = PictureAtScale(IDR_SHIP, DpiScale());
   EXPECT_EQ(shot.At(5, 5), parchment.Pixel(5, 5));
   EXPECT_EQ(shot.At(20, 300), parchment.Pixel(20, 300));
   EXPECT_EQ(shot.At(500, 200), ship.Pixel(500 - 379, 200));
@@ -224,7 +228,7 @@ TEST_P(MainWindowCloseTest, EndsTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, MainWindowCloseTest,
-    testing::Values(CloseCase{"Beenden", [](MainWindow& m) { test::Click(m.Beenden.Handle(), 10, 10); }},
+    testing::Values(CloseCase{"Beenden", [](MainWindow& m) { test::Click(Controls(m).Beenden.Handle(), 10, 10); }},
                     CloseCase{"close box",
                               [](MainWindow& m) { SendMessageW(m.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }}),
     [](const testing::TestParamInfo<CloseCase>& info) { return info.index == 0 ? "Beenden" : "CloseBox"; });
@@ -254,7 +258,7 @@ TEST_F(MainWindowTest, InfoShowsTheAboutBoxModallyAndGivesTheFocusBack) {
     HWND ok = GetWindow(gView.about, GW_CHILD);  // the top child: "OK"
     test::Click(ok, 5, 5);
   });
-  test::Click(main.Info.Handle(), 10, 10);
+  test::Click(Controls(main).Info.Handle(), 10, 10);
   EXPECT_TRUE(gView.aboutVisible);
   EXPECT_FALSE(gView.mainEnabled);
   EXPECT_FALSE(about.Visible());

@@ -51,18 +51,20 @@ inline void SendKeyEvent(WORD key, bool up) {
   SendInput(1, &input, sizeof(INPUT));
 }
 
-// Handles messages as the program's loop does until the key-up of `key` has
-// been handled (keys from SendInput arrive through the window system), for
-// at most two seconds. Returns whether it came.
-inline bool PumpUntilKeyUp(WORD key) {
+// Handles messages as the program's loop does until `message` (WM_KEYDOWN,
+// WM_KEYUP) of `key` has been handled (keys from SendInput arrive through
+// the window system). Returns whether it came; the bound only keeps a lost
+// key from holding the test, and no loaded machine comes near it.
+inline bool PumpUntilKeyMessage(UINT message, WORD key) {
+  constexpr DWORD kLostKeyMs = 60000;
   const DWORD start = GetTickCount();
-  while (GetTickCount() - start < 2000) {
+  while (GetTickCount() - start < kLostKeyMs) {
     MSG msg;
     if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
       continue;
     }
-    const bool last = msg.message == WM_KEYUP && msg.wParam == key;
+    const bool last = msg.message == message && msg.wParam == key;
     if (!HandleDialogKey(msg)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
@@ -74,6 +76,9 @@ inline bool PumpUntilKeyUp(WORD key) {
   }
   return false;
 }
+
+inline bool PumpUntilKeyUp(WORD key) { return PumpUntilKeyMessage(WM_KEYUP, key); }
+inline bool PumpUntilKeyDown(WORD key) { return PumpUntilKeyMessage(WM_KEYDOWN, key); }
 
 // A key pressed and released like a user's (Shift held around it when
 // `shift`) on the foreground window `window`, handled as the program's loop

@@ -1,6 +1,5 @@
 // The file layer's patience with files that another program holds for a
-// moment: which failures it tries again, how long it waits, and that the
-// waits keep the thread's windows painted without taking their input.
+// moment: which failures it tries again and how long it waits.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -307,94 +306,6 @@ TEST(FileRetrySessionTest, AccessDeniedIsTriedAgainOnlyOnTheSessionsOwnFiles) {
   EXPECT_EQ(recording.pauses, (std::vector<unsigned>{50, 100}));
   EXPECT_FALSE(test::FileExists(folder / "own"));
   SetFileAttributesW(foreign.c_str(), FILE_ATTRIBUTE_NORMAL);
-}
-
-// A window of this thread that counts what reaches it.
-class CountingWindow {
- public:
-  CountingWindow() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = &Proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"HavenlichtRetryTestWindow";
-    RegisterClassW(&wc);
-    hwnd_ = CreateWindowExW(0, wc.lpszClassName, L"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr, nullptr,
-                            wc.hInstance, nullptr);
-    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    ShowWindow(hwnd_, SW_SHOWNA);
-    UpdateWindow(hwnd_);
-  }
-  ~CountingWindow() { DestroyWindow(hwnd_); }
-  HWND Handle() const { return hwnd_; }
-  int paints = 0, clicks = 0, keys = 0, closes = 0, appMessages = 0;
-
- private:
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<CountingWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self) {
-      switch (msg) {
-        case WM_PAINT: {
-          ++self->paints;
-          PAINTSTRUCT ps;
-          BeginPaint(hwnd, &ps);
-          EndPaint(hwnd, &ps);
-          return 0;
-        }
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-          ++self->clicks;
-          return 0;
-        case WM_KEYDOWN:
-          ++self->keys;
-          return 0;
-        case WM_CLOSE:
-          ++self->closes;
-          return 0;
-        case WM_APP:
-          ++self->appMessages;
-          return 0;
-      }
-    }
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
-  }
-  HWND hwnd_;
-};
-
-TEST(WaitKeepingWindowsPaintedTest, PaintsAndAnswersButTakesNoInput) {
-  CountingWindow window;
-  MSG drained;
-  while (PeekMessageW(&drained, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&drained);
-  const int paintsBefore = window.paints;
-  InvalidateRect(window.Handle(), nullptr, FALSE);
-  PostMessageW(window.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
-  PostMessageW(window.Handle(), WM_LBUTTONUP, 0, 0);
-  PostMessageW(window.Handle(), WM_KEYDOWN, VK_RETURN, 0);
-  PostMessageW(window.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-  PostMessageW(window.Handle(), WM_CLOSE, 0, 0);
-  PostMessageW(window.Handle(), WM_APP, 0, 0);
-  PostQuitMessage(7);
-
-  const ULONGLONG start = GetTickCount64();
-  win::WaitKeepingWindowsPainted(120);
-  const ULONGLONG waited = GetTickCount64() - start;
-
-  EXPECT_GT(window.paints, paintsBefore);
-  EXPECT_EQ(window.appMessages, 1);
-  EXPECT_EQ(window.clicks, 0);
-  EXPECT_EQ(window.keys, 0);
-  EXPECT_EQ(window.closes, 0);
-  EXPECT_TRUE(IsWindow(window.Handle()));
-  // GetTickCount64 moves in steps of up to 16 ms.
-  EXPECT_GE(waited + 16, 120u);
-  // The quit message waits for the message loop, once; the input is gone.
-  MSG msg;
-  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
-  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
-  EXPECT_EQ(msg.wParam, 7u);
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    EXPECT_NE(msg.message, static_cast<UINT>(WM_QUIT));
-    EXPECT_NE(msg.message, static_cast<UINT>(WM_LBUTTONDOWN));
-  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The main window over real packages: what its creation shows, the installed
-// check of its first activation, the briefings and the installation.
+// The flow on the main window over real packages: what the package check
+// shows, the installed check of the first activation, the briefings and
+// the installation.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -13,9 +14,11 @@
 #include "ui/AboutBox.h"
 #include "ui/MainWindow.h"
 #include "ui/UiTesting.h"
+#include "ui/WindowControls.h"
 #include "ui/WindowTexts.h"
 #include "win/Handles.h"
 #include "win/MessageBox.h"
+#include "win/MessagePump.h"
 #include "win/Text.h"
 
 namespace havenlicht {
@@ -25,12 +28,12 @@ const char kDamaged[] =
     "Das Package ist besch\xE4"
     "digt ! Eine Installation ist nicht m\xF6glich !";
 
-class MainWindowPackageTest : public testing::Test {
+class PackageFlowTest : public testing::Test {
  protected:
-  MainWindowPackageTest() {
+  PackageFlowTest() {
     win::SetMessageSink([this](const win::Message& m) { messages.push_back(m); });
   }
-  ~MainWindowPackageTest() override { win::SetMessageSink({}); }
+  ~PackageFlowTest() override { win::SetMessageSink({}); }
 
   void Open(const test::CampaignPackage& package) {
     flow.emplace(win::Widen(package.Path()));
@@ -49,25 +52,25 @@ class MainWindowPackageTest : public testing::Test {
   MainWindow main;
 };
 
-TEST_F(MainWindowPackageTest, AReadyPackageShowsItsNamesAndBriefingButtons) {
+TEST_F(PackageFlowTest, AReadyPackageShowsItsNamesAndBriefingButtons) {
   test::PackageContent content;
   content.sceneNames = {"Die Robbeninsel", "  ", "Der lange Winter"};
   test::CampaignPackage package(content);
   Open(package);
 
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(main.Kampagnenname.Caption(), "Nordmeer");
-  EXPECT_EQ(main.Name[0].Caption(), "Die Robbeninsel");
-  EXPECT_EQ(main.Name[2].Caption(), "Der lange Winter");
-  EXPECT_EQ(main.Name[3].Caption(), "");
+  EXPECT_EQ(Controls(main).Kampagnenname.Caption(), "Nordmeer");
+  EXPECT_EQ(Controls(main).Name[0].Caption(), "Die Robbeninsel");
+  EXPECT_EQ(Controls(main).Name[2].Caption(), "Der lange Winter");
+  EXPECT_EQ(Controls(main).Name[3].Caption(), "");
   const bool visible[] = {true, false, true, false, false};
-  for (int n = 0; n < 5; ++n) EXPECT_EQ(main.Auftragstext[n].Visible(), visible[n]) << n;
-  EXPECT_EQ(main.PB.Max(), 5000);
-  EXPECT_TRUE(main.Installieren.Visible());
-  EXPECT_TRUE(main.Installieren.Enabled());
+  for (int n = 0; n < 5; ++n) EXPECT_EQ(Controls(main).Auftragstext[n].Visible(), visible[n]) << n;
+  EXPECT_EQ(Controls(main).PB.Max(), 5000);
+  EXPECT_TRUE(Controls(main).Installieren.Visible());
+  EXPECT_TRUE(Controls(main).Installieren.Enabled());
 }
 
-TEST_F(MainWindowPackageTest, AMissingSceneIsADamagedPackageWithNamesShown) {
+TEST_F(PackageFlowTest, AMissingSceneIsADamagedPackageWithNamesShown) {
   test::CampaignPackage package;
   DeleteFileW(win::Widen(package / "Nordmeer2.szs").c_str());
   Open(package);
@@ -76,26 +79,26 @@ TEST_F(MainWindowPackageTest, AMissingSceneIsADamagedPackageWithNamesShown) {
   EXPECT_EQ(win::Narrow(messages[0].text), kDamaged);
   EXPECT_EQ(win::Narrow(messages[0].caption), "Fehler");
   EXPECT_EQ(messages[0].icon, win::MessageIcon::Error);
-  EXPECT_EQ(main.Name[2].Caption(), "Der lange Winter");
-  EXPECT_FALSE(main.Installieren.Visible());
-  EXPECT_FALSE(main.Installieren.Enabled());
-  for (auto& button : main.Auftragstext) {
+  EXPECT_EQ(Controls(main).Name[2].Caption(), "Der lange Winter");
+  EXPECT_FALSE(Controls(main).Installieren.Visible());
+  EXPECT_FALSE(Controls(main).Installieren.Enabled());
+  for (auto& button : Controls(main).Auftragstext) {
     EXPECT_FALSE(button.Visible());
     EXPECT_FALSE(button.Enabled());
   }
 }
 
-TEST_F(MainWindowPackageTest, AMissingDescriptionLeavesTheLabelsEmpty) {
+TEST_F(PackageFlowTest, AMissingDescriptionLeavesTheLabelsEmpty) {
   test::CampaignPackage package;
   DeleteFileW(win::Widen(package / "Kartwerk.ini").c_str());
   Open(package);
   EXPECT_EQ(Texts(), std::vector<std::string>{kDamaged});
-  EXPECT_EQ(main.Kampagnenname.Caption(), "");
-  EXPECT_EQ(main.Name[0].Caption(), "");
-  EXPECT_FALSE(main.Installieren.Visible());
+  EXPECT_EQ(Controls(main).Kampagnenname.Caption(), "");
+  EXPECT_EQ(Controls(main).Name[0].Caption(), "");
+  EXPECT_FALSE(Controls(main).Installieren.Visible());
 }
 
-TEST_F(MainWindowPackageTest, ACampaignNameThatEscapesTheFoldersIsRefused) {
+TEST_F(PackageFlowTest, ACampaignNameThatEscapesTheFoldersIsRefused) {
   test::PackageContent content;
   content.campaignName = "..\\..\\Nordmeer";
   content.sceneNames = {"Eins"};
@@ -103,10 +106,10 @@ TEST_F(MainWindowPackageTest, ACampaignNameThatEscapesTheFoldersIsRefused) {
   test::CampaignPackage package(content);
   Open(package);
   EXPECT_EQ(Texts(), std::vector<std::string>{kDamaged});
-  EXPECT_FALSE(main.Installieren.Visible());
+  EXPECT_FALSE(Controls(main).Installieren.Visible());
 }
 
-TEST_F(MainWindowPackageTest, AnInstalledCampaignIsRefusedOnceAtTheFirstActivation) {
+TEST_F(PackageFlowTest, AnInstalledCampaignIsRefusedOnceAtTheFirstActivation) {
   test::CampaignPackage package;
   test::WriteBytes(game / "Szenes\\Nordmeer0.szs", "installed");
   Open(package);
@@ -123,20 +126,20 @@ TEST_F(MainWindowPackageTest, AnInstalledCampaignIsRefusedOnceAtTheFirstActivati
             "Sie k\xF6nnen mit der Installation nicht fortfahren !\r\n");
   EXPECT_EQ(win::Narrow(messages[0].caption), "Hinweis");
   EXPECT_EQ(messages[0].icon, win::MessageIcon::Warning);
-  EXPECT_TRUE(main.Installieren.Visible());
-  EXPECT_FALSE(main.Installieren.Enabled());
+  EXPECT_TRUE(Controls(main).Installieren.Visible());
+  EXPECT_FALSE(Controls(main).Installieren.Enabled());
 
   // The about box opened and closed gives the focus back without a new check.
   PostMessageW(about.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-  test::Click(main.Info.Handle(), 5, 5);
+  test::Click(Controls(main).Info.Handle(), 5, 5);
   test::PumpMessages();
   EXPECT_EQ(messages.size(), 1u);
-  EXPECT_FALSE(main.Installieren.Enabled());
+  EXPECT_FALSE(Controls(main).Installieren.Enabled());
 }
 
 // Under Program Files the game sees a scene of the user's VirtualStore as
 // its own: a campaign installed there counts as installed.
-TEST_F(MainWindowPackageTest, ACampaignInTheVirtualStoreOfAGameUnderProgramFilesIsInstalled) {
+TEST_F(PackageFlowTest, ACampaignInTheVirtualStoreOfAGameUnderProgramFilesIsInstalled) {
   test::ProtectedGameFolders folders;
   const std::string& gameFolder = folders.folder;
   test::FolderRemovedAtExit& store = folders.store;
@@ -149,31 +152,31 @@ TEST_F(MainWindowPackageTest, ACampaignInTheVirtualStoreOfAGameUnderProgramFiles
   test::PumpMessages();
 
   EXPECT_EQ(Texts(), std::vector<std::string>{kAlreadyInstalledMessage});
-  EXPECT_FALSE(main.Installieren.Enabled());
+  EXPECT_FALSE(Controls(main).Installieren.Enabled());
 }
 
-TEST_F(MainWindowPackageTest, ABriefingButtonShowsAndHidesTheBriefing) {
+TEST_F(PackageFlowTest, ABriefingButtonShowsAndHidesTheBriefing) {
   test::CampaignPackage package;
   Open(package);
   main.ShowActive();
-  test::Click(main.Auftragstext[0].Handle(), 10, 10);
+  test::Click(Controls(main).Auftragstext[0].Handle(), 10, 10);
 
   EXPECT_TRUE(messages.empty());
-  EXPECT_TRUE(main.Scroll.Visible());
-  EXPECT_FALSE(main.Schiff.Visible());
-  const std::vector<std::string> lines = main.Scroll.Credits();
+  EXPECT_TRUE(Controls(main).Scroll.Visible());
+  EXPECT_FALSE(Controls(main).Schiff.Visible());
+  const std::vector<std::string> lines = Controls(main).Scroll.Credits();
   ASSERT_GE(lines.size(), 4u);
   EXPECT_EQ(lines.front(), "&bAuftrag:");
   EXPECT_EQ(lines[lines.size() - 2], "--------------------------");
   EXPECT_EQ(lines.back(), "(C)Kartograph Jansen");
-  EXPECT_TRUE(main.Scroll.Visible());
+  EXPECT_TRUE(Controls(main).Scroll.Visible());
 
-  test::Click(main.Auftragstext[0].Handle(), 10, 10);
-  EXPECT_FALSE(main.Scroll.Visible());
-  EXPECT_TRUE(main.Schiff.Visible());
+  test::Click(Controls(main).Auftragstext[0].Handle(), 10, 10);
+  EXPECT_FALSE(Controls(main).Scroll.Visible());
+  EXPECT_TRUE(Controls(main).Schiff.Visible());
 }
 
-TEST_F(MainWindowPackageTest, ALockedSceneFileIsReportedAndThePanelStaysEmpty) {
+TEST_F(PackageFlowTest, ALockedSceneFileIsReportedAndThePanelStaysEmpty) {
   test::CampaignPackage package;
   Open(package);
   main.ShowActive();
@@ -182,7 +185,7 @@ TEST_F(MainWindowPackageTest, ALockedSceneFileIsReportedAndThePanelStaysEmpty) {
     win::FileHandle lock(CreateFileW(win::Widen(scene).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(lock.Valid());
-    test::Click(main.Auftragstext[1].Handle(), 10, 10);
+    test::Click(Controls(main).Auftragstext[1].Handle(), 10, 10);
   }
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(win::Narrow(messages[0].text), "Datei " + scene +
@@ -190,20 +193,20 @@ TEST_F(MainWindowPackageTest, ALockedSceneFileIsReportedAndThePanelStaysEmpty) {
                                                "ffnet werden.");
   EXPECT_EQ(win::Narrow(messages[0].caption), kApplicationTitle);
   EXPECT_EQ(messages[0].icon, win::MessageIcon::Error);
-  EXPECT_TRUE(main.Scroll.Visible());
-  EXPECT_TRUE(main.Scroll.Credits().empty());
+  EXPECT_TRUE(Controls(main).Scroll.Visible());
+  EXPECT_TRUE(Controls(main).Scroll.Credits().empty());
 
   // The briefing counts as not shown: the same button tries again.
-  test::Click(main.Auftragstext[1].Handle(), 10, 10);
-  EXPECT_FALSE(main.Scroll.Credits().empty());
+  test::Click(Controls(main).Auftragstext[1].Handle(), 10, 10);
+  EXPECT_FALSE(Controls(main).Scroll.Credits().empty());
 }
 
-TEST_F(MainWindowPackageTest, InstallierenInstallsAndEndsTheProgram) {
+TEST_F(PackageFlowTest, InstallierenInstallsAndEndsTheProgram) {
   test::CampaignPackage package;
   Open(package);
   main.ShowActive();
-  test::Click(main.Auftragstext[2].Handle(), 10, 10);
-  test::Click(main.Installieren.Handle(), 10, 10);
+  test::Click(Controls(main).Auftragstext[2].Handle(), 10, 10);
+  test::Click(Controls(main).Installieren.Handle(), 10, 10);
 
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(win::Narrow(messages[0].text), "Die Kampagne wurde erfolgreich installiert !\r\n\r\n");
@@ -217,24 +220,24 @@ TEST_F(MainWindowPackageTest, InstallierenInstallsAndEndsTheProgram) {
 }
 
 // A message box dispatches messages while it is open: a second click on
-// "Installieren" then (or any handler that would start work) finds the flow
-// busy and does nothing, so the run is not started again over itself.
-TEST_F(MainWindowPackageTest, AClickWhileTheRunIsBusyStartsNothing) {
+// "Installieren" then finds the window held by the running work and does
+// nothing, so the run is not started again over itself.
+TEST_F(PackageFlowTest, AClickWhileTheRunIsBusyStartsNothing) {
   test::CampaignPackage package;
   Open(package);
   main.ShowActive();
   std::vector<bool> busyAtBox;
   win::SetMessageSink([&](const win::Message& m) {
     messages.push_back(m);
-    busyAtBox.push_back(flow->Busy());
-    if (messages.size() == 1) test::Click(main.Installieren.Handle(), 10, 10);
+    busyAtBox.push_back(win::WorkRunning());
+    if (messages.size() == 1) test::Click(Controls(main).Installieren.Handle(), 10, 10);
   });
-  test::Click(main.Installieren.Handle(), 10, 10);
+  test::Click(Controls(main).Installieren.Handle(), 10, 10);
 
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(win::Narrow(messages[0].text), "Die Kampagne wurde erfolgreich installiert !\r\n\r\n");
   EXPECT_EQ(busyAtBox, std::vector<bool>{true});
-  EXPECT_FALSE(flow->Busy());
+  EXPECT_FALSE(win::WorkRunning());
   EXPECT_EQ(main.Handle(), nullptr);
   MSG msg;
   EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
