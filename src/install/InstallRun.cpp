@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/Error.h"
@@ -81,6 +82,23 @@ RunFiles NameRunFiles(const InstallPlan& plan, const RunFolders& folders, Instal
   journal.ExpectPackageFile(Name(kSampleSceneName));
   journal.ExpectPackageFile(Name(kDescriptionFileName));
   return files;
+}
+
+// The names the run makes anew (the backups and the temporary files) are
+// the program's own; one left by an earlier run without a journal is junk
+// and is removed (the name only) before the journal names it. One that
+// cannot be removed, held by another program, stops the run here, before
+// anything of the game has changed and before there is a journal to undo.
+void ClearLeftovers(win::FileSession& session, const RunFolders& folders, const RunFiles& files) {
+  std::vector<std::pair<const win::HeldFolder*, std::wstring>> names = {{&folders.game, TableBackupTemporaryName()},
+                                                                        {&folders.game, NewTableName()}};
+  for (const std::wstring* backup : {&files.workingTableBackup, &files.tableBackup, &files.sampleCopyBackup})
+    if (!backup->empty()) names.push_back({&folders.game, *backup});
+  for (int n = 0; n < kMaxScenes; ++n)
+    if (!files.sceneBackups[n].empty()) names.push_back({folders.scenes, files.sceneBackups[n]});
+  for (const auto& [folder, name] : names)
+    if (!win::DeleteRunFile(session, *folder, name))
+      throw InOutError(GetLastError() ? GetLastError() : ERROR_ACCESS_DENIED);
 }
 
 // A file of the game that the run is about to replace moves aside to its
@@ -178,6 +196,7 @@ InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view, const
     throw Error(ErrorKind::PendingJournal, JournalPathIn(plan.gameFolder));
   InstallJournal journal(session, {game, scenes, &package});
   const RunFiles files = NameRunFiles(plan, folders, journal);
+  ClearLeftovers(session, folders, files);
   journal.Write(JournalStage::Changing);
   LogFact("installation started; journal: " + win::Utf8ForLog(JournalPathIn(plan.gameFolder)));
 

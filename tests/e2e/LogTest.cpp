@@ -352,13 +352,23 @@ TEST_F(LogE2e, ALogThatIsALinkLeavesItsTargetUnchanged) {
       GTEST_SKIP() << "no symbolic links here";
     }
 
-    RunCheck(package, "/pruefen");
+    const std::string written = RunCheck(package, "/pruefen");
 
     EXPECT_EQ(ReadBytes(target), precious);
-    const std::string text = ReadBytes(log);
+    // A hard link is replaced by a log of the program's own; a symbolic link
+    // (which Wine follows) may be refused instead, and the log then goes to
+    // the temporary folder. Either way the link's target is neither written
+    // nor read into the log.
+    if (hard) {
+      EXPECT_EQ(written, log);
+    }
+    if (written != log) {
+      EXPECT_EQ(written, TemporaryLog());
+    }
+    const std::string text = ReadBytes(written);
     EXPECT_EQ(text.find("someone else's file"), std::string::npos) << "the link's target was read into the log";
-    EXPECT_FACT(LastRun(log), "check run ended");
-    if (!hard && text == precious) RemoveSymbolicLink(log, false);
+    EXPECT_FACT(LastRun(written), "check run ended");
+    if (!hard && ReadBytes(log) == precious) RemoveSymbolicLink(log, false);
   }
 }
 
