@@ -119,9 +119,9 @@ std::int32_t CheckTable(const std::wstring& table, const LoadedPackage& package)
     // Read as the run reads it: through its held folder, no link, no table
     // larger than the run would read.
     win::FileSession session;
-    const std::string encoded = win::ReadWholeFile(session, session.Hold(FolderOfPath(table)),
-                                                   table.substr(FolderOfPath(table).size()), win::Sharing::Read,
-                                                   win::kLargestTableFile);
+    const std::string encoded =
+        win::ReadWholeFile(session, session.Hold(FolderOfPath(table)), table.substr(FolderOfPath(table).size()),
+                           win::Sharing::Read, win::kLargestTableFile);
     LogFact("text table read: " + SizedFact(table, encoded.size()));
     if (encoded.size() != kTextTableLength)
       Finding("the text table is not " + std::to_string(kTextTableLength) +

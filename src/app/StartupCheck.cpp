@@ -41,8 +41,9 @@ void Flow::RunGameCheck() {
   BackUpTextTable(files, system);
   Dateinfo.SetFileName(gameFolder + win::Widen(kGameProgramName));
   const std::string gameVersion = Dateinfo.ProductVersion();
-  LogFact("game version: " + QuotedCp1252(gameVersion) +
-          (gameVersion == kExpectedGameVersion ? "" : std::string(", not the expected \"") + kExpectedGameVersion + "\""));
+  LogFact(
+      "game version: " + QuotedCp1252(gameVersion) +
+      (gameVersion == kExpectedGameVersion ? "" : std::string(", not the expected \"") + kExpectedGameVersion + "\""));
   gameFound_ = true;
   intro_->ShowGameFound();
   if (gameVersion != kExpectedGameVersion)

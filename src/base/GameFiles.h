@@ -7,13 +7,13 @@
 namespace havenlicht {
 
 // In the game folder.
-inline constexpr char kTextTableName[] = "text.cod";         // the game's encoded text table
-inline constexpr char kWorkingTableName[] = "text.txt";      // the run's decoded working copy
+inline constexpr char kTextTableName[] = "text.cod";     // the game's encoded text table
+inline constexpr char kWorkingTableName[] = "text.txt";  // the run's decoded working copy
 // The same file as the registration saves it and the encode reads it: the
 // program has always spelled it so there, and its error texts show it.
 inline constexpr char kWorkingTableSavedName[] = "Text.txt";
 inline constexpr char kTextTableBackupName[] = "textcod.bak";  // the start's copy of the table
-inline constexpr char kScenesFolderName[] = "Szenes";        // the game's scene folder
+inline constexpr char kScenesFolderName[] = "Szenes";          // the game's scene folder
 inline constexpr char kSceneExtension[] = ".szs";
 inline constexpr char kGameProgramName[] = "1602.exe";
 inline constexpr char kExpectedGameVersion[] = "1, 0, 0, 5";  // the product version the program was made for
@@ -21,10 +21,10 @@ inline constexpr char kExpectedGameVersion[] = "1, 0, 0, 5";  // the product ver
 // The installation journal (hidden, in the folder the run writes) and the
 // names the run gives its own files beside the ones it replaces.
 inline constexpr char kJournalFileName[] = "Havenlicht-Installation.journal";
-inline constexpr char kJournalTemporarySuffix[] = ".neu";      // the journal while it is rewritten
-inline constexpr char kBackupSuffix[] = ".havenlicht-alt";     // a replaced file's earlier content
-inline constexpr char kBackupTemporarySuffix[] = ".hl-neu";    // that backup while it is written
-inline constexpr char kNewTableSuffix[] = ".havenlicht-neu";   // the encoded table before it replaces the old
+inline constexpr char kJournalTemporarySuffix[] = ".neu";     // the journal while it is rewritten
+inline constexpr char kBackupSuffix[] = ".havenlicht-alt";    // a replaced file's earlier content
+inline constexpr char kBackupTemporarySuffix[] = ".hl-neu";   // that backup while it is written
+inline constexpr char kNewTableSuffix[] = ".havenlicht-neu";  // the encoded table before it replaces the old
 
 // A campaign has at most this many scenes: the rows of the main window, the
 // names in the game's text table, the scene files.

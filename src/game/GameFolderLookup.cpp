@@ -32,8 +32,7 @@ std::wstring RegisteredGamePath() {
     return {};
   DWORD type = REG_NONE;
   DWORD size = 0;
-  if (RegQueryValueExW(key.Get(), kPathValue, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size == 0)
-    return {};
+  if (RegQueryValueExW(key.Get(), kPathValue, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || size == 0) return {};
   // Room for a terminating NUL that the stored data may lack.
   std::wstring data(size / sizeof(wchar_t) + 2, L'\0');
   DWORD got = size;

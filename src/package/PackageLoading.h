@@ -21,9 +21,9 @@ struct LoadedPackage {
   PackageState state = PackageState::GameMissing;
   std::wstring gameFolder;
   std::wstring packageFolder;
-  std::wstring scenesFolder;        // empty until the package's files were found
-  PackageDescription description;   // names beyond SceneCount stay empty
-  int rowsShown = 0;                // scene rows whose names are shown
+  std::wstring scenesFolder;       // empty until the package's files were found
+  PackageDescription description;  // names beyond SceneCount stay empty
+  int rowsShown = 0;               // scene rows whose names are shown
   std::array<bool, kMaxScenes> briefingButtons{};
   int progressMax = kDefaultProgressMax;
   bool campaignNameSafe = true;

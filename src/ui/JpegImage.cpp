@@ -114,8 +114,8 @@ void JpegImage::Draw(HDC dc, int x, int y) const { BitBlt(dc, x, y, width_, heig
 
 void JpegImage::DrawStretched(HDC dc, const RECT& target) const {
   int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
-  StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, SourceDC(), 0, 0, width_,
-             height_, SRCCOPY);
+  StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, SourceDC(), 0, 0,
+             width_, height_, SRCCOPY);
   SetStretchBltMode(dc, oldMode);
 }
 

@@ -10,9 +10,9 @@ WindowIcons ProgramIcons() {
     WindowIcons loaded;
     loaded.largeIcon = static_cast<HICON>(
         LoadImageW(program, MAKEINTRESOURCEW(IDI_HAVENLICHT), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
-    loaded.smallIcon = static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(IDI_HAVENLICHT), IMAGE_ICON,
-                                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                                 LR_SHARED));
+    loaded.smallIcon =
+        static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(IDI_HAVENLICHT), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     return loaded;
   }();
   return icons;

@@ -90,20 +90,20 @@ PicturePreparation::PicturePreparation(std::vector<int> resourceIds, const DpiSc
   const std::vector<int> promised = resourceIds;
   try {
     thread_ = std::thread([resourceIds = std::move(resourceIds), scale] {
-    KeptPictures& kept = Kept();
-    for (int id : resourceIds) {
-      std::unique_ptr<JpegImage> made;
-      try {
-        made = MakePicture(id, scale);
-      } catch (...) {
-        // Made again where it is wanted, which reports the failure there.
+      KeptPictures& kept = Kept();
+      for (int id : resourceIds) {
+        std::unique_ptr<JpegImage> made;
+        try {
+          made = MakePicture(id, scale);
+        } catch (...) {
+          // Made again where it is wanted, which reports the failure there.
+        }
+        const std::lock_guard lock(kept.mutex);
+        const PictureKey key{id, scale.Dpi()};
+        if (made) kept.made.emplace(key, std::move(made));
+        kept.underway.erase(key);
+        kept.madeOne.notify_all();
       }
-      const std::lock_guard lock(kept.mutex);
-      const PictureKey key{id, scale.Dpi()};
-      if (made) kept.made.emplace(key, std::move(made));
-      kept.underway.erase(key);
-      kept.madeOne.notify_all();
-    }
     });
   } catch (const std::system_error&) {
     // No thread to be had: each picture is made where it is wanted.

@@ -15,7 +15,10 @@ class FileHandle {
   explicit FileHandle(HANDLE h) : h_(h) {}
   FileHandle(FileHandle&& o) noexcept : h_(std::exchange(o.h_, INVALID_HANDLE_VALUE)) {}
   FileHandle& operator=(FileHandle&& o) noexcept {
-    if (this != &o) { Close(); h_ = std::exchange(o.h_, INVALID_HANDLE_VALUE); }
+    if (this != &o) {
+      Close();
+      h_ = std::exchange(o.h_, INVALID_HANDLE_VALUE);
+    }
     return *this;
   }
   FileHandle(const FileHandle&) = delete;
@@ -43,7 +46,9 @@ class FindHandle {
   explicit FindHandle(HANDLE h) : h_(h) {}
   FindHandle(const FindHandle&) = delete;
   FindHandle& operator=(const FindHandle&) = delete;
-  ~FindHandle() { if (Valid()) FindClose(h_); }
+  ~FindHandle() {
+    if (Valid()) FindClose(h_);
+  }
   bool Valid() const { return h_ != INVALID_HANDLE_VALUE; }
   HANDLE Get() const { return h_; }
 
@@ -57,7 +62,9 @@ class RegistryKey {
   RegistryKey() = default;
   RegistryKey(const RegistryKey&) = delete;
   RegistryKey& operator=(const RegistryKey&) = delete;
-  ~RegistryKey() { if (h_) RegCloseKey(h_); }
+  ~RegistryKey() {
+    if (h_) RegCloseKey(h_);
+  }
   HKEY* Receive() { return &h_; }
   HKEY Get() const { return h_; }
   bool Valid() const { return h_ != nullptr; }
@@ -74,7 +81,10 @@ class GdiObject {
   explicit GdiObject(T h) : h_(h) {}
   GdiObject(GdiObject&& o) noexcept : h_(std::exchange(o.h_, nullptr)) {}
   GdiObject& operator=(GdiObject&& o) noexcept {
-    if (this != &o) { Reset(); h_ = std::exchange(o.h_, nullptr); }
+    if (this != &o) {
+      Reset();
+      h_ = std::exchange(o.h_, nullptr);
+    }
     return *this;
   }
   GdiObject(const GdiObject&) = delete;
@@ -139,7 +149,9 @@ class ClientDC {
   explicit ClientDC(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
   ClientDC(const ClientDC&) = delete;
   ClientDC& operator=(const ClientDC&) = delete;
-  ~ClientDC() { if (dc_) ReleaseDC(hwnd_, dc_); }
+  ~ClientDC() {
+    if (dc_) ReleaseDC(hwnd_, dc_);
+  }
   HDC Get() const { return dc_; }
 
  private:

@@ -33,8 +33,7 @@ void Window::Repaint() {
 void Window::PaintPending() { RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
 void Window::Invalidate() { InvalidateRect(hwnd_, nullptr, FALSE); }
 
-void Window::RegisterWindowClass(const wchar_t* className, UINT style, HBRUSH background, HICON icon,
-                                 HICON smallIcon) {
+void Window::RegisterWindowClass(const wchar_t* className, UINT style, HBRUSH background, HICON icon, HICON smallIcon) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);
   HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -51,16 +50,14 @@ void Window::RegisterWindowClass(const wchar_t* className, UINT style, HBRUSH ba
   if (!RegisterClassExW(&wc)) throw Error(ErrorKind::WindowClass);
 }
 
-void Window::CreateWindowHandle(DWORD exStyle, const wchar_t* className, const std::string& text, DWORD style,
-                                int x, int y, int width, int height, HWND parent, HMENU id) {
+void Window::CreateWindowHandle(DWORD exStyle, const wchar_t* className, const std::string& text, DWORD style, int x,
+                                int y, int width, int height, HWND parent, HMENU id) {
   HWND hwnd = CreateWindowExW(exStyle, className, Widen(text).c_str(), style, x, y, width, height, parent, id,
                               GetModuleHandleW(nullptr), this);
   if (!hwnd) throw Error(ErrorKind::WindowNotCreated);
 }
 
-LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DefaultHandling(msg, wParam, lParam);
-}
+LRESULT Window::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) { return DefaultHandling(msg, wParam, lParam); }
 
 LRESULT Window::DefaultHandling(UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(hwnd_, msg, wParam, lParam);

@@ -40,8 +40,8 @@ class Window {
   static void RegisterWindowClass(const wchar_t* className, UINT style = CS_HREDRAW | CS_VREDRAW,
                                   HBRUSH background = nullptr, HICON icon = nullptr, HICON smallIcon = nullptr);
   // Creates the window; throws Error when the system cannot build it.
-  void CreateWindowHandle(DWORD exStyle, const wchar_t* className, const std::string& text, DWORD style,
-                          int x, int y, int width, int height, HWND parent, HMENU id = nullptr);
+  void CreateWindowHandle(DWORD exStyle, const wchar_t* className, const std::string& text, DWORD style, int x, int y,
+                          int width, int height, HWND parent, HMENU id = nullptr);
 
   // Called for every message; the default passes it to DefWindowProc.
   virtual LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);

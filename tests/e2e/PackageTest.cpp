@@ -11,7 +11,9 @@
 namespace havenlicht::test {
 namespace {
 
-constexpr char kDamaged[] = "Das Package ist besch\xE4" "digt ! Eine Installation ist nicht m\xF6glich !";
+constexpr char kDamaged[] =
+    "Das Package ist besch\xE4"
+    "digt ! Eine Installation ist nicht m\xF6glich !";
 
 class PackageE2e : public testing::Test {
  protected:
@@ -77,11 +79,10 @@ TEST_P(DamagedPackageE2e, IsRefusedWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Spoiled, DamagedPackageE2e,
-    testing::Values(
-        DamagedCase{"MissingScene", [](CampaignPackage& p) { Remove(p / "Nordmeer1.szs"); }, true},
-        DamagedCase{"MissingDescription", [](CampaignPackage& p) { Remove(p / "Kartwerk.ini"); }, false},
-        DamagedCase{"MissingSample", [](CampaignPackage& p) { Remove(p / "Kampagnensample.szs"); }, false},
-        DamagedCase{"EscapingName", [](CampaignPackage&) {}, true}),
+    testing::Values(DamagedCase{"MissingScene", [](CampaignPackage& p) { Remove(p / "Nordmeer1.szs"); }, true},
+                    DamagedCase{"MissingDescription", [](CampaignPackage& p) { Remove(p / "Kartwerk.ini"); }, false},
+                    DamagedCase{"MissingSample", [](CampaignPackage& p) { Remove(p / "Kampagnensample.szs"); }, false},
+                    DamagedCase{"EscapingName", [](CampaignPackage&) {}, true}),
     [](const testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
 
 TEST_F(PackageE2e, AnInstalledCampaignIsRefusedAndStaysRefused) {
@@ -141,7 +142,9 @@ TEST_F(PackageE2e, ALockedSceneFileIsReportedAndTheProgramGoesOn) {
     ClickControl(BriefingButton(main, 2).hwnd);
     MessageBoxInfo box = program.WaitForMessageBox();
     EXPECT_EQ(box.caption, kAppTitle);
-    EXPECT_EQ(box.text, "Datei " + scene + " kann nicht ge\xF6" "ffnet werden.");
+    EXPECT_EQ(box.text, "Datei " + scene +
+                            " kann nicht ge\xF6"
+                            "ffnet werden.");
     EXPECT_EQ(box.icon, BoxIcon::Error);
     PressOk(box);
   }

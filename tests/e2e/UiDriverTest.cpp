@@ -25,12 +25,17 @@ class MessageBoxRead : public testing::TestWithParam<BoxCase> {};
 TEST_P(MessageBoxRead, GivesCaptionTextButtonsAndIcon) {
   const std::string text = "Erste Zeile f\xFCr den Test\r\n\r\nZweite <Zeile> !\r\n\r\n";
   auto answer = std::async(std::launch::async, [&] {
-    return MessageBoxW(nullptr, win::Widen(text).c_str(), L"Pr\xFC" L"fung", MB_OK | MB_TASKMODAL | GetParam().style);
+    return MessageBoxW(nullptr, win::Widen(text).c_str(),
+                       L"Pr\xFC"
+                       L"fung",
+                       MB_OK | MB_TASKMODAL | GetParam().style);
   });
   std::optional<MessageBoxInfo> box;
   WaitUntil([&] { return (box = FindMessageBox(GetCurrentProcessId())).has_value(); }, "the box");
 
-  EXPECT_EQ(box->caption, "Pr\xFC" "fung");
+  EXPECT_EQ(box->caption,
+            "Pr\xFC"
+            "fung");
   EXPECT_EQ(box->text, text);
   EXPECT_EQ(box->buttons, std::vector<std::string>{"OK"});
   EXPECT_EQ(box->icon, GetParam().icon);
@@ -42,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Icons, MessageBoxRead,
                          testing::Values(BoxCase{MB_ICONERROR, BoxIcon::Error},
                                          BoxCase{MB_ICONWARNING, BoxIcon::Warning},
                                          BoxCase{MB_ICONINFORMATION, BoxIcon::Information},
-                                         BoxCase{MB_ICONQUESTION, BoxIcon::Question},
-                                         BoxCase{0, BoxIcon::None}));
+                                         BoxCase{MB_ICONQUESTION, BoxIcon::Question}, BoxCase{0, BoxIcon::None}));
 
 TEST(MessageBoxPress, PressesTheButtonNamedByItsCaption) {
   auto answer = std::async(std::launch::async, [] {
@@ -100,14 +104,15 @@ class TestWindow {
     RECT frame{0, 0, 300, 200};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
     window_ = CreateWindowW(L"HlDriverTestWindow", L"Fenster f\xFCr Tests", WS_OVERLAPPEDWINDOW, 120, 90,
-                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                            wc.hInstance, this);
+                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, wc.hInstance, this);
     CreateWindowW(L"BUTTON", L"Knopf", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 80, 25, window_,
                   reinterpret_cast<HMENU>(7), wc.hInstance, nullptr);
-    CreateWindowW(L"HlDriverTestWindow", L"Fl\xE4" L"che", WS_CHILD | WS_VISIBLE, 100, 50, 60, 30, window_,
-                  reinterpret_cast<HMENU>(8), wc.hInstance, this);
-    HWND hidden = CreateWindowW(L"STATIC", L"Verborgen", WS_CHILD, 10, 150, 70, 20, window_,
-                                reinterpret_cast<HMENU>(9), wc.hInstance, nullptr);
+    CreateWindowW(L"HlDriverTestWindow",
+                  L"Fl\xE4"
+                  L"che",
+                  WS_CHILD | WS_VISIBLE, 100, 50, 60, 30, window_, reinterpret_cast<HMENU>(8), wc.hInstance, this);
+    HWND hidden = CreateWindowW(L"STATIC", L"Verborgen", WS_CHILD, 10, 150, 70, 20, window_, reinterpret_cast<HMENU>(9),
+                                wc.hInstance, nullptr);
     EnableWindow(hidden, FALSE);
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
@@ -147,7 +152,13 @@ TEST(WindowDriver, ListsChildrenWithPlaceAndState) {
     bool visible, enabled;
   };
   const Expected kExpected[] = {{7, "Button", "Knopf", {10, 10, 90, 35}, true, true},
-                                {8, "HlDriverTestWindow", "Fl\xE4" "che", {100, 50, 160, 80}, true, true},
+                                {8,
+                                 "HlDriverTestWindow",
+                                 "Fl\xE4"
+                                 "che",
+                                 {100, 50, 160, 80},
+                                 true,
+                                 true},
                                 {9, "Static", "Verborgen", {10, 150, 80, 170}, false, false}};
   for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(kExpected[i].text);
@@ -168,7 +179,9 @@ TEST(WindowDriver, ClicksStandardAndOwnControlsWithTheMouse) {
   TestWindow window;
   PressButton(window.Handle(), "Knopf");
   WaitUntil([&] { return window.ButtonClicks() == 1; }, "the button's click");
-  PressButton(window.Handle(), "Fl\xE4" "che");
+  PressButton(window.Handle(),
+              "Fl\xE4"
+              "che");
   WaitUntil([&] { return window.SpotClicks() == 1; }, "the control's click");
   EXPECT_EQ(window.ButtonClicks(), 1);
 }

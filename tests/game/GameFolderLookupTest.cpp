@@ -62,7 +62,14 @@ TEST_F(AppPathsTest, StringValuesAreTakenAsStoredWithOneBackslashAdded) {
       {REG_SZ, "C:\\Spiele\\Anno 1602", true, "C:\\Spiele\\Anno 1602", "C:\\Spiele\\Anno 1602\\"},
       {REG_SZ, "D:\\Anno\\", true, "D:\\Anno\\", "D:\\Anno\\\\"},
       {REG_SZ, " C:\\Anno ", true, " C:\\Anno ", " C:\\Anno \\"},
-      {REG_SZ, "C:\\Gr\xFC" "ne Insel", true, "C:\\Gr\xFC" "ne Insel", "C:\\Gr\xFC" "ne Insel\\"},
+      {REG_SZ,
+       "C:\\Gr\xFC"
+       "ne Insel",
+       true,
+       "C:\\Gr\xFC"
+       "ne Insel",
+       "C:\\Gr\xFC"
+       "ne Insel\\"},
       {REG_SZ, std::string("C:\\Anno\0D:\\Rest", 15), true, "C:\\Anno", "C:\\Anno\\"},
       {REG_SZ, "C:\\Ohne Ende", false, "C:\\Ohne Ende", "C:\\Ohne Ende\\"},
       {REG_EXPAND_SZ, "%ProgramFiles%\\Anno 1602", true, "%ProgramFiles%\\Anno 1602", "%ProgramFiles%\\Anno 1602\\"},
@@ -96,7 +103,9 @@ TEST_F(AppPathsTest, NothingUsableMeansTheDriveSearchRuns) {
   const struct {
     DWORD type;
     const char* what;
-  } empties[] = {{REG_SZ, "empty string"}, {REG_EXPAND_SZ, "empty expandable string"}, {REG_BINARY, "no bytes"},
+  } empties[] = {{REG_SZ, "empty string"},
+                 {REG_EXPAND_SZ, "empty expandable string"},
+                 {REG_BINARY, "no bytes"},
                  {REG_DWORD, "a DWORD without bytes"}};
   for (const auto& e : empties) {
     SetPath(e.type, nullptr, 0);

@@ -1,7 +1,5 @@
 // The version reader against the stand-ins for the game's executable and
 // against version resources written into a copy of one.
-#include "game/VersionInfo.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -10,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/VersionInfo.h"
 #include "support/Files.h"
 #include "support/GameFixture.h"
 #include "version.h"
@@ -75,7 +74,9 @@ struct VersionNode {
 
   std::vector<std::uint8_t> Bytes() const {
     std::vector<std::uint8_t> out(6, 0);
-    auto pad = [&out] { while (out.size() % 4) out.push_back(0); };
+    auto pad = [&out] {
+      while (out.size() % 4) out.push_back(0);
+    };
     for (wchar_t c : key + L'\0') {
       out.push_back(static_cast<std::uint8_t>(c & 0xFF));
       out.push_back(static_cast<std::uint8_t>(c >> 8));

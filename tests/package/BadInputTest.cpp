@@ -17,8 +17,8 @@
 #include "package/PackageLoading.h"
 #include "package/core/SceneLayout.h"
 #include "support/Files.h"
-#include "support/SilentInstallView.h"
 #include "support/GameFixture.h"
+#include "support/SilentInstallView.h"
 #include "texttable/core/CampaignRegistration.h"
 #include "texttable/core/TextTableCodec.h"
 #include "win/Handles.h"
@@ -31,8 +31,8 @@ namespace {
 using test::WriteBytes;
 
 std::string Ini(const std::string& campaign, const std::string& count, const std::vector<std::string>& names) {
-  std::string ini = "[Kampagnenname]\r\nName=" + campaign + "\r\n[Verfasser]\r\nName=Jansen\r\n[Szenes]\r\nAnzahl=" +
-                    count + "\r\n[Kampagne]\r\n";
+  std::string ini = "[Kampagnenname]\r\nName=" + campaign +
+                    "\r\n[Verfasser]\r\nName=Jansen\r\n[Szenes]\r\nAnzahl=" + count + "\r\n[Kampagne]\r\n";
   for (size_t i = 0; i < names.size(); ++i) ini += "Szene" + std::to_string(i) + "=" + names[i] + "\r\n";
   return ini;
 }
@@ -77,8 +77,13 @@ class BadPackageTest : public testing::Test {
 // loading the package ends in one of its states.
 TEST_F(BadPackageTest, GarbageDescriptionFilesGiveValuesInRange) {
   std::mt19937 random(1602);
-  std::vector<std::string> files = {"", "\xFF\xFE", "\xEF\xBB\xBF", std::string(5000, '\0'),
-                                    std::string(3000, '['), std::string(3000, '='), "[Szenes]\r\nAnzahl"};
+  std::vector<std::string> files = {"",
+                                    "\xFF\xFE",
+                                    "\xEF\xBB\xBF",
+                                    std::string(5000, '\0'),
+                                    std::string(3000, '['),
+                                    std::string(3000, '='),
+                                    "[Szenes]\r\nAnzahl"};
   for (size_t size : {1, 17, 300, 4096, 70000}) files.push_back(RandomBytes(random, size));
   // Byte soup with the characters that matter to an ini file.
   const std::string alphabet = std::string("[]=;\r\n\"' SzenAhlKmpgr0123456789\x00\xFF", 34);
@@ -122,12 +127,26 @@ TEST_F(BadPackageTest, SectionsAfterGarbageLinesAreStillRead) {
 
 // Huge, negative and malformed counts: at most five rows, five files tried.
 TEST_F(BadPackageTest, SceneCountsOutOfRange) {
-  const struct { const char* count; std::int32_t value; int rows; } cases[] = {
-      {"2147483647", 2147483647, 5},  {"2147483648", 0, 0},        {"-2147483648", -2147483647 - 1, 0},
-      {"-2147483649", 0, 0},          {"99999999999999999999", 0, 0}, {"0xFFFFFFFF", -1, 0},
-      {"$7FFFFFFF", 2147483647, 5},   {"0x100000000", 0, 0},        {"1e9", 0, 0},
-      {"5.0", 0, 0},                  {"0x7fffffff", 2147483647, 5}, {"6", 6, 5},
-      {"  +5  ", 5, 5},               {"--5", 0, 0},                 {"$", 0, 0},
+  const struct {
+    const char* count;
+    std::int32_t value;
+    int rows;
+  } cases[] = {
+      {"2147483647", 2147483647, 5},
+      {"2147483648", 0, 0},
+      {"-2147483648", -2147483647 - 1, 0},
+      {"-2147483649", 0, 0},
+      {"99999999999999999999", 0, 0},
+      {"0xFFFFFFFF", -1, 0},
+      {"$7FFFFFFF", 2147483647, 5},
+      {"0x100000000", 0, 0},
+      {"1e9", 0, 0},
+      {"5.0", 0, 0},
+      {"0x7fffffff", 2147483647, 5},
+      {"6", 6, 5},
+      {"  +5  ", 5, 5},
+      {"--5", 0, 0},
+      {"$", 0, 0},
   };
   for (int n = 0; n < 5; ++n) WriteBytes(package / ("Nord" + std::to_string(n) + ".szs"), "scene");
   for (const auto& c : cases) {
@@ -190,10 +209,13 @@ TEST_F(BadPackageTest, NamesThatMakeDeviceNamesAreDamaged) {
 // registration compares, would be taken for that marker: the package is
 // damaged, in any row. The same letters in another case are a plain name.
 TEST_F(BadPackageTest, SceneNamesHoldingTheTablesMarkers) {
-  const struct { const char* name; bool damaged; } cases[] = {
-      {"[FIGKIND]", true},    {"Die [KAMPAGNE] Flotte", true}, {"x[FIGKIND]", true},
-      {"[KAMPAGNE]x", true},  {"[Figkind]", false},            {"[kampagne]", false},
-      {"[FIGKIND", false},    {"KAMPAGNE]", false},            {"[ FIGKIND ]", false},
+  const struct {
+    const char* name;
+    bool damaged;
+  } cases[] = {
+      {"[FIGKIND]", true},    {"Die [KAMPAGNE] Flotte", true}, {"x[FIGKIND]", true}, {"[KAMPAGNE]x", true},
+      {"[Figkind]", false},   {"[kampagne]", false},           {"[FIGKIND", false},  {"KAMPAGNE]", false},
+      {"[ FIGKIND ]", false},
   };
   WriteBytes(package / "Nordmeer0.szs", "scene");
   WriteBytes(package / "Nordmeer1.szs", "scene");
@@ -216,7 +238,10 @@ TEST_F(BadPackageTest, SceneNamesHoldingTheTablesMarkers) {
 TEST_F(BadPackageTest, DescriptionFilesAbove64KiBAreDamaged) {
   const std::string ini = Ini("Nordmeer", "1", {"Eins"});
   WriteBytes(package / "Nordmeer0.szs", "scene");
-  const struct { size_t size; bool damaged; } cases[] = {{65535, false}, {65536, false}, {65537, true}, {1 << 20, true}};
+  const struct {
+    size_t size;
+    bool damaged;
+  } cases[] = {{65535, false}, {65536, false}, {65537, true}, {1 << 20, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);
     WritePackage(ini + std::string(c.size - ini.size(), ' '));

@@ -58,9 +58,13 @@ TEST(ReadPackageDescriptionTest, LongValueIsCutTo1023Characters) {
 TEST(ReadPackageDescriptionTest, OnlyScenesBelowTheCountAreRead) {
   TempFolder folder;
   const std::string scenes = "[Kampagne]\r\nSzene0=A\r\nSzene1=B\r\nSzene2=C\r\nSzene3=D\r\nSzene4=E\r\n";
-  const struct { const char* count; std::int32_t value; int read; } cases[] = {
-      {"2", 2, 2}, {" +3 ", 3, 3}, {"7", 7, 5}, {"-1", -1, 0}, {"3 Szenen", 0, 0}, {"", 0, 0}, {"-$3", 0, 0},
-      {"$FFFFFFFF", -1, 0},
+  const struct {
+    const char* count;
+    std::int32_t value;
+    int read;
+  } cases[] = {
+      {"2", 2, 2},        {" +3 ", 3, 3}, {"7", 7, 5},   {"-1", -1, 0},
+      {"3 Szenen", 0, 0}, {"", 0, 0},     {"-$3", 0, 0}, {"$FFFFFFFF", -1, 0},
   };
   for (const auto& c : cases) {
     const PackageDescription d = ReadIni(folder, std::string("[Szenes]\r\nAnzahl=") + c.count + "\r\n" + scenes);
@@ -102,14 +106,17 @@ TEST(ReadBriefingTextTest, RegionUpToTheFirstZero) {
   TempFolder folder;
   const std::string path = folder / "Nordmeer0.szs";
   const std::string text = "Segelt nach Norden.\r\nFindet den Hafen!";
-  const struct { std::string file; std::string briefing; } cases[] = {
+  const struct {
+    std::string file;
+    std::string briefing;
+  } cases[] = {
       {SceneWithBriefing(text + '\0' + "Rest", 2077 - text.size() - 5 + 500), text},
       {SceneWithBriefing(std::string(1, '\0') + std::string(2076, 'x'), 100), ""},
       {SceneWithBriefing(std::string(36, 'a') + '\0' + std::string(2040, 'b'), 0), std::string(36, 'a')},
       {SceneWithBriefing(std::string(2077, 'r'), 300), std::string(2077, 'r')},  // no zero: all of it
-      {SceneWithBriefing(std::string(100, 'k'), 0), std::string(100, 'k')},     // ends inside the region
-      {std::string(kBriefingOffset, 'v'), ""},                                    // ends where it begins
-      {std::string(500, 'v'), ""},                                                // ends before it
+      {SceneWithBriefing(std::string(100, 'k'), 0), std::string(100, 'k')},      // ends inside the region
+      {std::string(kBriefingOffset, 'v'), ""},                                   // ends where it begins
+      {std::string(500, 'v'), ""},                                               // ends before it
   };
   for (const auto& c : cases) {
     WriteBytes(path, c.file);
@@ -130,8 +137,8 @@ TEST(ReadBriefingTextTest, FileThatCannotBeOpened) {
   WriteBytes(path, SceneWithBriefing(std::string("Text") + '\0', 10));
   {
     // Held by another program, even one that lets others read.
-    win::FileHandle other(CreateFileW(win::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    win::FileHandle other(CreateFileW(win::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(other.Valid());
     try {
       ReadBriefingText(win::Widen(path));

@@ -27,8 +27,9 @@ struct PackageCase {
 };
 
 std::string Ini(const std::string& campaign, int count, const std::vector<std::string>& names) {
-  std::string ini = "[Kampagnenname]\r\nName=" + campaign + "\r\n[Verfasser]\r\nName=Jansen\r\n[Szenes]\r\nAnzahl=" +
-                    std::to_string(count) + "\r\n[Kampagne]\r\n";
+  std::string ini = "[Kampagnenname]\r\nName=" + campaign +
+                    "\r\n[Verfasser]\r\nName=Jansen\r\n[Szenes]\r\nAnzahl=" + std::to_string(count) +
+                    "\r\n[Kampagne]\r\n";
   for (size_t i = 0; i < names.size(); ++i) ini += "Szene" + std::to_string(i) + "=" + names[i] + "\r\n";
   return ini;
 }
@@ -63,24 +64,64 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, PackageLoadingTest,
     testing::Values(
         PackageCase{"NoScenes", Ini("Nord", 0, kFive), {}, {}, PackageState::Ready, 0, {}, 7000},
-        PackageCase{"SevenCountsAsFive", Ini("Nord", 7, kFive), kAllFiles, {}, PackageState::Ready, 5,
-                    {true, true, true, true, true}, 7000},
-        PackageCase{"FileBeyondCountNotTested", Ini("Nord", 3, kFive), {"Nord0.szs", "Nord1.szs", "Nord2.szs"}, {},
-                    PackageState::Ready, 3, {true, true, true}, 5000},
-        PackageCase{"FirstFileMissing", Ini("Nord", 5, kFive),
-                    {"Nord1.szs", "Nord2.szs", "Nord3.szs", "Nord4.szs"}, {}, PackageState::PackageDamaged, 5, {},
+        PackageCase{"SevenCountsAsFive",
+                    Ini("Nord", 7, kFive),
+                    kAllFiles,
+                    {},
+                    PackageState::Ready,
+                    5,
+                    {true, true, true, true, true},
                     7000},
-        PackageCase{"OnlyLastFileMissing", Ini("Nord", 5, kFive),
-                    {"Nord0.szs", "Nord1.szs", "Nord2.szs", "Nord3.szs"}, {}, PackageState::PackageDamaged, 5, {},
+        PackageCase{"FileBeyondCountNotTested",
+                    Ini("Nord", 3, kFive),
+                    {"Nord0.szs", "Nord1.szs", "Nord2.szs"},
+                    {},
+                    PackageState::Ready,
+                    3,
+                    {true, true, true},
+                    5000},
+        PackageCase{"FirstFileMissing",
+                    Ini("Nord", 5, kFive),
+                    {"Nord1.szs", "Nord2.szs", "Nord3.szs", "Nord4.szs"},
+                    {},
+                    PackageState::PackageDamaged,
+                    5,
+                    {},
                     7000},
-        PackageCase{"BlankMiddleName", Ini("Nord", 3, {"A", " \t ", "C"}), {"Nord0.szs", "Nord1.szs", "Nord2.szs"},
-                    {}, PackageState::Ready, 3, {true, false, true}, 5000},
-        PackageCase{"EmptyCampaignName", Ini("", 2, {"A", "B"}), {"0.szs", "1.szs"}, {}, PackageState::Ready, 2,
-                    {true, true}, 4000},
-        PackageCase{"FolderIsNoFile", Ini("Nord", 2, {"A", "B"}), {"Nord0.szs"}, {"Nord1.szs"},
-                    PackageState::PackageDamaged, 2, {}, 7000},
-        PackageCase{"DotsAreAnOrdinaryName", Ini("..", 1, {"A"}), {"..0.szs"}, {}, PackageState::Ready, 1, {true},
-                    3000}),
+        PackageCase{"OnlyLastFileMissing",
+                    Ini("Nord", 5, kFive),
+                    {"Nord0.szs", "Nord1.szs", "Nord2.szs", "Nord3.szs"},
+                    {},
+                    PackageState::PackageDamaged,
+                    5,
+                    {},
+                    7000},
+        PackageCase{"BlankMiddleName",
+                    Ini("Nord", 3, {"A", " \t ", "C"}),
+                    {"Nord0.szs", "Nord1.szs", "Nord2.szs"},
+                    {},
+                    PackageState::Ready,
+                    3,
+                    {true, false, true},
+                    5000},
+        PackageCase{"EmptyCampaignName",
+                    Ini("", 2, {"A", "B"}),
+                    {"0.szs", "1.szs"},
+                    {},
+                    PackageState::Ready,
+                    2,
+                    {true, true},
+                    4000},
+        PackageCase{"FolderIsNoFile",
+                    Ini("Nord", 2, {"A", "B"}),
+                    {"Nord0.szs"},
+                    {"Nord1.szs"},
+                    PackageState::PackageDamaged,
+                    2,
+                    {},
+                    7000},
+        PackageCase{
+            "DotsAreAnOrdinaryName", Ini("..", 1, {"A"}), {"..0.szs"}, {}, PackageState::Ready, 1, {true}, 3000}),
     [](const testing::TestParamInfo<PackageCase>& info) { return info.param.name; });
 
 TEST(PackageLoadingEdges, WithoutTheGameNothingIsLookedAt) {
@@ -108,8 +149,17 @@ TEST(PackageLoadingEdges, MissingDescriptionOrSampleOrAFolderInTheirPlace) {
 TEST(PackageLoadingEdges, UnsafeCampaignNamesAreDamagedAndNoPathIsTried) {
   test::TempFolder game{"game"};
   test::MakeFolder(game / "Szenes");
-  const std::vector<std::string> unsafe = {"..\\Szenes\\x", "a/b", "C:x", "a*b", "a?b", "a\"b",
-                                           "a<b",           "a>b", "a|b", "a\x01" "b"};
+  const std::vector<std::string> unsafe = {"..\\Szenes\\x",
+                                           "a/b",
+                                           "C:x",
+                                           "a*b",
+                                           "a?b",
+                                           "a\"b",
+                                           "a<b",
+                                           "a>b",
+                                           "a|b",
+                                           "a\x01"
+                                           "b"};
   for (const std::string& name : unsafe) {
     test::TempFolder package{"pkg"};
     WriteBytes(package / "Kartwerk.ini", Ini(name, 1, {"A"}));

@@ -12,8 +12,8 @@ namespace {
 
 void Scan(const std::wstring& folder, const std::vector<std::wstring>& names, std::vector<std::string>& found) {
   WIN32_FIND_DATAW data;
-  win::FindHandle h(FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                     nullptr, 0));
+  win::FindHandle h(
+      FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
   if (!h.Valid()) return;
   do {
     std::wstring name = data.cFileName;

@@ -18,8 +18,7 @@ TempFolder::TempFolder(const std::string& hint, const std::string& parent) {
   std::string base = parent.empty() ? NarrowPath(temp) : parent;
   if (base.empty() || base.back() != '\\') base += '\\';
   for (;;) {
-    path_ = base + "hl-" + hint + "-" + std::to_string(GetCurrentProcessId()) + "-" +
-            std::to_string(counter++) + "\\";
+    path_ = base + "hl-" + hint + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(counter++) + "\\";
     if (CreateDirectoryW(WidePath(path_).c_str(), nullptr)) break;
     if (GetLastError() != ERROR_ALREADY_EXISTS) throw std::runtime_error("cannot create " + path_);
   }
@@ -32,9 +31,8 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
       CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!f.Valid()) throw std::runtime_error("cannot create " + path);
   DWORD written = 0;
-  if (!bytes.empty() &&
-      (!WriteFile(f.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-       written != bytes.size()))
+  if (!bytes.empty() && (!WriteFile(f.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+                         written != bytes.size()))
     throw std::runtime_error("cannot write " + path);
 }
 
@@ -120,8 +118,8 @@ std::string DescribeDifference(const TreeSnapshot& before, const TreeSnapshot& a
     if (it == after.end()) {
       report += "removed: " + path + "\n";
     } else if (it->second != bytes) {
-      report += "changed: " + path + " (" + std::to_string(bytes.size()) + " -> " +
-                std::to_string(it->second.size()) + " bytes)\n";
+      report += "changed: " + path + " (" + std::to_string(bytes.size()) + " -> " + std::to_string(it->second.size()) +
+                " bytes)\n";
     }
   }
   for (const auto& [path, bytes] : after) {

@@ -61,15 +61,42 @@ std::string EncodeTextTable(const std::string& plain) {
 }
 
 std::string SampleTextTable() {
-  const char* const kLines[] = {
-      "[ALLGEMEIN]", "Neues Spiel", "Spiel laden", "Spiel speichern", "Optionen", "Beenden",
-      "[WAREN]", "Holz", "Werkzeug", "Ziegel", "Tuch", "Gew\xFCrze", "Tabakwaren",
-      "[KAMPAGNE]",
-      "Die erste Insel", "Handel mit dem Festland", "Der Vulkan", "Piraten", "Der Friede",
-      "Seuche im S\xFC" "den", "Die Goldmine", "", "", "",
-      "Ende der Kampagnen", "",
-      "[FIGKIND]", "Siedler", "B\xFCrger", "Kaufleute", "Aristokraten",
-      "[SCHIFFE]", "Kleines Handelsschiff", "Gro\xDF" "es Kriegsschiff"};
+  const char* const kLines[] = {"[ALLGEMEIN]",
+                                "Neues Spiel",
+                                "Spiel laden",
+                                "Spiel speichern",
+                                "Optionen",
+                                "Beenden",
+                                "[WAREN]",
+                                "Holz",
+                                "Werkzeug",
+                                "Ziegel",
+                                "Tuch",
+                                "Gew\xFCrze",
+                                "Tabakwaren",
+                                "[KAMPAGNE]",
+                                "Die erste Insel",
+                                "Handel mit dem Festland",
+                                "Der Vulkan",
+                                "Piraten",
+                                "Der Friede",
+                                "Seuche im S\xFC"
+                                "den",
+                                "Die Goldmine",
+                                "",
+                                "",
+                                "",
+                                "Ende der Kampagnen",
+                                "",
+                                "[FIGKIND]",
+                                "Siedler",
+                                "B\xFCrger",
+                                "Kaufleute",
+                                "Aristokraten",
+                                "[SCHIFFE]",
+                                "Kleines Handelsschiff",
+                                "Gro\xDF"
+                                "es Kriegsschiff"};
   std::string table;
   for (const char* line : kLines) table += std::string(line) + "\r\n";
   return table;
@@ -91,8 +118,8 @@ AppPathsEntry::AppPathsEntry(const std::string& folder) {
   Remove();
   win::RegistryKey key;
   std::wstring path = std::wstring(kAppPathsKey) + L"\\1602.exe";
-  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_32KEY,
-                      nullptr, key.Receive(), nullptr) != ERROR_SUCCESS)
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr,
+                      key.Receive(), nullptr) != ERROR_SUCCESS)
     throw std::runtime_error("cannot create the App Paths key");
   std::wstring value = WidePath(folder);
   if (RegSetValueExW(key.Get(), L"Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
@@ -105,16 +132,15 @@ AppPathsEntry::~AppPathsEntry() { Remove(); }
 void AppPathsEntry::Remove() {
   for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
     win::RegistryKey parent;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kAppPathsKey, 0, KEY_ALL_ACCESS | view, parent.Receive()) ==
-        ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kAppPathsKey, 0, KEY_ALL_ACCESS | view, parent.Receive()) == ERROR_SUCCESS)
       RegDeleteTreeW(parent.Get(), L"1602.exe");
   }
 }
 
 std::string KartwerkIni(const PackageContent& content) {
-  std::string ini = "[Kampagnenname]\r\nName=" + content.campaignName + "\r\n\r\n[Verfasser]\r\nName=" +
-                    content.authorName + "\r\n\r\n[Szenes]\r\nAnzahl=" +
-                    std::to_string(content.sceneNames.size()) + "\r\n\r\n[Kampagne]\r\n";
+  std::string ini =
+      "[Kampagnenname]\r\nName=" + content.campaignName + "\r\n\r\n[Verfasser]\r\nName=" + content.authorName +
+      "\r\n\r\n[Szenes]\r\nAnzahl=" + std::to_string(content.sceneNames.size()) + "\r\n\r\n[Kampagne]\r\n";
   for (size_t i = 0; i < content.sceneNames.size(); ++i)
     ini += "Szene" + std::to_string(i) + "=" + content.sceneNames[i] + "\r\n";
   return ini;

@@ -64,10 +64,10 @@ struct PackageContent {
   std::string authorName = "Kartograph Jansen";
   std::vector<std::string> sceneNames = {"Die Robbeninsel", "Nebel vor Helgoland", "Der lange Winter"};
   // One scene file per entry, named campaignName + index + ".szs".
-  std::vector<std::string> briefings = {
-      "&bAuftrag:\r\nBesiedeln Sie die Robbeninsel.",
-      "&c0,0,128;Nebel\r\nF\xFChren Sie Ihre Flotte sicher durch die Untiefen.",
-      "&bAuftrag:\r\n\xDC" "berstehen Sie den Winter mit gen\xFCgend Vorr\xE4ten."};
+  std::vector<std::string> briefings = {"&bAuftrag:\r\nBesiedeln Sie die Robbeninsel.",
+                                        "&c0,0,128;Nebel\r\nF\xFChren Sie Ihre Flotte sicher durch die Untiefen.",
+                                        "&bAuftrag:\r\n\xDC"
+                                        "berstehen Sie den Winter mit gen\xFCgend Vorr\xE4ten."};
   std::string sample = std::string(64, '\x11');
 };
 

@@ -10,12 +10,18 @@ namespace havenlicht::test {
 
 std::ostream& operator<<(std::ostream& out, BoxIcon icon) {
   switch (icon) {
-    case BoxIcon::None: return out << "no icon";
-    case BoxIcon::Error: return out << "error icon";
-    case BoxIcon::Warning: return out << "warning icon";
-    case BoxIcon::Information: return out << "information icon";
-    case BoxIcon::Question: return out << "question icon";
-    case BoxIcon::Unknown: return out << "unknown icon";
+    case BoxIcon::None:
+      return out << "no icon";
+    case BoxIcon::Error:
+      return out << "error icon";
+    case BoxIcon::Warning:
+      return out << "warning icon";
+    case BoxIcon::Information:
+      return out << "information icon";
+    case BoxIcon::Question:
+      return out << "question icon";
+    case BoxIcon::Unknown:
+      return out << "unknown icon";
   }
   return out << "?";
 }

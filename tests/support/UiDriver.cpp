@@ -17,9 +17,7 @@ constexpr int kMessageTextId = 0xFFFF;
 // The icon's static control: 0x14 on Windows, 0x440 under Wine.
 constexpr int kMessageIconIds[] = {0x14, 0x440};
 
-std::string Describe(HWND hwnd) {
-  return ClassNameOf(hwnd) + " \"" + TextOf(hwnd) + "\"";
-}
+std::string Describe(HWND hwnd) { return ClassNameOf(hwnd) + " \"" + TextOf(hwnd) + "\""; }
 
 // A box that has just appeared may not have painted its icon yet: waited
 // for with the driver's whole patience, since a loaded machine paints late
@@ -35,8 +33,7 @@ BoxIcon RecognisePaintedIcon(HWND iconControl) {
 }
 
 bool Matches(const TopWindow& w, const std::string& caption, const std::optional<SIZE>& client) {
-  return w.visible && w.caption == caption &&
-         (!client || (w.client.cx == client->cx && w.client.cy == client->cy));
+  return w.visible && w.caption == caption && (!client || (w.client.cx == client->cx && w.client.cy == client->cy));
 }
 
 }  // namespace
@@ -292,8 +289,7 @@ void WaitForFocus(HWND window, HWND control, const std::string& what) {
   WaitUntil([&] { return FocusedWindow(window) == control; }, "the focus on " + what);
 }
 
-UiProgram::UiProgram(const std::string& exePath, const std::string& workingFolder,
-                     const std::string& arguments) {
+UiProgram::UiProgram(const std::string& exePath, const std::string& workingFolder, const std::string& arguments) {
   ChildProcess child = StartChild(WidePath(exePath), win::Widen(arguments), WidePath(workingFolder));
   process_ = std::move(child.process);
   processId_ = child.id;
@@ -310,8 +306,8 @@ std::vector<TopWindow> UiProgram::Observe() {
     visible.push_back(w);
     bool known = false;
     for (const TopWindow& s : seen_)
-      known |= s.hwnd == w.hwnd && s.caption == w.caption && s.className == w.className &&
-               s.client.cx == w.client.cx && s.client.cy == w.client.cy;
+      known |= s.hwnd == w.hwnd && s.caption == w.caption && s.className == w.className && s.client.cx == w.client.cx &&
+               s.client.cy == w.client.cy;
     if (!known) seen_.push_back(w);
   }
   return visible;

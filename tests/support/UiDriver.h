@@ -20,8 +20,7 @@ namespace havenlicht::test {
 inline constexpr int kPatienceSeconds = 60;
 
 // Polls until the condition holds; throws "timed out after N s waiting for <what>".
-void WaitUntil(const std::function<bool()>& condition, const std::string& what,
-               int seconds = kPatienceSeconds);
+void WaitUntil(const std::function<bool()>& condition, const std::string& what, int seconds = kPatienceSeconds);
 
 // A top-level window as a user sees it.
 struct TopWindow {
@@ -62,8 +61,7 @@ TopWindow DescribeTopWindow(HWND hwnd);
 std::vector<TopWindow> TopLevelWindows(DWORD processId = 0);
 // A visible top-level window with exactly this caption (and, when given, this
 // client size), or nullptr.
-HWND FindTopWindow(const std::string& caption, DWORD processId = 0,
-                   std::optional<SIZE> client = std::nullopt);
+HWND FindTopWindow(const std::string& caption, DWORD processId = 0, std::optional<SIZE> client = std::nullopt);
 
 // All descendants of a window, in the order EnumChildWindows yields them.
 std::vector<ChildWindow> ChildWindows(HWND parent);

@@ -67,7 +67,9 @@ TEST(RegisterCampaignTest, EntersTheNamesAndSavesWithCrLf) {
 
 TEST(RegisterCampaignTest, MissingWorkingFileCannotBeOpened) {
   TempFolder game;
-  EXPECT_EQ(ErrorText(game.Path()), "Datei " + game.Path() + "text.txt kann nicht ge\xF6" "ffnet werden");
+  EXPECT_EQ(ErrorText(game.Path()), "Datei " + game.Path() +
+                                        "text.txt kann nicht ge\xF6"
+                                        "ffnet werden");
 }
 
 TEST(RegisterCampaignTest, WorkingFileThatCannotBeRewritten) {
@@ -99,8 +101,7 @@ TEST(RegisterCampaignTest, FullTableIsRefusedBeforeAnythingIsWritten) {
   plain += std::string(kTextTableLength - 10 - plain.size(), 'x');  // room for 10 of the 24 characters
   plain += std::string(kTextTableLength - plain.size(), '\xE6');
   WriteBytes(game / "text.txt", plain);
-  EXPECT_EQ(ErrorText(game.Path()),
-            "Die Texttabelle des Spiels ist voll: die Kampagne kann nicht eingetragen werden");
+  EXPECT_EQ(ErrorText(game.Path()), "Die Texttabelle des Spiels ist voll: die Kampagne kann nicht eingetragen werden");
   EXPECT_TRUE(ReadBytes(game / "text.txt") == plain);
 }
 
@@ -114,8 +115,8 @@ TEST(RegisterCampaignTest, DecodeRegisterEncodeListsTheCampaign) {
   const std::string encoded = ReadBytes(game / "text.cod");
   ASSERT_EQ(encoded.size(), kTextTableLength);
   const std::string plain = TranscodeTable(encoded);
-  const std::string expected = table.substr(0, table.find("Ende 1")) + "Hafen\r\nRiff\r\n\r\nBucht\r\n\r\n" +
-                               table.substr(table.find("Ende 1"));
+  const std::string expected =
+      table.substr(0, table.find("Ende 1")) + "Hafen\r\nRiff\r\n\r\nBucht\r\n\r\n" + table.substr(table.find("Ende 1"));
   EXPECT_EQ(plain.substr(0, expected.size()), expected);
   EXPECT_EQ(PlainContentLength(plain), expected.size());
 }

@@ -131,7 +131,9 @@ TEST(TableSizesTest, EverySizeListsTheCampaignOrIsRefusedUnchanged) {
         table = test::EncodeTextTable(ExpectedPlain(plain, size, expected == Outcome::Listed));
         largestListed = std::max(largestListed, expected == Outcome::Listed ? size : 0);
         break;
-      case Outcome::NoInteger: EXPECT_TRUE(std::regex_match(error, noInteger)) << error; break;
+      case Outcome::NoInteger:
+        EXPECT_TRUE(std::regex_match(error, noInteger)) << error;
+        break;
       case Outcome::TableFull:
         EXPECT_EQ(error, tableFull);
         smallestFull = std::min(smallestFull, size);

@@ -32,8 +32,8 @@ std::vector<std::string> FolderEntries(const TempFolder& folder) {
 
 // Another program's handle on a file.
 win::FileHandle Hold(const std::string& path, DWORD access, DWORD share) {
-  win::FileHandle h(CreateFileW(win::Widen(path).c_str(), access, share, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  win::FileHandle h(
+      CreateFileW(win::Widen(path).c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   EXPECT_TRUE(h.Valid()) << path;
   return h;
 }

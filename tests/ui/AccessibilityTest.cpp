@@ -90,7 +90,8 @@ TEST_P(AccessibilityTest, EveryControlReadsAsWhatItIs) {
       {"Label1", Controls(main).Label1.Handle(), ROLE_SYSTEM_STATICTEXT, "V 1.1.3.5", true, true, false},
       {"PB", Controls(main).PB.Handle(), ROLE_SYSTEM_PROGRESSBAR, "", false, true, false},
       {"Scroll", Controls(main).Scroll.Handle(), ROLE_SYSTEM_STATICTEXT, "", false, true, false},
-      {"Installieren", Controls(main).Installieren.Handle(), ROLE_SYSTEM_PUSHBUTTON, "Installieren", !damaged, ready, ready},
+      {"Installieren", Controls(main).Installieren.Handle(), ROLE_SYSTEM_PUSHBUTTON, "Installieren", !damaged, ready,
+       ready},
       {"Beenden", Controls(main).Beenden.Handle(), ROLE_SYSTEM_PUSHBUTTON, "Beenden", true, true, !ready},
       {"Info", Controls(main).Info.Handle(), ROLE_SYSTEM_PUSHBUTTON, "Info", true, true, false},
   };

@@ -3,9 +3,8 @@
 // gets one, so the check can tell the two apart.
 #include <windows.h>
 // imm.h needs windows.h first.
-#include <imm.h>
-
 #include <gtest/gtest.h>
+#include <imm.h>
 
 #include <thread>
 

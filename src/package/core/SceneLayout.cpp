@@ -15,8 +15,7 @@ std::string SceneFileName(const std::string& folder, const std::string& campaign
 bool IsNamedScene(std::string_view sceneName) {
   // Trimming characters of code 32 or less leaves something exactly when
   // some character lies above 32.
-  return std::any_of(sceneName.begin(), sceneName.end(),
-                     [](char c) { return static_cast<unsigned char>(c) > 32; });
+  return std::any_of(sceneName.begin(), sceneName.end(), [](char c) { return static_cast<unsigned char>(c) > 32; });
 }
 
 bool IsSafeCampaignName(std::string_view campaignName) {
@@ -37,8 +36,7 @@ std::string BriefingFromRegion(std::string_view region) {
   return std::string(region.substr(0, region.find('\0')));
 }
 
-std::string ComposeInstalledScene(std::string_view header, std::string_view packageScene,
-                                  std::int32_t campaignIndex) {
+std::string ComposeInstalledScene(std::string_view header, std::string_view packageScene, std::int32_t campaignIndex) {
   if (header.size() < kCampaignHeaderSize) {
     throw Error(ErrorKind::SampleTooShort);
   }

@@ -40,7 +40,6 @@ std::string BriefingFromRegion(std::string_view region);
 // campaignIndex, the header's bytes 21..23, then every byte of the package
 // scene. header must hold at least kCampaignHeaderSize bytes (only those are
 // used); throws Error otherwise.
-std::string ComposeInstalledScene(std::string_view header, std::string_view packageScene,
-                                  std::int32_t campaignIndex);
+std::string ComposeInstalledScene(std::string_view header, std::string_view packageScene, std::int32_t campaignIndex);
 
 }  // namespace havenlicht

@@ -34,7 +34,7 @@ std::string TrimControls(std::string_view text);
 std::string CampaignNumberText(std::int64_t distance, char decimalSeparator);
 
 struct Registration {
-  std::string text;       // the saved text: the lines joined with CR LF
+  std::string text;  // the saved text: the lines joined with CR LF
   std::int32_t campaignIndex = 0;
   bool inserted = false;  // whether the five names went in
 };

@@ -1,10 +1,9 @@
-#include "package/core/PackageDescription.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/IntegerText.h"
+#include "package/core/PackageDescription.h"
 
 namespace havenlicht {
 namespace {
@@ -50,7 +49,7 @@ TEST(ParseProfileIntegerTest, FollowsTheProfileIntegerRule) {
       {"-", std::nullopt},
       {"--3", std::nullopt},
       {"+-3", std::nullopt},
-      {"\t3", std::nullopt},  // only blanks are skipped
+      {"\t3", std::nullopt},    // only blanks are skipped
       {" 0x1A", std::nullopt},  // the prefix is rewritten only at the very start
       {"0x 1A", std::nullopt},
       {"0x-1", std::nullopt},
@@ -79,7 +78,10 @@ TEST(ParseIntegerTest, LeavesAZeroXPrefixAlone) {
 }
 
 TEST(SceneRowsTest, ClampsToTheFiveRows) {
-  const struct { std::int32_t count; int rows; } cases[] = {
+  const struct {
+    std::int32_t count;
+    int rows;
+  } cases[] = {
       {INT32_MIN, 0}, {-1, 0}, {0, 0}, {1, 1}, {3, 3}, {5, 5}, {6, 5}, {7, 5}, {INT32_MAX, 5},
   };
   for (const auto& c : cases) EXPECT_EQ(SceneRows(c.count), c.rows) << c.count;

@@ -1,10 +1,9 @@
-#include "package/core/SceneLayout.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "base/Error.h"
+#include "package/core/SceneLayout.h"
 
 namespace havenlicht {
 namespace {
@@ -25,7 +24,9 @@ TEST(SceneFileNameTest, FolderNameDigitAndExtension) {
 TEST(IsNamedSceneTest, NamedWhenSomethingAboveCode32Remains) {
   EXPECT_TRUE(IsNamedScene("Hafen"));
   EXPECT_TRUE(IsNamedScene("  Hafen  "));
-  EXPECT_TRUE(IsNamedScene("\x01" "a\x1F"));
+  EXPECT_TRUE(
+      IsNamedScene("\x01"
+                   "a\x1F"));
   EXPECT_TRUE(IsNamedScene("\xA0"));  // code 160 is above 32
   EXPECT_FALSE(IsNamedScene(""));
   EXPECT_FALSE(IsNamedScene("     "));
@@ -34,11 +35,16 @@ TEST(IsNamedSceneTest, NamedWhenSomethingAboveCode32Remains) {
 }
 
 TEST(IsSafeCampaignNameTest, RefusesPathCharactersAndControls) {
-  const struct { std::string_view name; bool safe; } cases[] = {
+  const struct {
+    std::string_view name;
+    bool safe;
+  } cases[] = {
       {"Nordmeer", true},
       {"", true},
       {"Die Insel (Teil 2)", true},
-      {"S\xFC" "dsee-K\xFCste", true},
+      {"S\xFC"
+       "dsee-K\xFCste",
+       true},
       {"a.b", true},
       {"..", true},  // no separator in it, so it stays inside the folder
       {"a\\b", false},
@@ -53,9 +59,9 @@ TEST(IsSafeCampaignNameTest, RefusesPathCharactersAndControls) {
       {"a\x1F", false},
       {std::string_view("a\0b", 3), false},
       {"a\x7F", true},  // DEL is no control character below 32
-      {"COM", false},     // COM1.szs is a serial port
+      {"COM", false},   // COM1.szs is a serial port
       {"lpt", false},
-      {"Nul.x", false},   // NUL.x0.szs is the null device
+      {"Nul.x", false},  // NUL.x0.szs is the null device
       {"AUX .y", false},
       {"COM\xB9.z", false},
       {"Kommando", true},
@@ -124,7 +130,10 @@ TEST(ComposeInstalledSceneTest, HeaderWithIndexThenTheWholeScene) {
 
 TEST(ComposeInstalledSceneTest, IndexByteIsTheLowEightBits) {
   const std::string header(kCampaignHeaderSize, '\x55');
-  const struct { std::int32_t index; unsigned char byte; } cases[] = {
+  const struct {
+    std::int32_t index;
+    unsigned char byte;
+  } cases[] = {
       {0, 0}, {3, 3}, {255, 255}, {256, 0}, {260, 4}, {-1, 255}, {-2, 254}, {INT32_MIN, 0}, {INT32_MAX, 255},
   };
   for (const auto& c : cases) {

@@ -1,11 +1,10 @@
-#include "texttable/core/CampaignRegistration.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "base/Error.h"
+#include "texttable/core/CampaignRegistration.h"
 #include "texttable/core/TextTableCodec.h"
 
 namespace havenlicht {
@@ -42,7 +41,10 @@ Lines Inserted(Lines lines, std::size_t at, const Names& names) {
 }
 
 TEST(SplitLinesTest, EachKindOfBreakEndsALine) {
-  const struct { std::string_view text; Lines lines; } cases[] = {
+  const struct {
+    std::string_view text;
+    Lines lines;
+  } cases[] = {
       {"", {}},
       {"a", {"a"}},
       {"a\r\n", {"a"}},
@@ -83,7 +85,10 @@ TEST(TrimControlsTest, RemovesCodes32AndBelowAtBothEnds) {
 // significant digits. For example 1 * 0.2 becomes 0xCCCCCCCCCD * 2^-42 =
 // 0.20000000000004547473508864641189575195..., shown as 0,200000000000045.
 TEST(CampaignNumberTextTest, DistancesGiveTheseTexts) {
-  const struct { std::int64_t distance; const char* text; } cases[] = {
+  const struct {
+    std::int64_t distance;
+    const char* text;
+  } cases[] = {
       {0, "0"},
       {1, "0,200000000000045"},
       {2, "0,400000000000091"},
@@ -154,8 +159,8 @@ TEST(RegisterCampaignInTextTest, NamesAreTrimmedAndEmptyNamesGiveEmptyLines) {
 }
 
 TEST(RegisterCampaignInTextTest, MarkersMatchAnywhereInALineButOnlyInCapitals) {
-  const Lines before = Numbered(20, {{1, "[Kampagne]"}, {2, "[KAMPAGNE] Liste"}, {7, "[Figkind]"},
-                                     {10, "xx[FIGKIND]yy"}, {12, "[FIGKIND]"}});
+  const Lines before = Numbered(
+      20, {{1, "[Kampagne]"}, {2, "[KAMPAGNE] Liste"}, {7, "[Figkind]"}, {10, "xx[FIGKIND]yy"}, {12, "[FIGKIND]"}});
   // k = 3, F = 10: names at 8..12, "[FIGKIND]" found on 15, t = 13, q = 2.
   // Had either wrongly cased marker or the wrapped one been misjudged, the
   // distance would not be a multiple of five.

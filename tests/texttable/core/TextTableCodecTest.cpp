@@ -1,8 +1,8 @@
-#include "texttable/core/TextTableCodec.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "texttable/core/TextTableCodec.h"
 
 namespace havenlicht {
 namespace {
@@ -36,7 +36,9 @@ std::string Transcoded(const std::string& bytes) {
 }
 
 TEST(TranscodeByteTest, CodeIsItsOwnInverse) {
-  const struct { unsigned char byte, character; } pairs[] = {
+  const struct {
+    unsigned char byte, character;
+  } pairs[] = {
       {1, 255}, {10, 246}, {13, 243}, {26, 230}, {128, 128}, {0, 0}, {100, 156},
   };
   for (const auto& p : pairs) {

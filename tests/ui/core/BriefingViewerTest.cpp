@@ -1,8 +1,8 @@
-#include "ui/core/BriefingViewer.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+#include "ui/core/BriefingViewer.h"
 
 namespace havenlicht {
 namespace {
@@ -55,8 +55,7 @@ class BriefingViewerTest : public testing::Test {
 
 TEST_F(BriefingViewerTest, ShowsTheBriefingWithRuleAndAuthor) {
   viewer.Toggle(2);
-  EXPECT_EQ(surface.panelLines,
-            (std::vector<std::string>{"Szene 2", "", "--------------------------", "(C)Jansen"}));
+  EXPECT_EQ(surface.panelLines, (std::vector<std::string>{"Szene 2", "", "--------------------------", "(C)Jansen"}));
   EXPECT_TRUE(surface.panelVisible);
   EXPECT_FALSE(surface.shipVisible);
   EXPECT_EQ(surface.restarts, 1);
@@ -100,8 +99,7 @@ TEST_P(BriefingSequenceTest, LeavesTheExpectedState) {
 INSTANTIATE_TEST_SUITE_P(
     Clicks, BriefingSequenceTest,
     testing::Values(
-        Sequence{"Start", {}, {}, false, false, ""},
-        Sequence{"ShowHide", {"b0", "b0"}, {}, false, false, "Szene 0"},
+        Sequence{"Start", {}, {}, false, false, ""}, Sequence{"ShowHide", {"b0", "b0"}, {}, false, false, "Szene 0"},
         Sequence{"ShowHideShow", {"b0", "b0", "b0"}, {true}, true, false, "Szene 0"},
         Sequence{"OtherSceneReplaces", {"b0", "b1"}, {true, true}, true, false, "Szene 1"},
         // Button 0 hides the panel although it shows scene 1; button 1 then
@@ -112,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"PanelPauses", {"b3", "p"}, {false, false, false, true}, true, true, "Szene 3"},
         Sequence{"PanelResumes", {"b3", "p", "p"}, {false, false, false, true}, true, false, "Szene 3"},
         // The pause belongs to the panel: it outlives hiding and showing.
-        Sequence{"PauseOutlivesHide", {"b3", "p", "b3", "b4"}, {false, false, false, false, true}, true, true,
-                 "Szene 4"},
+        Sequence{
+            "PauseOutlivesHide", {"b3", "p", "b3", "b4"}, {false, false, false, false, true}, true, true, "Szene 4"},
         Sequence{"PauseOnHiddenPanel", {"p", "b2"}, {false, false, true}, true, true, "Szene 2"}),
     [](const testing::TestParamInfo<Sequence>& info) { return info.param.name; });
 
