@@ -32,17 +32,22 @@ LoadedPackage LoadPackage(const std::wstring& gameFolder, const std::wstring& pa
   const PackageDescription& description = package.description;
   package.campaignNameSafe = IsSafeCampaignName(description.campaignName);
 
-  bool damaged = description.fileTooLarge || !package.campaignNameSafe || description.nameOutsideCodePage ||
-                 win::FileSizeIn(*folder, win::Widen(kSampleSceneName)).value_or(0) < kCampaignHeaderSize;
+  std::vector<PackageRefusal>& refusals = package.refusals;
+  if (description.fileTooLarge) refusals.push_back({PackageFault::DescriptionTooLarge});
+  if (!package.campaignNameSafe) refusals.push_back({PackageFault::CampaignNameUnsafe});
+  if (description.nameOutsideCodePage) refusals.push_back({PackageFault::NameOutsideCodePage});
+  if (win::FileSizeIn(*folder, win::Widen(kSampleSceneName)).value_or(0) < kCampaignHeaderSize)
+    refusals.push_back({PackageFault::SampleTooShort});
   package.rowsShown = SceneRows(description.sceneCount);
   for (int i = 0; i < package.rowsShown; ++i) {
     // A name that could escape the package folder names no file to look at.
-    if (package.campaignNameSafe && !win::IsFileIn(*folder, ScenePath({}, description.campaignName, i))) damaged = true;
+    if (package.campaignNameSafe && !win::IsFileIn(*folder, ScenePath({}, description.campaignName, i)))
+      refusals.push_back({PackageFault::SceneFileMissing, i});
     // A scene name with a marker of the game's table would be taken for that
     // marker by every later registration, this one's too.
-    if (HoldsTableMarker(description.sceneNames[i])) damaged = true;
+    if (HoldsTableMarker(description.sceneNames[i])) refusals.push_back({PackageFault::SceneNameHoldsMarker, i});
   }
-  if (damaged) {
+  if (!refusals.empty()) {
     package.state = PackageState::PackageDamaged;
     return package;
   }

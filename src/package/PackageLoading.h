@@ -2,6 +2,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "package/core/PackageDescription.h"
 
@@ -17,6 +18,21 @@ enum class PackageState {
 
 inline constexpr int kDefaultProgressMax = 7000;
 
+// Why a package is damaged: each check that failed.
+enum class PackageFault {
+  DescriptionTooLarge,   // "Kartwerk.ini" is past its size limit: nothing of it was read
+  CampaignNameUnsafe,    // the campaign name cannot be part of a file name
+  NameOutsideCodePage,   // the campaign name or a scene name has a character Windows-1252 lacks
+  SampleTooShort,        // the sample scene is shorter than the campaign header
+  SceneFileMissing,      // a shown scene row's file is not in the package
+  SceneNameHoldsMarker,  // a scene name holds a marker of the game's table
+};
+
+struct PackageRefusal {
+  PackageFault fault;
+  int scene = -1;  // the scene's digit, for the faults of one scene
+};
+
 struct LoadedPackage {
   PackageState state = PackageState::GameMissing;
   std::wstring gameFolder;
@@ -27,6 +43,7 @@ struct LoadedPackage {
   std::array<bool, kMaxScenes> briefingButtons{};
   int progressMax = kDefaultProgressMax;
   bool campaignNameSafe = true;
+  std::vector<PackageRefusal> refusals;  // what made it PackageDamaged
 };
 
 // Finds the package in packageFolder (ending in a backslash), checks that it

@@ -10,7 +10,6 @@
 #include "package/core/DescriptionText.h"
 #include "package/core/ProfileFile.h"
 #include "package/core/SceneLayout.h"
-#include "texttable/core/CampaignRegistration.h"
 #include "win/FileIo.h"
 #include "win/FileSession.h"
 #include "win/LogText.h"
@@ -61,7 +60,12 @@ void LogPackageFacts(const LoadedPackage& package) {
     return;
   }
   const PackageDescription& values = package.description;
-  if (values.fileTooLarge) {
+  const auto refused = [&](PackageFault fault) {
+    for (const PackageRefusal& refusal : package.refusals)
+      if (refusal.fault == fault) return true;
+    return false;
+  };
+  if (refused(PackageFault::DescriptionTooLarge)) {
     Refused("Kartwerk.ini is larger than " + std::to_string(kMaxDescriptionFileSize) +
             " bytes; nothing of it was read");
     return;
@@ -78,40 +82,66 @@ void LogPackageFacts(const LoadedPackage& package) {
   LogFact(std::string("description encoding: ") + DescriptionEncodingName(bytes));
 
   const ValueSource nameSource{"Kampagnenname", "Name", ProfileValueLine(text, "Kampagnenname", "Name")};
+  const auto sceneSource = [&](int i) {
+    const std::string key = "Szene" + std::to_string(i);
+    return ValueSource{"Kampagne", key, ProfileValueLine(text, "Kampagne", key)};
+  };
   LogFact("campaign name: " + QuotedCp1252(values.campaignName) + " (" + Where(nameSource) + ")");
   LogFact("author: " + QuotedCp1252(values.authorName));
   LogFact("scene count: " + std::to_string(values.sceneCount) + " (" +
           Where({"Szenes", "Anzahl", ProfileValueLine(text, "Szenes", "Anzahl")}) +
           "), rows shown: " + std::to_string(package.rowsShown));
   for (int i = 0; i < package.rowsShown; ++i) {
-    const std::string key = "Szene" + std::to_string(i);
-    const ValueSource source{"Kampagne", key, ProfileValueLine(text, "Kampagne", key)};
-    const std::string name = values.sceneNames[i];
+    const std::string& name = values.sceneNames[i];
     LogFact("scene " + std::to_string(i) + ": " + QuotedCp1252(name) + (IsNamedScene(name) ? "" : " (unnamed)") + " (" +
-            Where(source) + ")");
-    if (HoldsTableMarker(name))
-      Refused("scene name " + std::to_string(i) + " holds a marker of the game's table ([KAMPAGNE] or [FIGKIND]): " +
-              QuotedCp1252(name) + " (" + Where(source) + ")");
-    if (!ToCp1252Exactly(ProfileValue(text, "Kampagne", key)))
-      Refused("scene name " + std::to_string(i) + " has a character that Windows-1252 lacks (shown as ?): " +
-              QuotedCp1252(name) + " (" + Where(source) + ")");
-    if (package.campaignNameSafe) {
-      const std::wstring scene = ScenePath(package.packageFolder, values.campaignName, i);
-      LogFact("scene file " + FileFact(scene));
-      if (!win::IsFile(scene)) Refused("scene file " + std::to_string(i) + " is missing: " + win::Utf8ForLog(scene));
+            Where(sceneSource(i)) + ")");
+    if (package.campaignNameSafe)
+      LogFact("scene file " + FileFact(ScenePath(package.packageFolder, values.campaignName, i)));
+  }
+
+  // Each reason the package check recorded, with the value and where it stands.
+  for (const PackageRefusal& refusal : package.refusals) {
+    const int i = refusal.scene;
+    switch (refusal.fault) {
+      case PackageFault::DescriptionTooLarge:
+        break;
+      case PackageFault::CampaignNameUnsafe:
+        Refused(
+            "the campaign name cannot be part of a file name (one of \\ / : * ? \" < > |, a control character, or "
+            "a device name such as COM1): " +
+            QuotedCp1252(values.campaignName) + " (" + Where(nameSource) + ")");
+        break;
+      case PackageFault::NameOutsideCodePage: {
+        // Which names they are: those whose text has no Windows-1252 form.
+        bool named = false;
+        if (!ToCp1252Exactly(ProfileValue(text, "Kampagnenname", "Name"))) {
+          Refused("the campaign name has a character that Windows-1252 lacks (shown as ?): " +
+                  QuotedCp1252(values.campaignName) + " (" + Where(nameSource) + ")");
+          named = true;
+        }
+        for (int n = 0; n < package.rowsShown; ++n) {
+          if (ToCp1252Exactly(ProfileValue(text, "Kampagne", "Szene" + std::to_string(n)))) continue;
+          Refused("scene name " + std::to_string(n) + " has a character that Windows-1252 lacks (shown as ?): " +
+                  QuotedCp1252(values.sceneNames[n]) + " (" + Where(sceneSource(n)) + ")");
+          named = true;
+        }
+        if (!named) Refused("a name has a character that Windows-1252 lacks");
+        break;
+      }
+      case PackageFault::SampleTooShort:
+        Refused("the sample scene is shorter than the " + std::to_string(kCampaignHeaderSize) +
+                "-byte campaign header: " + FileFact(sample));
+        break;
+      case PackageFault::SceneFileMissing:
+        Refused("scene file " + std::to_string(i) +
+                " is missing: " + win::Utf8ForLog(ScenePath(package.packageFolder, values.campaignName, i)));
+        break;
+      case PackageFault::SceneNameHoldsMarker:
+        Refused("scene name " + std::to_string(i) + " holds a marker of the game's table ([KAMPAGNE] or [FIGKIND]): " +
+                QuotedCp1252(values.sceneNames[i]) + " (" + Where(sceneSource(i)) + ")");
+        break;
     }
   }
-  if (!package.campaignNameSafe)
-    Refused(
-        "the campaign name cannot be part of a file name (one of \\ / : * ? \" < > |, a control character, or a "
-        "device name such as COM1): " +
-        QuotedCp1252(values.campaignName) + " (" + Where(nameSource) + ")");
-  if (!ToCp1252Exactly(ProfileValue(text, "Kampagnenname", "Name")))
-    Refused("the campaign name has a character that Windows-1252 lacks (shown as ?): " +
-            QuotedCp1252(values.campaignName) + " (" + Where(nameSource) + ")");
-  if (win::FileSizeOrZero(sample) < kCampaignHeaderSize)
-    Refused("the sample scene is shorter than the " + std::to_string(kCampaignHeaderSize) +
-            "-byte campaign header: " + FileFact(sample));
   LogFact(std::string("package state: ") + (package.state == PackageState::Ready ? "ready" : "damaged (refused)"));
 }
 
