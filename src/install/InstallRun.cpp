@@ -96,9 +96,11 @@ void ClearLeftovers(win::FileSession& session, const RunFolders& folders, const 
     if (!backup->empty()) names.push_back({&folders.game, *backup});
   for (int n = 0; n < kMaxScenes; ++n)
     if (!files.sceneBackups[n].empty()) names.push_back({folders.scenes, files.sceneBackups[n]});
-  for (const auto& [folder, name] : names)
+  for (const auto& [folder, name] : names) {
+    if (!win::IsFileIn(*folder, name)) continue;
     if (!win::DeleteRunFile(session, *folder, name))
       throw InOutError(GetLastError() ? GetLastError() : ERROR_ACCESS_DENIED);
+  }
 }
 
 // A file of the game that the run is about to replace moves aside to its
