@@ -1,7 +1,8 @@
 // The reading of "Kartwerk.ini": any bytes decode without a fault, every
 // value keeps its limit, and one text saved as UTF-8 or as UTF-16 in either
 // byte order (each with its mark) reads back as the same characters and the
-// same description.
+// same description. The check run's review of it ends, gives each finding
+// as one line of well-formed UTF-8, and finds the same in every form.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <string_view>
 
 #include "base/Cp1252.h"
+#include "base/Utf8.h"
+#include "package/core/DescriptionReview.h"
 #include "package/core/DescriptionText.h"
 #include "package/core/PackageDescription.h"
 
@@ -65,6 +68,13 @@ bool Same(const PackageDescription& a, const PackageDescription& b) {
          a.sceneNames == b.sceneNames && a.nameOutsideCodePage == b.nameOutsideCodePage;
 }
 
+bool SameFindings(const havenlicht::Findings& a, const havenlicht::Findings& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i].severity != b[i].severity || a[i].text != b[i].text) return false;
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -78,9 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (char32_t c : text) Check(c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF));
   const std::string forms[] = {Utf8(text), Utf16(text, false), Utf16(text, true)};
   const PackageDescription first = havenlicht::ParsePackageDescription(forms[0]);
+  const havenlicht::Findings review = havenlicht::ReviewDescription(text);
+  for (const havenlicht::Finding& finding : review) {
+    Check(!finding.text.empty() && finding.text.find_first_of("\r\n") == std::string::npos);
+    Check(havenlicht::DecodeUtf8(finding.text).has_value());
+  }
   for (const std::string& form : forms) {
     Check(havenlicht::DecodeDescriptionText(form) == text);
     Check(Same(havenlicht::ParsePackageDescription(form), first));
+    Check(SameFindings(havenlicht::ReviewDescription(havenlicht::DecodeDescriptionText(form)), review));
   }
   return 0;
 }

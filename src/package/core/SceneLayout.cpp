@@ -36,6 +36,13 @@ std::string BriefingFromRegion(std::string_view region) {
   return std::string(region.substr(0, region.find('\0')));
 }
 
+BriefingShape ExamineBriefingRegion(std::string_view region) {
+  region = region.substr(0, kBriefingLength);
+  const std::size_t zero = region.find('\0');
+  if (zero == 0 || region.empty()) return BriefingShape::Empty;
+  return zero == std::string_view::npos ? BriefingShape::Unended : BriefingShape::Ended;
+}
+
 std::string ComposeInstalledScene(std::string_view header, std::string_view packageScene, std::int32_t campaignIndex) {
   if (header.size() < kCampaignHeaderSize) {
     throw Error(ErrorKind::SampleTooShort);

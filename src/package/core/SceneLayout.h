@@ -36,6 +36,14 @@ bool IsSafeCampaignName(std::string_view campaignName);
 // as the file holds, at most kBriefingLength): the bytes before the first zero.
 std::string BriefingFromRegion(std::string_view region);
 
+// How the text of a briefing region (as many bytes as the file holds, at
+// most kBriefingLength) ends: Empty when it holds no character before a zero
+// (or no byte at all), Ended by a zero byte within the region, or Unended:
+// no zero byte in the region, so the text is cut where the region or the
+// file ends.
+enum class BriefingShape { Empty, Ended, Unended };
+BriefingShape ExamineBriefingRegion(std::string_view region);
+
 // The installed scene: the header's bytes 0..19, the low 8 bits of
 // campaignIndex, the header's bytes 21..23, then every byte of the package
 // scene. header must hold at least kCampaignHeaderSize bytes (only those are

@@ -117,6 +117,26 @@ TEST(BriefingFromRegionTest, TextEndsAtTheFirstZero) {
   EXPECT_EQ(BriefingFromRegion("Zeile 1\r\nZeile 2\xE4"), "Zeile 1\r\nZeile 2\xE4");
 }
 
+TEST(ExamineBriefingRegionTest, TellsAnEmptyAnEndedAndAnUnendedText) {
+  const std::string full(kBriefingLength, 'x');
+  std::string endedLast = full;
+  endedLast.back() = '\0';
+  const struct {
+    const char* name;
+    std::string region;
+    BriefingShape shape;
+  } cases[] = {
+      {"no byte: the file ends before the region", "", BriefingShape::Empty},
+      {"a zero first", std::string("\0Auftrag", 8), BriefingShape::Empty},
+      {"ended early", std::string("Auftrag\0\0", 9), BriefingShape::Ended},
+      {"ended by the region's last byte", endedLast, BriefingShape::Ended},
+      {"no zero in the whole region", full, BriefingShape::Unended},
+      {"a zero only past the region", full + std::string(1, '\0'), BriefingShape::Unended},
+      {"the file ends inside the region", "Auftrag ohne Ende", BriefingShape::Unended},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExamineBriefingRegion(c.region), c.shape) << c.name;
+}
+
 TEST(ComposeInstalledSceneTest, HeaderWithIndexThenTheWholeScene) {
   const std::string header = Pattern(kCampaignHeaderSize, 3);
   const std::string scene = Pattern(5000, 11);
