@@ -8,6 +8,7 @@
 #include "version.h"
 #include "win/LogFile.h"
 #include "win/LogText.h"
+#include "win/PlayerFolders.h"
 #include "win/SystemFacts.h"
 #include "win/Text.h"
 
@@ -39,21 +40,16 @@ LocalDateTime LocalNow() {
           static_cast<int>(offsetMinutes)};
 }
 
-std::wstring TemporaryFolder() {
-  wchar_t folder[MAX_PATH + 2] = {};
-  const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
-  if (length == 0 || length > MAX_PATH + 1) return {};
-  std::wstring path(folder, length);
-  if (path.back() != L'\\') path += L'\\';
-  return path;
-}
-
 }  // namespace
 
 RunLog::RunLog(std::wstring programFolder)
     : programFolder_(std::move(programFolder)), path_(programFolder_ + win::Widen(kLogFileName)) {
   try {
     run_ = LogLine(RunHeaderLine(HAVENLICHT_VERSION_TEXT, LocalNow()));
+  } catch (...) {
+  }
+  try {
+    playerFolders_ = win::PlayerFolders();
   } catch (...) {
   }
   liveLog = this;
@@ -71,7 +67,8 @@ RunLog::~RunLog() {
 }
 
 void RunLog::Keep(std::string_view fact) {
-  if (liveLog) liveLog->run_ += LogLine(fact);
+  // Every line of every layer passes here, so none names the player's folders.
+  if (liveLog) liveLog->run_ += LogLine(MaskFolders(fact, liveLog->playerFolders_));
 }
 
 bool RunLog::WriteTo(const std::wstring& path) noexcept {
@@ -99,7 +96,7 @@ void RunLog::Write() noexcept {
       placed_ = true;
       return;
     }
-    const std::wstring temporary = TemporaryFolder();
+    const std::wstring temporary = win::TemporaryFolder();
     if (temporary.empty()) return;
     // Said in the log itself, so that a reader of it knows why it is there.
     LogFact("log not writable in the program's folder; written to the temporary folder instead");

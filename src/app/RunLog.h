@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "base/LogPrivacy.h"
 #include "game/GameFileView.h"
 #include "install/InstallJournal.h"
 
@@ -12,6 +13,10 @@ namespace havenlicht {
 // after the start (the game check, a recovery, the package check), before
 // and after an installation, and when the run ends. A run cut off by a
 // crash so keeps what it had reached at its last write.
+//
+// The user's profile folder and temporary folder (and under Wine the Linux
+// home folder) are written as %USERPROFILE%, %TEMP% and %HOME% in every
+// line (win/PlayerFolders.h): a player sends the log to a third party.
 //
 // The log lies in the program's folder; where that cannot be written (a CD,
 // a protected folder) in the user's temporary folder. Nothing about logging
@@ -40,6 +45,7 @@ class RunLog {
   bool placed_ = false;
   std::string earlier_;  // the log as earlier runs left it, read at the first write
   std::string run_;      // this run's lines, header first
+  std::vector<FolderAlias> playerFolders_;
 };
 
 // Writes the live RunLog now, if there is one.

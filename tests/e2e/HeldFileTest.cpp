@@ -154,8 +154,8 @@ TEST_F(HeldFileE2e, FilesHeldForAMomentDoNotFailTheInstallation) {
   EXPECT_EQ(DescribeDifference(undisturbed.package, SnapshotTree(package.Path())), "");
   // The log names each wait: the file, the system's error and how long.
   const std::vector<std::string> run = LastRun(package / "Havenlicht.log");
-  EXPECT_FACT(run, "file held by another program, waiting ", " ms", game / "text.cod", "error 32 (");
-  EXPECT_FACT(run, "file held by another program, waiting ", game / kOlderScene);
+  EXPECT_FACT(run, "file held by another program, waiting ", " ms", Logged(game / "text.cod"), "error 32 (");
+  EXPECT_FACT(run, "file held by another program, waiting ", Logged(game / kOlderScene));
   EXPECT_FACT(run, "installation finished");
 }
 
@@ -224,7 +224,7 @@ TEST_P(LongHeldFileE2e, AFileHeldLongerFailsTheRunAsBeforeAndTheGameIsPutBack) {
   EXPECT_EQ(DescribeDifference(packageBefore, SnapshotTree(world.package.Path())), "");
   // The log names the file, the system's code and text, the waiting, and the message shown.
   const std::vector<std::string> run = LastRun(world.package / "Havenlicht.log");
-  EXPECT_FACT(run, "file operation failed after waiting ", world.game / c.heldFile, "error 32 (");
+  EXPECT_FACT(run, "file operation failed after waiting ", Logged(world.game / c.heldFile), "error 32 (");
   EXPECT_FACT(run, "message shown: [", box.text.substr(0, 20));
 }
 

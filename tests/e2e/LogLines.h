@@ -7,9 +7,19 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "base/LogPrivacy.h"
 #include "support/Files.h"
+#include "support/PathText.h"
+#include "win/PlayerFolders.h"
+#include "win/Text.h"
 
 namespace havenlicht::test {
+
+// A path (support/PathText.h) as the log writes it: UTF-8, with the
+// player's folders as placeholders (the tests' folders lie in %TEMP%).
+inline std::string Logged(const std::string& path) {
+  return MaskFolders(*win::PathToUtf8(WidePath(path)), win::PlayerFolders());
+}
 
 // The log's text after its BOM; checks the form every log has.
 inline std::string LogText(const std::string& path) {

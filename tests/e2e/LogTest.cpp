@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "base/AsciiCase.h"
 #include "base/GameFiles.h"
 #include "base/Log.h"
+#include "base/LogPrivacy.h"
 #include "e2e/E2eCommon.h"
 #include "e2e/LogLines.h"
 #include "install/core/JournalFormat.h"
@@ -16,6 +18,7 @@
 #include "support/Links.h"
 #include "support/PathText.h"
 #include "version.h"
+#include "win/PlayerFolders.h"
 #include "win/Text.h"
 
 namespace havenlicht::test {
@@ -61,7 +64,7 @@ TEST_F(LogE2e, AnInstallationRecordsTheSystemTheGameThePackageAndEachStep) {
   EXPECT_FACT(run, "user interface language: ");
   EXPECT_FACT(run, "display scale: ", " dpi");
   EXPECT_FACT(run, "elevated: ");
-  EXPECT_FACT(run, "game folder from the registry", Utf8(game.Path()));
+  EXPECT_FACT(run, "game folder from the registry", Logged(game.Path()));
   EXPECT_FACT(run, "game version: \"1, 0, 0, 5\"");
   EXPECT_FACT(run, "text table changed in place");
   EXPECT_FACT(run, "description encoding: ASCII");
@@ -69,12 +72,22 @@ TEST_F(LogE2e, AnInstallationRecordsTheSystemTheGameThePackageAndEachStep) {
   EXPECT_FACT(run, "scene 1: \"Nebel vor Helgoland\"");
   EXPECT_FACT(run, "package state: ready");
   EXPECT_FACT(run, "campaign number given: ");
-  EXPECT_FACT(run, "scene 2 written: ", Utf8(game / "Szenes\\Nordmeer2.szs"), "4024 bytes");
+  EXPECT_FACT(run, "scene 2 written: ", Logged(game / "Szenes\\Nordmeer2.szs"), "4024 bytes");
   EXPECT_FACT(run, "message shown: [Hinweis] Die Kampagne wurde erfolgreich installiert !");
   EXPECT_FACT(run, "installation finished");
   EXPECT_EQ(run.back(), "run ended");
   // Names and sizes only, never what the files hold.
   const std::string log = LogText(package / "Havenlicht.log");
+  // The tests' folders lie in the temporary folder, inside the user's
+  // profile: no line names either, each is its placeholder.
+  EXPECT_FACT(run, "program folder: %TEMP%\\");
+  std::string folded = log;
+  for (char& c : folded) c = FoldAsciiCase(c);
+  for (const FolderAlias& player : win::PlayerFolders()) {
+    std::string folder = player.folder.substr(0, player.folder.find_last_not_of('\\') + 1);
+    for (char& c : folder) c = FoldAsciiCase(c);
+    EXPECT_EQ(folded.find(folder), std::string::npos) << player.folder;
+  }
   for (const std::string& briefing : content.briefings)
     EXPECT_EQ(log.find(briefing.substr(briefing.size() - 12)), std::string::npos) << "a briefing in the log";
 }
@@ -92,7 +105,7 @@ TEST_F(LogE2e, AFailedInstallationNamesTheFileTheCodeAndTheSystemsText) {
 
   const std::vector<std::string> run = LastRun(package / "Havenlicht.log");
   EXPECT_FACT(run, "scene 0 written: ");
-  EXPECT_FACT(run, "copying the scenes failed, the game is put back: I/O error 2 (", Utf8(package / "Nordmeer1.szs"));
+  EXPECT_FACT(run, "copying the scenes failed, the game is put back: I/O error 2 (", Logged(package / "Nordmeer1.szs"));
   EXPECT_FACT(run, "message shown: [Fehler] Es ist ein Fehler im Dateisystem aufgetreten");
 }
 
@@ -194,10 +207,10 @@ TEST_F(LogE2e, ARecoveryAtStartRecordsWhatTheJournalHeldAndWhatWasDone) {
 
   const std::vector<std::string> run = LastRun(package / "Havenlicht.log");
   EXPECT_FACT(run, "journal stage: the game was being changed");
-  EXPECT_FACT(run, "journal working file: ", Utf8(game / "text.txt"), "new in that run");
-  EXPECT_FACT(run, "journal game file: ", Utf8(game / "Szenes\\Nordmeer0.szs"));
-  EXPECT_FACT(run, "journal package file: ", Utf8(package / "Kartwerk.ini"));
-  EXPECT_FACT(run, "recovery: the interrupted installation was undone", Utf8(game / kJournalFileName));
+  EXPECT_FACT(run, "journal working file: ", Logged(game / "text.txt"), "new in that run");
+  EXPECT_FACT(run, "journal game file: ", Logged(game / "Szenes\\Nordmeer0.szs"));
+  EXPECT_FACT(run, "journal package file: ", Logged(package / "Kartwerk.ini"));
+  EXPECT_FACT(run, "recovery: the interrupted installation was undone", Logged(game / kJournalFileName));
   EXPECT_FACT(run, "message shown: [Hinweis] ");
 }
 
@@ -247,10 +260,10 @@ TEST_P(CheckRunE2e, ChangesNoByteOfTheGameOrThePackageAndLogsThePlan) {
   EXPECT_FACT(run, "package state: ready");
   EXPECT_FACT(run, "room for the campaign's five lines: yes");
   EXPECT_FACT(run, "campaign number that would be given: 2");
-  EXPECT_FACT(run, "plan: write ", Utf8(game / "text.cod"), "34001 bytes");
-  EXPECT_FACT(run, "plan: write scene 0 ", Utf8(game / "Szenes\\Nordmeer0.szs"), "4000 bytes");
-  EXPECT_FACT(run, "plan: write scene 1 ", Utf8(game / "Szenes\\Nordmeer1.szs"), "replacing the file there");
-  EXPECT_FACT(run, "plan: remove from the package ", Utf8(package / "Kartwerk.ini"));
+  EXPECT_FACT(run, "plan: write ", Logged(game / "text.cod"), "34001 bytes");
+  EXPECT_FACT(run, "plan: write scene 0 ", Logged(game / "Szenes\\Nordmeer0.szs"), "4000 bytes");
+  EXPECT_FACT(run, "plan: write scene 1 ", Logged(game / "Szenes\\Nordmeer1.szs"), "replacing the file there");
+  EXPECT_FACT(run, "plan: remove from the package ", Logged(package / "Kartwerk.ini"));
   EXPECT_FACT(run, "check result: the package would install, as campaign number 2");
   EXPECT_FACT(run,
               "message shown: [Pr\xC3\xBC"
@@ -284,7 +297,7 @@ TEST_F(LogE2e, TheCheckRunReportsWhatANormalStartWouldRefuseAndStillEndsWithItsB
   EXPECT_EQ(DescribeDifference(gameBefore, SnapshotTree(game.Path())), "");
   EXPECT_EQ(DescribeDifference(packageBefore, SnapshotTree(package.Path())), "");
   const std::vector<std::string> run = LastRun(package / "Havenlicht.log");
-  EXPECT_FACT(run, "finding: an interrupted installation's journal is there", Utf8(game / kJournalFileName));
+  EXPECT_FACT(run, "finding: an interrupted installation's journal is there", Logged(game / kJournalFileName));
   EXPECT_FACT(run, "package refused: scene file 2 is missing");
   EXPECT_FACT(run, "finding: the package would be refused");
   EXPECT_FACT(run, "finding: the game already has the campaign's scene 0");
@@ -390,7 +403,7 @@ TEST_F(LogE2e, AnUnwritablePackageFolderPutsTheLogInTheTemporaryFolder) {
   EXPECT_EQ(program.WaitForExit(), 0u);
   EXPECT_FALSE(FileExists(folder + "Havenlicht.log"));
   const std::vector<std::string> run = LastRun(temporaryLog);
-  EXPECT_FACT(run, "program folder: " + Utf8(folder));
+  EXPECT_FACT(run, "program folder: " + Logged(folder));
   EXPECT_FACT(run, "log not writable in the program's folder; written to the temporary folder instead");
   EXPECT_FACT(run, "package refused: the package is incomplete");
   DeleteFileW(WidePath(temporaryLog).c_str());
