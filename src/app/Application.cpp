@@ -38,7 +38,7 @@ int Application::Run() {
   introwin_->Show(false);
   WriteRunLog();
   if (flow_.GameFound() && mainform_->Handle()) RunMessageLoop();
-  return 0;
+  return static_cast<int>(flow_.Outcome());
 }
 
 void Application::CreateWindows() {

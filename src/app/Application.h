@@ -23,7 +23,7 @@ class Application {
   // The whole run: the intro window shown and the game check run, then,
   // when the game was found, the main window with the package check and the
   // message loop until the main window closes. Returns the
-  // exit code (0). An error while the windows are built leaves the intro
+  // exit code (ExitCode, as the flow earned it). An error while the windows are built leaves the intro
   // window hidden and goes on to the caller.
   int Run();
 

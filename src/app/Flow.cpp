@@ -16,7 +16,8 @@ void Flow::CheckGame(IntroWindow& intro) {
   // Work of the start-up, which no window's event started: the intro window
   // stays movable and its close box works while the search runs.
   win::WorkScope work;
-  win::RunGuarded([this] { RunGameCheck(); });
+  // A check abandoned by an error ends the program: the error ends the run.
+  if (!win::RunGuarded([this] { RunGameCheck(); })) outcome_ = ExitCode::ProgramError;
 }
 
 void Flow::CreateMainWindow(MainWindow& main) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "app/ExitCode.h"
 #include "game/DriveSearch.h"
 #include "game/GameFileView.h"
 #include "game/VersionInfo.h"
@@ -47,6 +48,9 @@ class Flow {
 
   // Whether the game check found the game; false before it ran.
   bool GameFound() const { return gameFound_; }
+  // The exit code the run has earned so far: Done until something is
+  // refused, fails or is not found; the last such event decides.
+  ExitCode Outcome() const { return outcome_; }
 
  private:
   // The check, which CheckGame runs behind the error report.
@@ -69,6 +73,7 @@ class Flow {
   MainWindow* main_ = nullptr;
   bool gameChecked_ = false;
   bool gameFound_ = false;
+  ExitCode outcome_ = ExitCode::Done;
   LoadedPackage package_;
 };
 

@@ -8,6 +8,7 @@
 #include "app/Application.h"
 #include "app/CheckRun.h"
 #include "app/ErrorTexts.h"
+#include "app/ExitCode.h"
 #include "app/ProgramFolder.h"
 #include "app/RunLog.h"
 #include "win/InputMethod.h"
@@ -33,5 +34,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   } catch (...) {
     havenlicht::ShowErrorReport(std::exception());
   }
-  return 1;
+  return static_cast<int>(havenlicht::ExitCode::ProgramError);
 }

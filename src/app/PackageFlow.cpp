@@ -24,6 +24,7 @@ void Flow::CheckPackage() {
   const std::wstring gameFolder = LocateGameFolder();
   if (gameFolder.empty()) {
     package_.state = PackageState::GameMissing;
+    outcome_ = ExitCode::GameNotFound;
     win::ShowMessage(kGameMissingMessage, kCaptionError, win::MessageIcon::Error);
     main_->HideInstallButton();
     return;
@@ -32,6 +33,7 @@ void Flow::CheckPackage() {
     package_ = LoadPackage(gameFolder, programFolder_);
     LogPackageFacts(package_);
     if (package_.state == PackageState::PackageMissing) {
+      outcome_ = ExitCode::Refused;
       win::ShowMessage(kPackageDamagedMessage, kCaptionError, win::MessageIcon::Error);
       main_->RefuseInstallation();
       return;
@@ -39,12 +41,15 @@ void Flow::CheckPackage() {
     const PackageDescription& description = package_.description;
     main_->ShowCampaign(description.campaignName, description.authorName, description.sceneNames, package_.rowsShown);
     if (package_.state == PackageState::PackageDamaged) {
+      outcome_ = ExitCode::Refused;
       win::ShowMessage(kPackageDamagedMessage, kCaptionError, win::MessageIcon::Error);
       main_->RefuseInstallation();
       return;
     }
     main_->OfferInstallation(package_.briefingButtons, package_.progressMax);
   } catch (const std::exception&) {
+    // The package could not be read: refused as a damaged one is.
+    outcome_ = ExitCode::Refused;
     win::ShowMessage(kFileSystemErrorMessage, kCaptionError, win::MessageIcon::Error);
     // Closed before it was ever shown, the window ends the program.
     main_->Close();
@@ -58,6 +63,7 @@ void Flow::CheckInstalled() {
   const GameFileView files = ViewGameFolder(package_.gameFolder, system);
   if (CampaignAlreadyInstalled(package_,
                                [&](const std::wstring& relative) { return files.GameReads(relative, system); })) {
+    outcome_ = ExitCode::Refused;
     win::ShowMessage(kAlreadyInstalledMessage, kCaptionNotice, win::MessageIcon::Warning);
     main_->DisableInstallation();
   }
@@ -91,9 +97,13 @@ void Flow::Install() {
   if (files.forThisUserOnly) win::ShowMessage(kThisUserOnlyNotice, kCaptionNotice, win::MessageIcon::Information);
   const InstallPlan plan = PlanInstallation(files);
   LogGameFileView(files);
+  // Failed until it has installed: also a failure reported as an error,
+  // after which the window stays and the player may end the program.
+  outcome_ = ExitCode::Refused;
   WriteRunLog();
   const InstallOutcome outcome = RunInstallation(plan, main_->InstallProgress(), win::PatientFileAccess());
   WriteRunLog();
+  if (outcome == InstallOutcome::Installed) outcome_ = ExitCode::Done;
   if (outcome == InstallOutcome::Installed)
     win::ShowMessage(kInstalledMessage, kCaptionNotice, win::MessageIcon::Warning);
   else

@@ -24,6 +24,7 @@ void Flow::RunGameCheck() {
   intro_->ShowGameCheckProgress();
 
   if (gameFolder.empty()) {
+    outcome_ = ExitCode::GameNotFound;
     win::ShowMessage(kGameNotFoundMessage, kCaptionError, win::MessageIcon::Error);
     return;
   }
@@ -65,10 +66,12 @@ bool Flow::SettleInterruptedInstallation(const std::wstring& folder) {
       // which ends the program too; another package goes on as usual.
       return !report.packageBesideProgram;
     case RecoveryReport::Outcome::Unreadable:
+      outcome_ = ExitCode::Refused;
       win::ShowMessage(win::Widen(kUnreadableJournalBefore) + report.journalPath + win::Widen(kUnreadableJournalAfter),
                        win::Widen(kCaptionError), win::MessageIcon::Error);
       return false;
     case RecoveryReport::Outcome::Stuck:
+      outcome_ = ExitCode::Refused;
       win::ShowMessage(win::Widen(kStuckRecoveryBefore) + report.journalPath + win::Widen(kStuckRecoveryAfter),
                        win::Widen(kCaptionError), win::MessageIcon::Error);
       return false;

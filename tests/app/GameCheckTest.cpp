@@ -85,6 +85,7 @@ TEST_F(GameCheckTest, TheRegisteredGameOfTheExpectedVersionPassesSilently) {
   ShowAndCheck();
   EXPECT_TRUE(messages.empty());
   EXPECT_TRUE(flow.GameFound());
+  EXPECT_EQ(flow.Outcome(), ExitCode::Done);
   EXPECT_EQ(test::ReadBytes(game / "textcod.bak"), table) << "the backup is replaced";
   EXPECT_TRUE(IsWindowVisible(intro.Handle()));
   EXPECT_EQ(Controls(intro).Progress.Max(), 25000);
@@ -159,6 +160,7 @@ TEST_F(GameCheckTest, NoGameShowsTheErrorAndTheCheckFails) {
   ShowAndCheck();
   ExpectOneMessage(kGameNotFoundMessage, kCaptionError, win::MessageIcon::Error);
   EXPECT_FALSE(flow.GameFound());
+  EXPECT_EQ(flow.Outcome(), ExitCode::GameNotFound);
   EXPECT_EQ(Controls(intro).Progress.Max(), 25000) << "the animation runs also without the game";
   EXPECT_FALSE(test::FileExists(empty / "textcod.bak"));
 }
@@ -176,6 +178,7 @@ TEST_F(GameCheckTest, ARegistryErrorIsReportedAndAbandonsTheCheck) {
   // No full stop added: "'" comes before '.'.
   ExpectOneMessage("Ung\xFCltiger Datentyp f\xFCr 'Path'", kApplicationTitle, win::MessageIcon::Error);
   EXPECT_FALSE(flow.GameFound());
+  EXPECT_EQ(flow.Outcome(), ExitCode::ProgramError);
   EXPECT_EQ(Controls(intro).Progress.Max(), 100) << "no animation";
 }
 
@@ -401,6 +404,7 @@ TEST_F(GameCheckTest, AnUnreadableJournalIsNamedAndNothingIsChanged) {
     EXPECT_EQ(messages[0].caption, L"Fehler");
     EXPECT_EQ(messages[0].icon, win::MessageIcon::Error);
     EXPECT_FALSE(windowFlow.GameFound());
+    EXPECT_EQ(windowFlow.Outcome(), ExitCode::Refused);
     EXPECT_EQ(test::DescribeDifference(before, test::SnapshotTree(game.Path())), "");
   }
 }

@@ -68,6 +68,7 @@ TEST_F(PackageFlowTest, AReadyPackageShowsItsNamesAndBriefingButtons) {
   EXPECT_EQ(Controls(main).PB.Max(), 5000);
   EXPECT_TRUE(Controls(main).Installieren.Visible());
   EXPECT_TRUE(Controls(main).Installieren.Enabled());
+  EXPECT_EQ(flow->Outcome(), ExitCode::Done);
 }
 
 TEST_F(PackageFlowTest, AMissingSceneIsADamagedPackageWithNamesShown) {
@@ -86,6 +87,7 @@ TEST_F(PackageFlowTest, AMissingSceneIsADamagedPackageWithNamesShown) {
     EXPECT_FALSE(button.Visible());
     EXPECT_FALSE(button.Enabled());
   }
+  EXPECT_EQ(flow->Outcome(), ExitCode::Refused);
 }
 
 TEST_F(PackageFlowTest, AMissingDescriptionLeavesTheLabelsEmpty) {
@@ -96,6 +98,7 @@ TEST_F(PackageFlowTest, AMissingDescriptionLeavesTheLabelsEmpty) {
   EXPECT_EQ(Controls(main).Kampagnenname.Caption(), "");
   EXPECT_EQ(Controls(main).Name[0].Caption(), "");
   EXPECT_FALSE(Controls(main).Installieren.Visible());
+  EXPECT_EQ(flow->Outcome(), ExitCode::Refused);
 }
 
 TEST_F(PackageFlowTest, ACampaignNameThatEscapesTheFoldersIsRefused) {
@@ -114,6 +117,7 @@ TEST_F(PackageFlowTest, AnInstalledCampaignIsRefusedOnceAtTheFirstActivation) {
   test::WriteBytes(game / "Szenes\\Nordmeer0.szs", "installed");
   Open(package);
   EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(flow->Outcome(), ExitCode::Done);
   AboutBox about;
   about.Create();
   main.SetAboutBox(&about);
@@ -128,6 +132,7 @@ TEST_F(PackageFlowTest, AnInstalledCampaignIsRefusedOnceAtTheFirstActivation) {
   EXPECT_EQ(messages[0].icon, win::MessageIcon::Warning);
   EXPECT_TRUE(Controls(main).Installieren.Visible());
   EXPECT_FALSE(Controls(main).Installieren.Enabled());
+  EXPECT_EQ(flow->Outcome(), ExitCode::Refused);
 
   // The about box opened and closed gives the focus back without a new check.
   PostMessageW(about.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -215,6 +220,7 @@ TEST_F(PackageFlowTest, InstallierenInstallsAndEndsTheProgram) {
     EXPECT_TRUE(test::FileExists(game / ("Szenes\\Nordmeer" + std::to_string(n) + ".szs"))) << n;
   }
   EXPECT_EQ(test::SnapshotTree(package.Path()).size(), 1u);  // the program alone
+  EXPECT_EQ(flow->Outcome(), ExitCode::Done);
   MSG msg;
   EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }

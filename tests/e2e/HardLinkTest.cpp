@@ -101,7 +101,7 @@ TEST_P(HardLinkE2e, AFileElsewhereIsNeverWrittenThroughALinkInTheGame) {
     EXPECT_EQ(box->caption, kCaptionError);
     EXPECT_EQ(box->text, kUnreadableJournalBefore + link + kUnreadableJournalAfter);
     PressOk(*box);
-    EXPECT_EQ(program.WaitForExit(), 0u);
+    EXPECT_EQ(program.WaitForExit(), 2u);
     EXPECT_EQ(ReadBytes(game / kTextTableName), tableBefore);
   } else {
     ASSERT_TRUE(main) << "the program ended at its start";
@@ -127,7 +127,8 @@ TEST_P(HardLinkE2e, AFileElsewhereIsNeverWrittenThroughALinkInTheGame) {
         ASSERT_TRUE(program.Running());
         PressButton(main, "Beenden");
       }
-      EXPECT_EQ(program.WaitForExit(), 0u);
+      // A failed installation, also one before anything changed.
+      EXPECT_EQ(program.WaitForExit(), 2u);
       EXPECT_EQ(DescribeDifference(gameBefore, SnapshotTree(game.Path())), "");
       EXPECT_EQ(DescribeDifference(packageBefore, SnapshotTree(package.Path())), "");
     }

@@ -219,7 +219,7 @@ TEST_P(LongHeldFileE2e, AFileHeldLongerFailsTheRunAsBeforeAndTheGameIsPutBack) {
     EXPECT_TRUE(Installieren(main).enabled);
     PressButton(main, "Beenden");
   }
-  EXPECT_EQ(program.WaitForExit(), 0u);
+  EXPECT_EQ(program.WaitForExit(), 2u);
   EXPECT_EQ(DescribeDifference(gameBefore, SnapshotTree(world.game.Path())), "");
   EXPECT_EQ(DescribeDifference(packageBefore, SnapshotTree(world.package.Path())), "");
   // The log names the file, the system's code and text, the waiting, and the message shown.

@@ -61,7 +61,7 @@ TEST_F(InstallE2e, AReadOnlyTableIsReportedAndNothingChanges) {
   EXPECT_EQ(DescribeDifference(gameBefore, SnapshotTree(game.Path())), "");
   EXPECT_EQ(DescribeDifference(packageBefore, SnapshotTree(package.Path())), "");
   PressButton(main, "Beenden");
-  EXPECT_EQ(program.WaitForExit(), 0u);
+  EXPECT_EQ(program.WaitForExit(), 2u);
 }
 
 TEST_F(InstallE2e, AVanishedSceneLeavesTheGameAsItWasAndEnds) {
@@ -78,7 +78,7 @@ TEST_F(InstallE2e, AVanishedSceneLeavesTheGameAsItWasAndEnds) {
   EXPECT_EQ(box.text, "Es ist ein Fehler im Dateisystem aufgetreten\r\n\r\n");
   EXPECT_EQ(box.icon, BoxIcon::Error);
   PressOk(box);
-  EXPECT_EQ(program.WaitForExit(), 0u);
+  EXPECT_EQ(program.WaitForExit(), 2u);
   EXPECT_EQ(DescribeDifference(gameBefore, SnapshotTree(game.Path())), "");
   EXPECT_EQ(DescribeDifference(packageBefore, SnapshotTree(package.Path())), "");
 

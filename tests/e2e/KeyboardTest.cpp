@@ -107,6 +107,8 @@ struct TabCase {
   // The stops by their place (left, top) in tab order, starting with the
   // one that has the focus when the window opens.
   std::vector<POINT> stops;
+  // Closed by the player: 0 when nothing was refused, else 2.
+  DWORD exitCode;
 };
 
 void PrintTo(const TabCase& c, std::ostream* os) { *os << c.name; }
@@ -143,15 +145,16 @@ TEST_P(TabOrderE2e, TabAndShiftTabGoRoundTheStopsInOrder) {
     ExpectFocusComesTo(main, stop(i).hwnd, name(i) + " after Shift+Tab");
   }
   PressCloseBox(main);
-  EXPECT_EQ(program.WaitForExit(), 0u);
+  EXPECT_EQ(program.WaitForExit(), GetParam().exitCode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     States, TabOrderE2e,
     testing::Values(
-        TabCase{"Ready", WindowState::Ready, {kInstallieren, Briefing(0), Briefing(1), Briefing(2), kBeenden, kInfo}},
-        TabCase{"Installed", WindowState::Installed, {kBeenden, kInfo, Briefing(0), Briefing(1), Briefing(2)}},
-        TabCase{"Damaged", WindowState::Damaged, {kBeenden, kInfo}}),
+        TabCase{
+            "Ready", WindowState::Ready, {kInstallieren, Briefing(0), Briefing(1), Briefing(2), kBeenden, kInfo}, 0},
+        TabCase{"Installed", WindowState::Installed, {kBeenden, kInfo, Briefing(0), Briefing(1), Briefing(2)}, 2},
+        TabCase{"Damaged", WindowState::Damaged, {kBeenden, kInfo}, 2}),
     [](const testing::TestParamInfo<TabCase>& info) { return std::string(info.param.name); });
 
 // From another process, as a screen reader: the buttons are push buttons

@@ -101,7 +101,7 @@ TEST_F(LogE2e, AFailedInstallationNamesTheFileTheCodeAndTheSystemsText) {
   MessageBoxInfo box = program.WaitForMessageBox();
   EXPECT_EQ(box.text, "Es ist ein Fehler im Dateisystem aufgetreten\r\n\r\n");
   PressOk(box);
-  ASSERT_EQ(program.WaitForExit(), 0u);
+  ASSERT_EQ(program.WaitForExit(), 2u);
 
   const std::vector<std::string> run = LastRun(package / "Havenlicht.log");
   EXPECT_FACT(run, "scene 0 written: ");
@@ -172,7 +172,7 @@ TEST_P(RefusedPackageLogE2e, TheLogNamesTheCheckTheValueAndTheLine) {
   PressOk(box);
   HWND main = program.WaitForWindow(kMainCaption, kMainClientSize);
   PressCloseBox(main);
-  ASSERT_EQ(program.WaitForExit(), 0u);
+  ASSERT_EQ(program.WaitForExit(), 2u);
 
   const std::vector<std::string> run = LastRun(package / "Havenlicht.log");
   EXPECT_TRUE(HasFact(run, GetParam().fact)) << Printed(run);

@@ -70,7 +70,7 @@ TEST_P(DamagedPackageE2e, IsRefusedWithItsMessage) {
   for (int n = 0; n < 5; ++n) EXPECT_FALSE(BriefingButton(main, n).visible);
   EXPECT_EQ(NameLabel(main, 0).text, GetParam().namesShown ? "Die Robbeninsel" : "");
   PressCloseBox(main);
-  EXPECT_EQ(program.WaitForExit(), 0u);
+  EXPECT_EQ(program.WaitForExit(), 2u);
   gameBefore.erase("textcod.bak");
   TreeSnapshot gameAfter = SnapshotTree(game.Path());
   gameAfter.erase("textcod.bak");
@@ -111,7 +111,7 @@ TEST_F(PackageE2e, AnInstalledCampaignIsRefusedAndStaysRefused) {
   EXPECT_FALSE(FindMessageBox(program.ProcessId())) << "the installed check ran again";
   EXPECT_FALSE(Installieren(main).enabled);
   PressButton(main, "Beenden");
-  EXPECT_EQ(program.WaitForExit(), 0u);
+  EXPECT_EQ(program.WaitForExit(), 2u);
 }
 
 TEST_F(PackageE2e, ABriefingButtonShowsAndHidesThePanel) {

@@ -61,7 +61,7 @@ TEST(PlantedJournalE2e, AJournalNamingFilesOutsideIsNotCarriedOut) {
                             "\r\neiner unterbrochenen Installation kann nicht gelesen werden. Es wurde nichts "
                             "ver\xE4ndert.\r\n\r\nDie Installation wird abgebrochen !");
     PressOk(box);
-    EXPECT_EQ(program.WaitForExit(), 0u);
+    EXPECT_EQ(program.WaitForExit(), 2u);
 
     EXPECT_EQ(DescribeDifference(outsideBefore, SnapshotTree(outside.Path())), "");
     // Not even "textcod.bak" is written: the start ends at the journal.

@@ -113,7 +113,8 @@ TEST(SparseTableE2e, AHugeTableIsNeitherCopiedNorReadWhole) {
   ASSERT_TRUE(program.Running());
   EXPECT_TRUE(Installieren(main).enabled);
   PressButton(main, "Beenden");
-  EXPECT_EQ(program.WaitForExit(), 0u);
+  // The installation failed, before anything changed.
+  EXPECT_EQ(program.WaitForExit(), 2u);
 
   EXPECT_GT(peak.PeakWorkingSetSize, 0u);
   EXPECT_LT(peak.PeakWorkingSetSize, kMemoryBound);

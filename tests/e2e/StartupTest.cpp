@@ -154,7 +154,7 @@ TEST(Startup, WithoutTheGameShowsTheErrorAndEnds) {
   EXPECT_EQ(box.icon, BoxIcon::Error);
 
   PressOk(box);
-  EXPECT_EQ(program.WaitForExit(), 0u);
+  EXPECT_EQ(program.WaitForExit(), 3u);
   for (const TopWindow& w : program.SeenWindows())
     EXPECT_TRUE(w.hwnd == box.hwnd || IsIntro(w)) << "another window: " << Describe({w});
   EXPECT_EQ(FindOnDrives({"textcod.bak"}), backupsBefore);
