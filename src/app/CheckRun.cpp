@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/CheckVerdict.h"
 #include "app/RunLog.h"
-#include "base/AsciiCase.h"
 #include "base/Error.h"
 #include "base/GameFiles.h"
 #include "base/Log.h"
@@ -20,6 +20,7 @@
 #include "package/PackageFiles.h"
 #include "package/PackageLoading.h"
 #include "package/PackageReport.h"
+#include "package/PackageReview.h"
 #include "package/core/SceneLayout.h"
 #include "texttable/RegisterCampaign.h"
 #include "texttable/core/CampaignRegistration.h"
@@ -28,6 +29,7 @@
 #include "win/FileSession.h"
 #include "win/LogText.h"
 #include "win/MessageBox.h"
+#include "win/StandardOutput.h"
 #include "win/Text.h"
 
 namespace havenlicht {
@@ -41,59 +43,44 @@ constexpr char kCheckDone[] =
     "Die Pr\xFC"
     "fung ist beendet. Das Ergebnis steht in:\r\n";
 
-void Finding(const std::string& text) { LogFact("finding: " + text); }
-
 std::string PathFact(const std::wstring& path) { return win::Utf8ForLog(path); }
 
 std::string SizedFact(const std::wstring& path, std::uint64_t size) {
   return PathFact(path) + " (" + std::to_string(size) + " bytes)";
 }
 
-// The arguments after the program's name, split as the C runtime splits
-// them: blanks between arguments, quotation marks around blanks.
-std::vector<std::wstring> Arguments(const std::wstring& commandLine) {
-  std::vector<std::wstring> arguments;
-  std::size_t at = 0;
-  // The program's name: up to the closing quotation mark, or the first blank.
-  if (at < commandLine.size() && commandLine[at] == L'"') {
-    const std::size_t close = commandLine.find(L'"', 1);
-    at = close == std::wstring::npos ? commandLine.size() : close + 1;
+// The check's findings: each logged as it is found ("error: ..." or
+// "warning: ..."), counted for the verdict, and kept for standard output.
+class CheckRecord {
+ public:
+  void Add(const Finding& finding) {
+    const bool error = finding.severity == FindingSeverity::Error;
+    (error ? tally.errors : tally.warnings) += 1;
+    lines.push_back((error ? "error: " : "warning: ") + finding.text);
+    LogFact(lines.back());
   }
-  while (at < commandLine.size() && commandLine[at] != L' ' && commandLine[at] != L'\t') ++at;
-  while (at < commandLine.size()) {
-    while (at < commandLine.size() && (commandLine[at] == L' ' || commandLine[at] == L'\t')) ++at;
-    if (at == commandLine.size()) break;
-    std::wstring argument;
-    bool quoted = false;
-    for (; at < commandLine.size() && (quoted || (commandLine[at] != L' ' && commandLine[at] != L'\t')); ++at) {
-      if (commandLine[at] == L'"')
-        quoted = !quoted;
-      else
-        argument += commandLine[at];
-    }
-    arguments.push_back(argument);
+  void Add(const Findings& findings) {
+    for (const Finding& finding : findings) Add(finding);
   }
-  return arguments;
-}
+  void Error(std::string text) { Add({FindingSeverity::Error, std::move(text)}); }
+  void Warning(std::string text) { Add({FindingSeverity::Warning, std::move(text)}); }
 
-bool SameAsciiText(const std::wstring& text, const char* ascii) {
-  std::size_t i = 0;
-  for (; ascii[i] != '\0'; ++i)
-    if (i >= text.size() || FoldAsciiCase(text[i]) != FoldAsciiCase(static_cast<wchar_t>(ascii[i]))) return false;
-  return i == text.size();
-}
+  CheckTally tally;
+  std::vector<std::string> lines;
+};
 
 // A journal where a normal start would look for one: reported, not acted on.
-void ReportJournal(const std::wstring& folder) {
+void ReportJournal(const std::wstring& folder, CheckRecord& record) {
   const std::wstring journal = JournalPathIn(folder);
   if (win::IsFile(journal))
-    Finding("an interrupted installation's journal is there (a normal start would undo or finish it first): " +
-            SizedFact(journal, win::FileSizeOrZero(journal)));
+    record.Warning("an interrupted installation's journal is there (a normal start would undo or finish it first): " +
+                   SizedFact(journal, win::FileSizeOrZero(journal)));
 }
 
 // The names the game's campaign list already holds, looked for among the
 // campaign's scene names.
-void ReportNamesTheGameHas(const std::string& plainTable, const std::array<std::string, kMaxScenes>& sceneNames) {
+void ReportNamesTheGameHas(const std::string& plainTable, const std::array<std::string, kMaxScenes>& sceneNames,
+                           CheckRecord& record) {
   const std::vector<std::string> lines = SplitLines(plainTable);
   bool inside = false;
   for (std::size_t line = 0; line < lines.size(); ++line) {
@@ -106,14 +93,14 @@ void ReportNamesTheGameHas(const std::string& plainTable, const std::array<std::
     const std::string entry = TrimControls(lines[line]);
     for (int n = 0; n < kMaxScenes; ++n)
       if (IsNamedScene(sceneNames[n]) && TrimControls(sceneNames[n]) == entry)
-        Finding("scene name " + std::to_string(n) + " " + QuotedCp1252(entry) +
-                " is already in the game's campaign list (line " + std::to_string(line + 1) + " of the table)");
+        record.Warning("scene name " + std::to_string(n) + " " + QuotedCp1252(entry) +
+                       " is already in the game's campaign list (line " + std::to_string(line + 1) + " of the table)");
   }
 }
 
 // The table as the game reads it, with the campaign entered in memory only.
 // Returns the campaign number that would be given, or -1 when it would fail.
-std::int32_t CheckTable(const std::wstring& table, const LoadedPackage& package) {
+std::int32_t CheckTable(const std::wstring& table, const LoadedPackage& package, CheckRecord& record) {
   std::string plain;
   try {
     // Read as the run reads it: through its held folder, no link, no table
@@ -123,17 +110,18 @@ std::int32_t CheckTable(const std::wstring& table, const LoadedPackage& package)
         win::ReadWholeFile(session, session.Hold(FolderOfPath(table)), table.substr(FolderOfPath(table).size()),
                            win::Sharing::Read, win::kLargestTableFile);
     LogFact("text table read: " + SizedFact(table, encoded.size()));
-    if (encoded.size() != kTextTableLength)
-      Finding("the text table is not " + std::to_string(kTextTableLength) +
-              " bytes long; an installation reads and writes exactly that many");
+    // A shorter table is filled up as it always was; a longer one loses its end.
+    if (encoded.size() > kTextTableLength)
+      record.Warning("the text table is longer than " + std::to_string(kTextTableLength) +
+                     " bytes; an installation keeps only that many and drops the rest");
     plain = TranscodeTable(encoded);
   } catch (const std::exception& error) {
-    Finding("the text table cannot be read: " + PathFact(table) + ": " + win::DescribeFailure(error));
+    record.Error("the text table cannot be read: " + PathFact(table) + ": " + win::DescribeFailure(error));
     return -1;
   }
   LogFact("text table in use: " + std::to_string(PlainContentLength(plain)) + " of " +
           std::to_string(kTextTableLength) + " characters");
-  ReportNamesTheGameHas(plain, package.description.sceneNames);
+  ReportNamesTheGameHas(plain, package.description.sceneNames, record);
   try {
     const Registration registration =
         RegisterCampaignInText(plain, package.description.sceneNames, UserDecimalSeparator());
@@ -143,14 +131,14 @@ std::int32_t CheckTable(const std::wstring& table, const LoadedPackage& package)
     return registration.campaignIndex;
   } catch (const Error& error) {
     if (error.Kind() == ErrorKind::TextTableFull)
-      Finding("the game's text table has no room for the campaign's five lines");
+      record.Error("the game's text table has no room for the campaign's five lines");
     else if (error.Kind() == ErrorKind::NotAnInteger)
-      Finding("the game's campaign list is not as the registration expects (its count is not a whole number: " +
-              QuotedCp1252(error.Text()) + "); an installation would fail");
+      record.Error("the game's campaign list is not as the registration expects (its count is not a whole number: " +
+                   QuotedCp1252(error.Text()) + "); an installation would fail");
     else
-      Finding("the registration would fail: " + win::DescribeFailure(error));
+      record.Error("the registration would fail: " + win::DescribeFailure(error));
   } catch (const std::exception& error) {
-    Finding("the registration would fail: " + win::DescribeFailure(error));
+    record.Error("the registration would fail: " + win::DescribeFailure(error));
   }
   return -1;
 }
@@ -183,68 +171,96 @@ void LogPlan(const GameFileView& files, const LoadedPackage& package, Virtualiza
   LogFact("plan: remove from the package " + PathFact(package.packageFolder + win::Widen(kDescriptionFileName)));
 }
 
-void Check(const std::wstring& programFolder) {
+// The package's own findings; returns whether a normal start would refuse it.
+bool CheckPackageItself(const LoadedPackage& package, CheckRecord& record) {
+  LogPackageFacts(package, RefusalLines::Omitted);
+  record.Add(ReviewPackage(package));
+  return package.state != PackageState::Ready;
+}
+
+// The campaign's scenes the game already has: scene 0 makes a normal start
+// refuse; another is replaced by an installation.
+bool ReportScenesInTheGame(const GameFileView& files, const LoadedPackage& package, VirtualizationProbe& probe,
+                           CheckRecord& record) {
+  const bool installed =
+      CampaignAlreadyInstalled(package, [&](const std::wstring& relative) { return files.GameReads(relative, probe); });
+  if (installed)
+    record.Error("the game already has the campaign's scene 0 (" +
+                 PathFact(files.GameReads(
+                     ScenePath(win::Widen(kScenesFolderName) + L'\\', package.description.campaignName, 0), probe)) +
+                 "); a normal start would refuse to install");
+  if (!package.campaignNameSafe || package.state == PackageState::PackageMissing) return installed;
+  for (int n = 1; n < kMaxScenes; ++n) {
+    if (!IsNamedScene(package.description.sceneNames[n])) continue;
+    const std::wstring inGame =
+        files.GameReads(ScenePath(win::Widen(kScenesFolderName) + L'\\', package.description.campaignName, n), probe);
+    if (win::IsFile(inGame))
+      record.Warning("scene " + std::to_string(n) + " is already in the game (" + PathFact(inGame) +
+                     "): an installation replaces it");
+  }
+  return installed;
+}
+
+void Check(const std::wstring& programFolder, CheckRecord& record) {
+  CheckTally& tally = record.tally;
   const std::wstring gameFolder = LocateGameFolder();
-  if (gameFolder.empty()) {
-    Finding("the game was not found; a normal start would end here");
+  tally.gameFound = !gameFolder.empty();
+  if (!tally.gameFound) {
+    // A build machine has no game: the package is checked all the same.
+    LogFact("the game was not found (a normal start would end here); the package is checked alone");
+    tally.refused = CheckPackageItself(LoadPackageAlone(programFolder), record);
     return;
   }
   SystemVirtualization system;
   const GameFileView files = ViewGameFolder(gameFolder, system);
-  ReportJournal(gameFolder);
-  if (!files.storeFolder.empty()) ReportJournal(files.storeFolder);
+  ReportJournal(gameFolder, record);
+  if (!files.storeFolder.empty()) ReportJournal(files.storeFolder, record);
   VersionInfo version;
   version.SetFileName(gameFolder + win::Widen(kGameProgramName));
   const std::string gameVersion = version.ProductVersion();
   LogFact("game version: " + QuotedCp1252(gameVersion));
   if (gameVersion != kExpectedGameVersion)
-    Finding("the game's version is not \"1, 0, 0, 5\"; a normal start would warn the player");
+    record.Warning("the game's version is not \"1, 0, 0, 5\"; a normal start would warn the player");
   LogGameFileView(files);
-  if (files.forThisUserOnly) Finding("a normal installation would go to this Windows user's VirtualStore only");
+  if (files.forThisUserOnly) record.Warning("a normal installation would go to this Windows user's VirtualStore only");
 
   const LoadedPackage package = LoadPackage(gameFolder, programFolder);
-  LogPackageFacts(package);
-  if (package.state == PackageState::PackageMissing) {
-    Finding(
-        "the package would be refused as damaged (\"Das Package ist besch\xC3\xA4"
-        "digt !\")");
-    return;
-  }
-  const bool refused = package.state != PackageState::Ready;
-  if (refused)
-    Finding(
-        "the package would be refused as damaged (\"Das Package ist besch\xC3\xA4"
-        "digt !\")");
-  const bool installed = CampaignAlreadyInstalled(
-      package, [&](const std::wstring& relative) { return files.GameReads(relative, system); });
-  if (installed) Finding("the game already has the campaign's scene 0; a normal start would refuse to install");
+  tally.refused = CheckPackageItself(package, record);
+  if (package.state == PackageState::PackageMissing) return;
+  tally.refused = ReportScenesInTheGame(files, package, system, record) || tally.refused;
   // The table is checked for a refused package too: the author learns all at once.
-  const std::int32_t campaignIndex = CheckTable(files.GameReads(win::Widen(kTextTableName), system), package);
-  if (refused) return;
+  const std::int32_t campaignIndex = CheckTable(files.GameReads(win::Widen(kTextTableName), system), package, record);
+  if (tally.refused) return;
   LogPlan(files, package, system);
-  if (campaignIndex >= 0 && !installed)
-    LogFact("check result: the package would install, as campaign number " + std::to_string(campaignIndex));
+  tally.campaignNumber = campaignIndex;
 }
 
 }  // namespace
 
-bool AsksForCheckRun(const std::wstring& commandLine) {
-  for (const std::wstring& argument : Arguments(commandLine))
-    if (SameAsciiText(argument, "/pruefen") || SameAsciiText(argument, "/check")) return true;
-  return false;
-}
-
-int RunCheck(const std::wstring& programFolder, RunLog& log) {
-  LogFact("check run for the campaign's author: nothing is changed but this log");
+int RunCheck(const std::wstring& programFolder, RunLog& log, bool quiet) {
+  // Taken first, while nothing else has touched the console.
+  win::StandardOutput output;
+  LogFact(std::string("check run for the campaign's author") + (quiet ? ", quiet" : "") +
+          ": nothing is changed but this log");
+  CheckRecord record;
   try {
-    Check(programFolder);
+    Check(programFolder, record);
   } catch (const std::exception& error) {
-    Finding("the check stopped: " + win::DescribeFailure(error));
+    record.tally.stopped = win::DescribeFailure(error);
+  } catch (...) {
+    record.tally.stopped = "an unknown error";
   }
-  LogFact("check run ended");
+  const CheckVerdict verdict = JudgeCheck(record.tally);
+  record.lines.push_back(ResultLine(verdict, record.tally));
+  LogFact(record.lines.back());
   log.Write();
-  win::ShowMessage(win::Widen(kCheckDone) + log.Path(), win::Widen(kCheckCaption), win::MessageIcon::Information);
-  return 0;
+  if (quiet) {
+    for (const std::string& line : record.lines) output.WriteLine(line);
+  } else {
+    win::ShowMessage(win::Widen(std::string(VerdictText(verdict)) + "\r\n" + kCheckDone) + log.Path(),
+                     win::Widen(kCheckCaption), VerdictIcon(verdict));
+  }
+  return static_cast<int>(ExitCodeOf(verdict));
 }
 
 }  // namespace havenlicht

@@ -1,16 +1,19 @@
 // Entry point of Havenlicht.exe. A player starts it without arguments; a
 // campaign's author may start it with /pruefen (or /check) for the check run,
-// which changes nothing and writes its findings to the log.
+// which changes nothing and writes its findings to the log, and with /still
+// besides for no box at all; /? shows the switches.
 #include <windows.h>
 
 #include <exception>
 
 #include "app/Application.h"
 #include "app/CheckRun.h"
+#include "app/CommandLine.h"
 #include "app/ErrorTexts.h"
 #include "app/ExitCode.h"
 #include "app/ProgramFolder.h"
 #include "app/RunLog.h"
+#include "app/Usage.h"
 #include "win/InputMethod.h"
 #include "win/SystemLibrary.h"
 
@@ -20,11 +23,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   havenlicht::win::LimitDllSearchToSystemFolder();
   // Before the first window: nothing in the program takes typed text.
   havenlicht::win::TurnOffInputMethod();
+  const havenlicht::StartRequest request = havenlicht::ReadCommandLine(GetCommandLineW());
+  const bool runs = request.mode == havenlicht::StartMode::Install || request.mode == havenlicht::StartMode::Check;
+  // The help and a wrong switch start no run, and leave no log.
+  if (!runs) return havenlicht::AnswerCommandLine(request);
   // Outlives everything else, so that the run's last fact, an error report
   // included, reaches the log.
   havenlicht::RunLog log(havenlicht::ProgramFolder());
   try {
-    if (havenlicht::AsksForCheckRun(GetCommandLineW())) return havenlicht::RunCheck(havenlicht::ProgramFolder(), log);
+    if (request.mode == havenlicht::StartMode::Check)
+      return havenlicht::RunCheck(havenlicht::ProgramFolder(), log, request.quiet);
     havenlicht::Application application;
     return application.Run();
   } catch (const std::exception& error) {

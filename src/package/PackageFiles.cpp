@@ -46,11 +46,19 @@ PackageDescription ReadPackageDescription(const std::wstring& path) {
   return ReadDescription(session, held, path.substr(folder.size()));
 }
 
+std::string ReadDescriptionBytes(const std::wstring& packageFolder) {
+  win::FileSession session;
+  return win::ReadFileRange(session, session.Hold(packageFolder), win::Widen(kDescriptionFileName), 0,
+                            kMaxDescriptionFileSize, win::Sharing::ReadWrite);
+}
+
 std::wstring ScenePath(const std::wstring& folder, const std::string& campaignName, int n) {
   return folder + win::Widen(SceneFileName({}, campaignName, n));
 }
 
-std::string ReadBriefingText(const std::wstring& path) {
+std::string ReadBriefingText(const std::wstring& path) { return BriefingFromRegion(ReadBriefingRegion(path)); }
+
+std::string ReadBriefingRegion(const std::wstring& path) {
   const std::wstring folder = FolderOfPath(path);
   win::FileSession session;
   const win::HeldFolder* held = nullptr;
@@ -62,7 +70,7 @@ std::string ReadBriefingText(const std::wstring& path) {
   // No sharing: opening fails while another program has the file open.
   win::InFile file =
       win::InFile::Open(session, *held, path.substr(folder.size()), win::Sharing::None, {ErrorKind::FileNotOpened});
-  return BriefingFromRegion(file.ReadRange(kBriefingOffset, kBriefingLength));
+  return file.ReadRange(kBriefingOffset, kBriefingLength);
 }
 
 }  // namespace havenlicht

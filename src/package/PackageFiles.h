@@ -14,6 +14,11 @@ PackageDescription ReadPackageDescription(win::FileSession& session, const win::
 // The same for the file at `path`, its folder held for the call.
 PackageDescription ReadPackageDescription(const std::wstring& path);
 
+// The bytes of "Kartwerk.ini" in the package folder, at most
+// kMaxDescriptionFileSize of them, read while others may write it. Throws
+// InOutError when it cannot be read.
+std::string ReadDescriptionBytes(const std::wstring& packageFolder);
+
 // folder + campaignName + the digit n + ".szs"; the name, Windows-1252 text,
 // joins the path by that code page's own table.
 std::wstring ScenePath(const std::wstring& folder, const std::string& campaignName, int n);
@@ -23,5 +28,8 @@ std::wstring ScenePath(const std::wstring& folder, const std::string& campaignNa
 // Throws Error FileNotOpened when it cannot be opened; a file that ends
 // inside the region gives the bytes that are there.
 std::string ReadBriefingText(const std::wstring& path);
+// The same file's briefing region as it stands: up to kBriefingLength bytes
+// from offset 1264, fewer where the file ends inside it.
+std::string ReadBriefingRegion(const std::wstring& path);
 
 }  // namespace havenlicht

@@ -10,10 +10,16 @@
 namespace havenlicht {
 
 LoadedPackage LoadPackage(const std::wstring& gameFolder, const std::wstring& packageFolder) {
-  LoadedPackage package;
+  if (gameFolder.empty()) return {};
+  LoadedPackage package = LoadPackageAlone(packageFolder);
   package.gameFolder = gameFolder;
-  if (gameFolder.empty()) return package;
+  if (package.state != PackageState::PackageMissing)
+    package.scenesFolder = gameFolder + win::Widen(kScenesFolderName) + L'\\';
+  return package;
+}
 
+LoadedPackage LoadPackageAlone(const std::wstring& packageFolder) {
+  LoadedPackage package;
   package.packageFolder = packageFolder;
   // The package's files are read relative to its folder, held while they are.
   win::FileSession session;
@@ -27,7 +33,6 @@ LoadedPackage LoadPackage(const std::wstring& gameFolder, const std::wstring& pa
     package.state = PackageState::PackageMissing;
     return package;
   }
-  package.scenesFolder = gameFolder + win::Widen(kScenesFolderName) + L'\\';
   package.description = ReadPackageDescription(session, *folder);
   const PackageDescription& description = package.description;
   package.campaignNameSafe = IsSafeCampaignName(description.campaignName);

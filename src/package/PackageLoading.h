@@ -52,6 +52,9 @@ struct LoadedPackage {
 // the campaign header, or a name with a character that Windows-1252 lacks,
 // makes the package damaged. Throws only on unforeseen failures.
 LoadedPackage LoadPackage(const std::wstring& gameFolder, const std::wstring& packageFolder);
+// The same checks of the package alone, for the check run without the game:
+// never GameMissing; gameFolder and scenesFolder stay empty.
+LoadedPackage LoadPackageAlone(const std::wstring& packageFolder);
 
 // The file the game reads under a name relative to its folder
 // ("Szenes\Name0.szs"), which may lie elsewhere than in the game folder.

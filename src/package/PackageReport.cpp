@@ -7,11 +7,11 @@
 #include "base/Log.h"
 #include "package/PackageFiles.h"
 #include "package/core/DescriptionFacts.h"
+#include "package/core/DescriptionReview.h"
 #include "package/core/DescriptionText.h"
 #include "package/core/ProfileFile.h"
 #include "package/core/SceneLayout.h"
 #include "win/FileIo.h"
-#include "win/FileSession.h"
 #include "win/LogText.h"
 #include "win/Text.h"
 
@@ -37,56 +37,141 @@ std::string FileFact(const std::wstring& path) {
   return win::Utf8ForLog(path) + ": " + std::to_string(win::FileSizeOrZero(path)) + " bytes";
 }
 
-void Refused(const std::string& reason) { LogFact("package refused: " + reason); }
+bool Refused(const LoadedPackage& package, PackageFault fault) {
+  for (const PackageRefusal& refusal : package.refusals)
+    if (refusal.fault == fault) return true;
+  return false;
+}
+
+// The description's characters as the package check read them; the reason
+// it could not be read again is logged.
+std::u32string DescriptionText(const LoadedPackage& package) {
+  try {
+    return DecodeDescriptionText(ReadDescriptionBytes(package.packageFolder));
+  } catch (const std::exception& error) {
+    LogFact("description not read again for the log: " + win::DescribeFailure(error));
+    return {};
+  }
+}
+
+ValueSource NameSource(std::u32string_view text) {
+  return {"Kampagnenname", "Name", ProfileValueLine(text, "Kampagnenname", "Name")};
+}
+
+ValueSource SceneSource(std::u32string_view text, int i) {
+  const std::string key = "Szene" + std::to_string(i);
+  return {"Kampagne", key, ProfileValueLine(text, "Kampagne", key)};
+}
+
+std::string Outside(std::u32string_view value) { return ", " + CharactersOutsideCp1252(value) + ", shown as ?: "; }
+
+void AddReasons(const LoadedPackage& package, std::u32string_view text, std::vector<std::string>& reasons) {
+  const PackageDescription& values = package.description;
+  for (const PackageRefusal& refusal : package.refusals) {
+    const int i = refusal.scene;
+    switch (refusal.fault) {
+      case PackageFault::DescriptionTooLarge:
+        break;
+      case PackageFault::CampaignNameUnsafe:
+        reasons.push_back(
+            "the campaign name cannot be part of a file name (one of \\ / : * ? \" < > |, a control character, or "
+            "a device name such as COM1): " +
+            QuotedCp1252(values.campaignName) + " (" + Where(NameSource(text)) + ")");
+        break;
+      case PackageFault::NameOutsideCodePage: {
+        // Which names they are: those whose text has no Windows-1252 form.
+        bool named = false;
+        const std::u32string campaign = ProfileValue(text, "Kampagnenname", "Name");
+        if (!ToCp1252Exactly(campaign)) {
+          reasons.push_back("the campaign name has a character that Windows-1252 lacks" + Outside(campaign) +
+                            QuotedCp1252(values.campaignName) + " (" + Where(NameSource(text)) + ")");
+          named = true;
+        }
+        for (int n = 0; n < package.rowsShown; ++n) {
+          const std::u32string scene = ProfileValue(text, "Kampagne", "Szene" + std::to_string(n));
+          if (ToCp1252Exactly(scene)) continue;
+          reasons.push_back("scene name " + std::to_string(n) + " has a character that Windows-1252 lacks" +
+                            Outside(scene) + QuotedCp1252(values.sceneNames[n]) + " (" + Where(SceneSource(text, n)) +
+                            ")");
+          named = true;
+        }
+        if (!named) reasons.push_back("a name has a character that Windows-1252 lacks");
+        break;
+      }
+      case PackageFault::SampleTooShort:
+        reasons.push_back("the sample scene is shorter than the " + std::to_string(kCampaignHeaderSize) +
+                          "-byte campaign header: " + FileFact(package.packageFolder + win::Widen(kSampleSceneName)));
+        break;
+      case PackageFault::SceneFileMissing:
+        reasons.push_back("scene file " + std::to_string(i) +
+                          " is missing: " + win::Utf8ForLog(ScenePath(package.packageFolder, values.campaignName, i)));
+        break;
+      case PackageFault::SceneNameHoldsMarker:
+        reasons.push_back("scene name " + std::to_string(i) +
+                          " holds a marker of the game's table ([KAMPAGNE] or [FIGKIND]): " +
+                          QuotedCp1252(values.sceneNames[i]) + " (" + Where(SceneSource(text, i)) + ")");
+        break;
+    }
+  }
+}
+
+std::string MissingFiles(const LoadedPackage& package) {
+  std::string missing;
+  for (const char* name : {kDescriptionFileName, kSampleSceneName}) {
+    const std::wstring file = package.packageFolder + win::Widen(name);
+    if (!win::IsFile(file)) missing += (missing.empty() ? "" : ", ") + win::Utf8ForLog(file);
+  }
+  return "the package is incomplete, missing: " + missing;
+}
+
+std::string TooLarge() {
+  return "Kartwerk.ini is larger than " + std::to_string(kMaxDescriptionFileSize) + " bytes; nothing of it was read";
+}
 
 }  // namespace
 
-void LogPackageFacts(const LoadedPackage& package) {
+std::vector<std::string> RefusalReasons(const LoadedPackage& package) {
+  if (package.state == PackageState::PackageMissing) return {MissingFiles(package)};
+  if (package.state != PackageState::PackageDamaged) return {};
+  if (Refused(package, PackageFault::DescriptionTooLarge)) return {TooLarge()};
+  std::vector<std::string> reasons;
+  AddReasons(package, DescriptionText(package), reasons);
+  return reasons;
+}
+
+void LogPackageFacts(const LoadedPackage& package, RefusalLines refusals) {
   if (!Logging()) return;
   if (package.state == PackageState::GameMissing) {
     LogFact("package not checked: the game was not found");
     return;
   }
+  const auto refused = [&](const std::string& reason) {
+    if (refusals == RefusalLines::Logged) LogFact("package refused: " + reason);
+  };
   const std::wstring description = package.packageFolder + win::Widen(kDescriptionFileName);
   const std::wstring sample = package.packageFolder + win::Widen(kSampleSceneName);
   LogFact("package folder: " + win::Utf8ForLog(package.packageFolder));
   LogFact("description " + FileFact(description));
   LogFact("sample scene " + FileFact(sample));
   if (package.state == PackageState::PackageMissing) {
-    std::string missing;
-    for (const std::wstring& file : {description, sample})
-      if (!win::IsFile(file)) missing += (missing.empty() ? "" : ", ") + win::Utf8ForLog(file);
-    Refused("the package is incomplete, missing: " + missing);
+    refused(MissingFiles(package));
     return;
   }
-  const PackageDescription& values = package.description;
-  const auto refused = [&](PackageFault fault) {
-    for (const PackageRefusal& refusal : package.refusals)
-      if (refusal.fault == fault) return true;
-    return false;
-  };
-  if (refused(PackageFault::DescriptionTooLarge)) {
-    Refused("Kartwerk.ini is larger than " + std::to_string(kMaxDescriptionFileSize) +
-            " bytes; nothing of it was read");
+  if (Refused(package, PackageFault::DescriptionTooLarge)) {
+    refused(TooLarge());
     return;
   }
   std::string bytes;
   try {
-    win::FileSession session;
-    bytes = win::ReadFileRange(session, session.Hold(package.packageFolder), win::Widen(kDescriptionFileName), 0,
-                               kMaxDescriptionFileSize, win::Sharing::ReadWrite);
+    bytes = ReadDescriptionBytes(package.packageFolder);
   } catch (const std::exception& error) {
     LogFact("description not read again for the log: " + win::DescribeFailure(error));
   }
   const std::u32string text = DecodeDescriptionText(bytes);
   LogFact(std::string("description encoding: ") + DescriptionEncodingName(bytes));
 
-  const ValueSource nameSource{"Kampagnenname", "Name", ProfileValueLine(text, "Kampagnenname", "Name")};
-  const auto sceneSource = [&](int i) {
-    const std::string key = "Szene" + std::to_string(i);
-    return ValueSource{"Kampagne", key, ProfileValueLine(text, "Kampagne", key)};
-  };
-  LogFact("campaign name: " + QuotedCp1252(values.campaignName) + " (" + Where(nameSource) + ")");
+  const PackageDescription& values = package.description;
+  LogFact("campaign name: " + QuotedCp1252(values.campaignName) + " (" + Where(NameSource(text)) + ")");
   LogFact("author: " + QuotedCp1252(values.authorName));
   LogFact("scene count: " + std::to_string(values.sceneCount) + " (" +
           Where({"Szenes", "Anzahl", ProfileValueLine(text, "Szenes", "Anzahl")}) +
@@ -94,54 +179,15 @@ void LogPackageFacts(const LoadedPackage& package) {
   for (int i = 0; i < package.rowsShown; ++i) {
     const std::string& name = values.sceneNames[i];
     LogFact("scene " + std::to_string(i) + ": " + QuotedCp1252(name) + (IsNamedScene(name) ? "" : " (unnamed)") + " (" +
-            Where(sceneSource(i)) + ")");
+            Where(SceneSource(text, i)) + ")");
     if (package.campaignNameSafe)
       LogFact("scene file " + FileFact(ScenePath(package.packageFolder, values.campaignName, i)));
   }
 
   // Each reason the package check recorded, with the value and where it stands.
-  for (const PackageRefusal& refusal : package.refusals) {
-    const int i = refusal.scene;
-    switch (refusal.fault) {
-      case PackageFault::DescriptionTooLarge:
-        break;
-      case PackageFault::CampaignNameUnsafe:
-        Refused(
-            "the campaign name cannot be part of a file name (one of \\ / : * ? \" < > |, a control character, or "
-            "a device name such as COM1): " +
-            QuotedCp1252(values.campaignName) + " (" + Where(nameSource) + ")");
-        break;
-      case PackageFault::NameOutsideCodePage: {
-        // Which names they are: those whose text has no Windows-1252 form.
-        bool named = false;
-        if (!ToCp1252Exactly(ProfileValue(text, "Kampagnenname", "Name"))) {
-          Refused("the campaign name has a character that Windows-1252 lacks (shown as ?): " +
-                  QuotedCp1252(values.campaignName) + " (" + Where(nameSource) + ")");
-          named = true;
-        }
-        for (int n = 0; n < package.rowsShown; ++n) {
-          if (ToCp1252Exactly(ProfileValue(text, "Kampagne", "Szene" + std::to_string(n)))) continue;
-          Refused("scene name " + std::to_string(n) + " has a character that Windows-1252 lacks (shown as ?): " +
-                  QuotedCp1252(values.sceneNames[n]) + " (" + Where(sceneSource(n)) + ")");
-          named = true;
-        }
-        if (!named) Refused("a name has a character that Windows-1252 lacks");
-        break;
-      }
-      case PackageFault::SampleTooShort:
-        Refused("the sample scene is shorter than the " + std::to_string(kCampaignHeaderSize) +
-                "-byte campaign header: " + FileFact(sample));
-        break;
-      case PackageFault::SceneFileMissing:
-        Refused("scene file " + std::to_string(i) +
-                " is missing: " + win::Utf8ForLog(ScenePath(package.packageFolder, values.campaignName, i)));
-        break;
-      case PackageFault::SceneNameHoldsMarker:
-        Refused("scene name " + std::to_string(i) + " holds a marker of the game's table ([KAMPAGNE] or [FIGKIND]): " +
-                QuotedCp1252(values.sceneNames[i]) + " (" + Where(sceneSource(i)) + ")");
-        break;
-    }
-  }
+  std::vector<std::string> reasons;
+  AddReasons(package, text, reasons);
+  for (const std::string& reason : reasons) refused(reason);
   LogFact(std::string("package state: ") + (package.state == PackageState::Ready ? "ready" : "damaged (refused)"));
 }
 

@@ -152,7 +152,8 @@ const RefusedCase kRefused[] = {
                   "Szene0=\xC5\x81"
                   "eba\r\n");
      },
-     {"package refused: scene name 0 has a character that Windows-1252 lacks", "[Kampagne] Szene0, line 6"}},
+     {"package refused: scene name 0 has a character that Windows-1252 lacks, U+0141 (\xC5\x81), shown as ?: "
+      "\"?eba\" ([Kampagne] Szene0, line 6)"}},
     {"TooLargeDescription",
      [](PackageContent&, const CampaignPackage& p) { WriteBytes(p / "Kartwerk.ini", std::string(70000, ';')); },
      {"package refused: Kartwerk.ini is larger than 65536 bytes"}},
@@ -214,7 +215,36 @@ TEST_F(LogE2e, ARecoveryAtStartRecordsWhatTheJournalHeldAndWhatWasDone) {
   EXPECT_FACT(run, "message shown: [Hinweis] ");
 }
 
-// The check run for authors.
+// The check run for authors: its box names the log.
+struct CheckBox {
+  MessageBoxInfo box;
+  DWORD exitCode = 0;
+  std::string logPath;  // as the box names it
+};
+
+constexpr char kCheckDone[] =
+    "Die Pr\xFC"
+    "fung ist beendet. Das Ergebnis steht in:\r\n";
+
+// Runs the program with the arguments, expects the one box (caption
+// "Prüfung", the verdict's line, then the log's path) and the end, and no
+// other window.
+CheckBox RunCheck(const CampaignPackage& package, const std::string& arguments) {
+  UiProgram program(package.Program(), package.Path(), arguments);
+  CheckBox result;
+  result.box = program.WaitForMessageBox();
+  EXPECT_EQ(result.box.caption,
+            "Pr\xFC"
+            "fung");
+  const std::size_t lead = result.box.text.find(kCheckDone);
+  EXPECT_NE(lead, std::string::npos) << result.box.text;
+  if (lead != std::string::npos) result.logPath = result.box.text.substr(lead + std::string(kCheckDone).size());
+  PressOk(result.box);
+  result.exitCode = program.WaitForExit();
+  for (const TopWindow& window : program.SeenWindows()) EXPECT_EQ(window.className, "#32770") << window.caption;
+  return result;
+}
+
 struct CheckArguments {
   const char* name;
   const char* arguments;
@@ -224,51 +254,44 @@ void PrintTo(const CheckArguments& c, std::ostream* out) { *out << c.name; }
 
 class CheckRunE2e : public LogE2e, public testing::WithParamInterface<CheckArguments> {};
 
-// Runs the program with the arguments, expects the one box naming the log
-// and the end; returns the log's path as the box gives it.
-std::string RunCheck(const CampaignPackage& package, const std::string& arguments) {
-  UiProgram program(package.Program(), package.Path(), arguments);
-  MessageBoxInfo box = program.WaitForMessageBox();
-  EXPECT_EQ(box.caption,
-            "Pr\xFC"
-            "fung");
-  EXPECT_EQ(box.icon, BoxIcon::Information);
-  const std::string lead =
-      "Die Pr\xFC"
-      "fung ist beendet. Das Ergebnis steht in:\r\n";
-  EXPECT_EQ(box.text.substr(0, lead.size()), lead);
-  PressOk(box);
-  EXPECT_EQ(program.WaitForExit(), 0u);
-  // No other window came up.
-  for (const TopWindow& window : program.SeenWindows()) EXPECT_EQ(window.className, "#32770") << window.caption;
-  return box.text.substr(std::min(lead.size(), box.text.size()));
-}
-
 TEST_P(CheckRunE2e, ChangesNoByteOfTheGameOrThePackageAndLogsThePlan) {
   CampaignPackage package;
   WriteBytes(game / "Szenes\\Nordmeer1.szs", "an older scene of that name");
   const TreeSnapshot gameBefore = SnapshotTree(game.Path());
   const TreeSnapshot packageBefore = SnapshotTree(package.Path());
 
-  EXPECT_EQ(RunCheck(package, GetParam().arguments), package / "Havenlicht.log");
+  const CheckBox check = RunCheck(package, GetParam().arguments);
+  EXPECT_EQ(check.logPath, package / "Havenlicht.log");
+  // The scene the game has already is a warning: it is replaced.
+  EXPECT_EQ(check.box.text.substr(0, check.box.text.find("\r\n")),
+            "Das Paket kann installiert werden, die Pr\xFC"
+            "fung hat aber Hinweise gefunden.");
+  EXPECT_EQ(check.box.icon, BoxIcon::Warning);
+  EXPECT_EQ(check.exitCode, 1u);
 
   EXPECT_EQ(DescribeDifference(gameBefore, SnapshotTree(game.Path())), "");
   EXPECT_EQ(DescribeDifference(packageBefore, SnapshotTree(package.Path())), "");
   const std::vector<std::string> run = LastRun(package / "Havenlicht.log");
   EXPECT_FACT(run, "check run for the campaign's author");
   EXPECT_FACT(run, "game version: \"1, 0, 0, 5\"");
-  EXPECT_FACT(run, "package state: ready");
   EXPECT_FACT(run, "room for the campaign's five lines: yes");
   EXPECT_FACT(run, "campaign number that would be given: 2");
   EXPECT_FACT(run, "plan: write ", Logged(game / "text.cod"), "34001 bytes");
   EXPECT_FACT(run, "plan: write scene 0 ", Logged(game / "Szenes\\Nordmeer0.szs"), "4000 bytes");
   EXPECT_FACT(run, "plan: write scene 1 ", Logged(game / "Szenes\\Nordmeer1.szs"), "replacing the file there");
   EXPECT_FACT(run, "plan: remove from the package ", Logged(package / "Kartwerk.ini"));
-  EXPECT_FACT(run, "check result: the package would install, as campaign number 2");
+  EXPECT_FACT(run, "warning: scene 1 is already in the game (", Logged(game / "Szenes\\Nordmeer1.szs"),
+              "): an installation replaces it");
   EXPECT_FACT(run,
               "message shown: [Pr\xC3\xBC"
-              "fung] Die Pr\xC3\xBC"
+              "fung] Das Paket kann installiert werden, die Pr\xC3\xBC"
+              "fung hat aber Hinweise gefunden.  Die Pr\xC3\xBC"
               "fung ist beendet.");
+  // The check's own lines end with its verdict; the box and the run's end follow.
+  ASSERT_GE(run.size(), 3u);
+  EXPECT_EQ(run[run.size() - 3],
+            "check result: the package would install, as campaign number 2, with 1 warning (exit code 1)");
+  EXPECT_EQ(run.back(), "run ended");
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CheckRunE2e,
@@ -292,30 +315,45 @@ TEST_F(LogE2e, TheCheckRunReportsWhatANormalStartWouldRefuseAndStillEndsWithItsB
   const TreeSnapshot gameBefore = SnapshotTree(game.Path());
   const TreeSnapshot packageBefore = SnapshotTree(package.Path());
 
-  RunCheck(package, "/check");
+  const CheckBox check = RunCheck(package, "/check");
+  EXPECT_EQ(check.box.text.substr(0, check.box.text.find("\r\n")),
+            "Das Paket w\xFC"
+            "rde abgelehnt.");
+  EXPECT_EQ(check.box.icon, BoxIcon::Error);
+  EXPECT_EQ(check.exitCode, 2u);
 
   EXPECT_EQ(DescribeDifference(gameBefore, SnapshotTree(game.Path())), "");
   EXPECT_EQ(DescribeDifference(packageBefore, SnapshotTree(package.Path())), "");
   const std::vector<std::string> run = LastRun(package / "Havenlicht.log");
-  EXPECT_FACT(run, "finding: an interrupted installation's journal is there", Logged(game / kJournalFileName));
-  EXPECT_FACT(run, "package refused: scene file 2 is missing");
-  EXPECT_FACT(run, "finding: the package would be refused");
-  EXPECT_FACT(run, "finding: the game already has the campaign's scene 0");
+  EXPECT_FACT(run, "warning: an interrupted installation's journal is there", Logged(game / kJournalFileName));
+  EXPECT_FACT(run, "error: the package would be refused: scene file 2 is missing");
+  EXPECT_FACT(run, "error: the game already has the campaign's scene 0");
   EXPECT_FACT(run, "room for the campaign's five lines");
   EXPECT_FACT(run,
-              "finding: scene name 1 \"Der Vulkan\" is already in the game's campaign list (line 17 of the table)");
+              "warning: scene name 1 \"Der Vulkan\" is already in the game's campaign list (line 17 of the table)");
+  EXPECT_FACT(run, "check result: the package would be refused: 2 errors, 2 warnings (exit code 2)");
+  // The refusal is a finding of the check, not the normal start's line.
+  EXPECT_FALSE(HasFact(run, {"package refused: "})) << Printed(run);
 }
 
-TEST(LogWithoutGameE2e, TheCheckRunWithoutTheGameSaysSo) {
+TEST(LogWithoutGameE2e, TheCheckRunWithoutTheGameSaysSoAndChecksThePackage) {
   AppPathsEntry::Remove();
   CampaignPackage package;
   // The drive search has only the package's own drive to walk in the test
   // prefix; no 1602.exe lies there.
-  RunCheck(package, "/pruefen");
+  const CheckBox check = RunCheck(package, "/pruefen");
+  EXPECT_EQ(check.box.text.substr(0, check.box.text.find("\r\n")),
+            "Anno 1602 wurde nicht gefunden. Das Paket selbst wurde gepr\xFC"
+            "ft.");
+  EXPECT_EQ(check.box.icon, BoxIcon::Warning);
+  EXPECT_EQ(check.exitCode, 3u);
   const std::vector<std::string> run = LastRun(package / "Havenlicht.log");
   EXPECT_FACT(run, "registry: no App Paths value for 1602.exe");
   EXPECT_FACT(run, "drive search: ", "folders searched in ");
-  EXPECT_FACT(run, "finding: the game was not found");
+  EXPECT_FACT(run, "the game was not found (a normal start would end here); the package is checked alone");
+  EXPECT_FACT(run, "scene 2: \"Der lange Winter\"");
+  EXPECT_FACT(run, "package state: ready");
+  EXPECT_FACT(run, "check result: the game was not found; the package itself has no error (0 warnings)");
 }
 
 TEST_F(LogE2e, PastTheLimitTheOldestRunsAreDroppedWhole) {
@@ -329,7 +367,7 @@ TEST_F(LogE2e, PastTheLimitTheOldestRunsAreDroppedWhole) {
   }
   WriteBytes(package / "Havenlicht.log", earlier);
 
-  RunCheck(package, "/pruefen");
+  EXPECT_EQ(RunCheck(package, "/pruefen").exitCode, 0u);
 
   const std::string log = ReadBytes(package / "Havenlicht.log");
   EXPECT_LE(log.size(), kLogLimit);
@@ -343,7 +381,7 @@ TEST_F(LogE2e, PastTheLimitTheOldestRunsAreDroppedWhole) {
   EXPECT_EQ(earlier.substr(earlier.size() - kept.size()), kept);
   EXPECT_NE(kept.find("old run " + std::to_string(runs.size() - 1)), std::string::npos);
   EXPECT_EQ(kept.find("old run 0\r\n"), std::string::npos);
-  EXPECT_FACT(LastRun(package / "Havenlicht.log"), "check run ended");
+  EXPECT_FACT(LastRun(package / "Havenlicht.log"), "check result: ");
 }
 
 // A log file that is a link to a file elsewhere: that file stays as it was,
@@ -365,7 +403,7 @@ TEST_F(LogE2e, ALogThatIsALinkLeavesItsTargetUnchanged) {
       GTEST_SKIP() << "no symbolic links here";
     }
 
-    const std::string written = RunCheck(package, "/pruefen");
+    const std::string written = RunCheck(package, "/pruefen").logPath;
 
     EXPECT_EQ(ReadBytes(target), precious);
     // A hard link is replaced by a log of the program's own; a symbolic link
@@ -380,7 +418,7 @@ TEST_F(LogE2e, ALogThatIsALinkLeavesItsTargetUnchanged) {
     }
     const std::string text = ReadBytes(written);
     EXPECT_EQ(text.find("someone else's file"), std::string::npos) << "the link's target was read into the log";
-    EXPECT_FACT(LastRun(written), "check run ended");
+    EXPECT_FACT(LastRun(written), "check result: ");
     if (!hard && ReadBytes(log) == precious) RemoveSymbolicLink(log, false);
   }
 }
@@ -396,16 +434,20 @@ TEST_F(LogE2e, AnUnwritablePackageFolderPutsTheLogInTheTemporaryFolder) {
   UiProgram program(folder + "Havenlicht.exe", folder, "/pruefen");
   MessageBoxInfo box = program.WaitForMessageBox();
   EXPECT_EQ(box.text,
+            "Das Paket w\xFC"
+            "rde abgelehnt.\r\n"
             "Die Pr\xFC"
             "fung ist beendet. Das Ergebnis steht in:\r\n" +
                 temporaryLog);
   PressOk(box);
-  EXPECT_EQ(program.WaitForExit(), 0u);
+  EXPECT_EQ(program.WaitForExit(), 2u);
   EXPECT_FALSE(FileExists(folder + "Havenlicht.log"));
   const std::vector<std::string> run = LastRun(temporaryLog);
   EXPECT_FACT(run, "program folder: " + Logged(folder));
   EXPECT_FACT(run, "log not writable in the program's folder; written to the temporary folder instead");
-  EXPECT_FACT(run, "package refused: the package is incomplete");
+  EXPECT_FACT(run, "error: the package would be refused: the package is incomplete");
+  // The box shows the player where the log is; the log itself names the folder as %TEMP%.
+  EXPECT_FACT(run, "message shown: ", "%TEMP%\\Havenlicht.log");
   DeleteFileW(WidePath(temporaryLog).c_str());
 }
 

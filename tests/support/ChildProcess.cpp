@@ -37,17 +37,21 @@ unsigned long LastNtStatus() {
 }  // namespace
 
 ChildProcess StartChildWithCommandLine(const std::wstring& program, const std::wstring& commandLine,
-                                       const std::wstring& workingFolder) {
+                                       const std::wstring& workingFolder, HANDLE standardOutput) {
   std::string failure;
   DWORD pause = kFirstPauseMs;
   for (int attempt = 1; attempt <= kStartTries; ++attempt) {
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
+    if (standardOutput) {
+      startup.dwFlags = STARTF_USESTDHANDLES;
+      startup.hStdOutput = standardOutput;
+    }
     PROCESS_INFORMATION info{};
     std::wstring line = commandLine;  // CreateProcessW may write into it
     ChildProcess child;
     QueryPerformanceCounter(&child.startedAt);
-    if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+    if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, standardOutput ? TRUE : FALSE, 0, nullptr,
                        workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info)) {
       CloseHandle(info.hThread);
       child.process = win::FileHandle(info.hProcess);
@@ -71,10 +75,11 @@ ChildProcess StartChildWithCommandLine(const std::wstring& program, const std::w
   throw std::runtime_error(failure);
 }
 
-ChildProcess StartChild(const std::wstring& program, const std::wstring& arguments, const std::wstring& workingFolder) {
+ChildProcess StartChild(const std::wstring& program, const std::wstring& arguments, const std::wstring& workingFolder,
+                        HANDLE standardOutput) {
   std::wstring commandLine = L"\"" + program + L"\"";
   if (!arguments.empty()) commandLine += L" " + arguments;
-  return StartChildWithCommandLine(program, commandLine, workingFolder);
+  return StartChildWithCommandLine(program, commandLine, workingFolder, standardOutput);
 }
 
 }  // namespace havenlicht::test

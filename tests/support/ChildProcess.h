@@ -24,11 +24,13 @@ struct ChildProcess {
 // Throws std::runtime_error with the last failure when no try succeeded.
 
 // `arguments` follow the program's quoted path on the command line;
-// `workingFolder` empty keeps this process's current folder.
+// `workingFolder` empty keeps this process's current folder;
+// `standardOutput`, an inheritable handle (a pipe's end), becomes the
+// child's standard output (its input and error then have none).
 ChildProcess StartChild(const std::wstring& program, const std::wstring& arguments = {},
-                        const std::wstring& workingFolder = {});
+                        const std::wstring& workingFolder = {}, HANDLE standardOutput = nullptr);
 // The same with the whole command line given, as CreateProcess takes it.
 ChildProcess StartChildWithCommandLine(const std::wstring& program, const std::wstring& commandLine,
-                                       const std::wstring& workingFolder = {});
+                                       const std::wstring& workingFolder = {}, HANDLE standardOutput = nullptr);
 
 }  // namespace havenlicht::test

@@ -289,10 +289,40 @@ void WaitForFocus(HWND window, HWND control, const std::string& what) {
   WaitUntil([&] { return FocusedWindow(window) == control; }, "the focus on " + what);
 }
 
-UiProgram::UiProgram(const std::string& exePath, const std::string& workingFolder, const std::string& arguments) {
-  ChildProcess child = StartChild(WidePath(exePath), win::Widen(arguments), WidePath(workingFolder));
+UiProgram::UiProgram(const std::string& exePath, const std::string& workingFolder, const std::string& arguments,
+                     bool captureOutput)
+    : UiProgram(exePath, workingFolder, win::Widen(arguments), captureOutput) {}
+
+UiProgram::UiProgram(const std::string& exePath, const std::string& workingFolder, const std::wstring& arguments,
+                     bool captureOutput) {
+  win::FileHandle writeEnd;
+  if (captureOutput) {
+    SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
+    HANDLE read = nullptr, write = nullptr;
+    if (!CreatePipe(&read, &write, &inheritable, 0)) throw std::runtime_error("cannot create a pipe");
+    outputPipe_ = win::FileHandle(read);
+    writeEnd = win::FileHandle(write);
+    // Only the child's end is inherited.
+    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+  }
+  ChildProcess child = StartChild(WidePath(exePath), arguments, WidePath(workingFolder), writeEnd.Get());
+  // The child holds its own copy: the pipe closes when the child ends.
+  writeEnd.Close();
   process_ = std::move(child.process);
   processId_ = child.id;
+}
+
+bool UiProgram::ReadOutput() {
+  if (!outputPipe_.Valid()) return false;
+  for (;;) {
+    DWORD available = 0;
+    if (!PeekNamedPipe(outputPipe_.Get(), nullptr, 0, nullptr, &available, nullptr)) return false;  // closed
+    if (available == 0) return true;
+    std::string chunk(available, '\0');
+    DWORD read = 0;
+    if (!ReadFile(outputPipe_.Get(), chunk.data(), available, &read, nullptr)) return false;
+    output_.append(chunk, 0, read);
+  }
 }
 
 UiProgram::~UiProgram() { Kill(); }
@@ -345,9 +375,12 @@ DWORD UiProgram::WaitForExit(int seconds) {
   WaitUntil(
       [&] {
         Observe();
+        ReadOutput();
         return !Running();
       },
       "the program to end", seconds);
+  // The last bytes: the pipe closes once every holder of its write end has gone.
+  if (outputPipe_.Valid()) WaitUntil([&] { return !ReadOutput(); }, "the program's output to end", seconds);
   DWORD code = 0;
   GetExitCodeProcess(process_.Get(), &code);
   return code;

@@ -100,8 +100,13 @@ void WaitForFocus(HWND window, HWND control, const std::string& what);
 class UiProgram {
  public:
   // Starts the program in the working folder; arguments are appended to the
-  // quoted program path as they are.
-  UiProgram(const std::string& exePath, const std::string& workingFolder, const std::string& arguments = {});
+  // quoted program path as they are (Windows-1252 bytes, or given wide).
+  // With `captureOutput` its standard output is the write end of a pipe that
+  // the waits read (Output()).
+  UiProgram(const std::string& exePath, const std::string& workingFolder, const std::string& arguments = {},
+            bool captureOutput = false);
+  UiProgram(const std::string& exePath, const std::string& workingFolder, const std::wstring& arguments,
+            bool captureOutput = false);
   UiProgram(const UiProgram&) = delete;
   UiProgram& operator=(const UiProgram&) = delete;
   ~UiProgram();
@@ -113,8 +118,11 @@ class UiProgram {
   HWND WaitForWindow(const std::string& caption, std::optional<SIZE> client = std::nullopt,
                      int seconds = kPatienceSeconds);
   MessageBoxInfo WaitForMessageBox(int seconds = kPatienceSeconds);
-  // Waits for the end and returns the exit code.
+  // Waits for the end and returns the exit code; with the output captured,
+  // until the pipe has given its last byte too.
   DWORD WaitForExit(int seconds = kPatienceSeconds);
+  // What the program wrote to its standard output so far (the bytes as written).
+  const std::string& Output() const { return output_; }
   void Kill();
 
   // Every distinct visible top-level window seen so far (hwnd, class, caption, client size).
@@ -123,9 +131,14 @@ class UiProgram {
   std::vector<TopWindow> Observe();
 
  private:
+  // Reads what the pipe holds now; returns false once it is closed and empty.
+  bool ReadOutput();
+
   win::FileHandle process_;
   DWORD processId_ = 0;
   std::vector<TopWindow> seen_;
+  win::FileHandle outputPipe_;
+  std::string output_;
 };
 
 }  // namespace havenlicht::test
