@@ -182,20 +182,20 @@ bool CheckPackageItself(const LoadedPackage& package, CheckRecord& record) {
 // refuse; another is replaced by an installation.
 bool ReportScenesInTheGame(const GameFileView& files, const LoadedPackage& package, VirtualizationProbe& probe,
                            CheckRecord& record) {
+  // Scene n where the game reads it.
+  const auto inGame = [&](int n) {
+    return files.GameReads(ScenePath(win::Widen(kScenesFolderName) + L'\\', package.description.campaignName, n),
+                           probe);
+  };
   const bool installed =
       CampaignAlreadyInstalled(package, [&](const std::wstring& relative) { return files.GameReads(relative, probe); });
   if (installed)
-    record.Error("the game already has the campaign's scene 0 (" +
-                 PathFact(files.GameReads(
-                     ScenePath(win::Widen(kScenesFolderName) + L'\\', package.description.campaignName, 0), probe)) +
+    record.Error("the game already has the campaign's scene 0 (" + PathFact(inGame(0)) +
                  "); a normal start would refuse to install");
   if (!package.campaignNameSafe || package.state == PackageState::PackageMissing) return installed;
   for (int n = 1; n < kMaxScenes; ++n) {
-    if (!IsNamedScene(package.description.sceneNames[n])) continue;
-    const std::wstring inGame =
-        files.GameReads(ScenePath(win::Widen(kScenesFolderName) + L'\\', package.description.campaignName, n), probe);
-    if (win::IsFile(inGame))
-      record.Warning("scene " + std::to_string(n) + " is already in the game (" + PathFact(inGame) +
+    if (IsNamedScene(package.description.sceneNames[n]) && win::IsFile(inGame(n)))
+      record.Warning("scene " + std::to_string(n) + " is already in the game (" + PathFact(inGame(n)) +
                      "): an installation replaces it");
   }
   return installed;
