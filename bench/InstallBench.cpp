@@ -20,13 +20,13 @@
 
 #include "BenchSupport.h"
 #include "base/GameFiles.h"
+#include "fs/FileEvents.h"
+#include "fs/Handle.h"
 #include "install/InstallRun.h"
 #include "package/core/SceneLayout.h"
 #include "support/Files.h"
 #include "support/GameFixture.h"
 #include "support/SilentInstallView.h"
-#include "win/FileEvents.h"
-#include "win/Handles.h"
 #include "win/Text.h"
 
 using namespace havenlicht;
@@ -55,7 +55,7 @@ std::string FullSizedTable() {
 // the file system to flush (the text table's replacement does).
 void FlushTree(const std::string& folder) {
   WIN32_FIND_DATAW entry;
-  win::FindHandle find(FindFirstFileW(win::Widen(folder + "*").c_str(), &entry));
+  fs::FindHandle find(FindFirstFileW(win::Widen(folder + "*").c_str(), &entry));
   if (!find.Valid()) return;
   do {
     const std::string name = win::Narrow(entry.cFileName);
@@ -64,8 +64,8 @@ void FlushTree(const std::string& folder) {
       FlushTree(folder + name + "\\");
       continue;
     }
-    win::FileHandle file(CreateFileW(win::Widen(folder + name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    fs::FileHandle file(CreateFileW(win::Widen(folder + name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.Valid()) FlushFileBuffers(file.Get());
   } while (FindNextFileW(find.Get(), &entry));
 }
@@ -142,8 +142,8 @@ RunPhases TimeInstallation() {
   // on the table starts the table's phase, the first in the scene folder
   // the scenes', the journal written after them (once every scene is
   // flushed) its second writing, the first deletion the end.
-  win::SetFileOperationObserver([&](win::FileOperation kind, const std::wstring& path) {
-    if (kind == win::FileOperation::Delete)
+  fs::SetFileOperationObserver([&](fs::FileOperation kind, const std::wstring& path) {
+    if (kind == fs::FileOperation::Delete)
       phases.Begin(kRunEnd);
     else if (path.rfind(scenes, 0) == 0)
       phases.Begin(kRunScenes);
@@ -154,7 +154,7 @@ RunPhases TimeInstallation() {
   });
   phases.Begin(kJournal);
   if (RunInstallation(fixture.plan, view) != InstallOutcome::Installed) Fail("the installation failed");
-  win::SetFileOperationObserver(nullptr);
+  fs::SetFileOperationObserver(nullptr);
   if (phases.reached != kRunPhases || phases.end == 0) Fail("the run's phases were not all seen");
   for (int n = 0; n < 5; ++n)
     if (!FileExists(SceneFileName(win::Narrow(fixture.plan.scenesFolder), kCampaign, n)))
@@ -168,7 +168,7 @@ void Copy(const std::string& from, const std::string& to) {
 
 // FlushFileBuffers needs a handle that may write.
 void Flush(const std::string& path) {
-  win::FileHandle file(
+  fs::FileHandle file(
       CreateFileW(win::Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid() || !FlushFileBuffers(file.Get())) Fail("cannot flush " + path);
 }

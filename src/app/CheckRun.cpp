@@ -12,6 +12,8 @@
 #include "base/GameFiles.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "fs/ByPath.h"
+#include "fs/Session.h"
 #include "game/GameFileView.h"
 #include "game/GameFolderLookup.h"
 #include "game/SystemVirtualization.h"
@@ -22,10 +24,9 @@
 #include "package/PackageReport.h"
 #include "package/core/SceneLayout.h"
 #include "texttable/RegisterCampaign.h"
+#include "texttable/TextTableFile.h"
 #include "texttable/core/CampaignRegistration.h"
 #include "texttable/core/TextTableCodec.h"
-#include "win/FileIo.h"
-#include "win/FileSession.h"
 #include "win/LogText.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
@@ -86,9 +87,9 @@ bool SameAsciiText(const std::wstring& text, const char* ascii) {
 // A journal where a normal start would look for one: reported, not acted on.
 void ReportJournal(const std::wstring& folder) {
   const std::wstring journal = JournalPathIn(folder);
-  if (win::IsFile(journal))
+  if (fs::IsFileAt(journal))
     Finding("an interrupted installation's journal is there (a normal start would undo or finish it first): " +
-            SizedFact(journal, win::FileSizeOrZero(journal)));
+            SizedFact(journal, fs::FileSizeAt(journal)));
 }
 
 // The names the game's campaign list already holds, looked for among the
@@ -118,10 +119,9 @@ std::int32_t CheckTable(const std::wstring& table, const LoadedPackage& package)
   try {
     // Read as the run reads it: through its held folder, no link, no table
     // larger than the run would read.
-    win::FileSession session;
+    fs::Session session;
     const std::string encoded =
-        win::ReadWholeFile(session, session.Hold(FolderOfPath(table)), table.substr(FolderOfPath(table).size()),
-                           win::Sharing::Read, win::kLargestTableFile);
+        ReadTableFile(session.Hold(FolderOfPath(table)), table.substr(FolderOfPath(table).size()));
     LogFact("text table read: " + SizedFact(table, encoded.size()));
     if (encoded.size() != kTextTableLength)
       Finding("the text table is not " + std::to_string(kTextTableLength) +
@@ -160,8 +160,8 @@ void LogPlan(const GameFileView& files, const LoadedPackage& package, Virtualiza
   const std::wstring folder = files.writeFolder;
   const std::wstring scenes = files.WritePath(win::Widen(kScenesFolderName) + L'\\');
   const std::string& campaign = package.description.campaignName;
-  const std::uint64_t table = win::FileSizeOrZero(files.GameReads(win::Widen(kTextTableName), probe));
-  const std::uint64_t sample = win::FileSizeOrZero(package.packageFolder + win::Widen(kSampleSceneName));
+  const std::uint64_t table = fs::FileSizeAt(files.GameReads(win::Widen(kTextTableName), probe));
+  const std::uint64_t sample = fs::FileSizeAt(package.packageFolder + win::Widen(kSampleSceneName));
   LogFact("plan: a normal start first copies text.cod to " +
           SizedFact(files.WritePath(win::Widen(kTextTableBackupName)), table));
   LogFact("plan: journal " + PathFact(JournalPathIn(folder)) + " while the installation runs, removed at its end");
@@ -170,14 +170,14 @@ void LogPlan(const GameFileView& files, const LoadedPackage& package, Virtualiza
           SizedFact(folder + win::Widen(kSampleSceneName), sample) + ", removed at the end");
   for (int n = 0; n < kMaxScenes; ++n) {
     if (!IsNamedScene(package.description.sceneNames[n])) continue;
-    const std::uint64_t scene = win::FileSizeOrZero(ScenePath(package.packageFolder, campaign, n));
+    const std::uint64_t scene = fs::FileSizeAt(ScenePath(package.packageFolder, campaign, n));
     const std::wstring target = ScenePath(scenes, campaign, n);
     LogFact("plan: write scene " + std::to_string(n) + " " + SizedFact(target, scene) +
-            (win::IsFile(target) ? ", replacing the file there (kept aside until the end)" : ""));
+            (fs::IsFileAt(target) ? ", replacing the file there (kept aside until the end)" : ""));
   }
   for (int n = 0; n < kMaxScenes; ++n) {
     const std::wstring scene = ScenePath(package.packageFolder, campaign, n);
-    if (win::IsFile(scene)) LogFact("plan: remove from the package " + PathFact(scene));
+    if (fs::IsFileAt(scene)) LogFact("plan: remove from the package " + PathFact(scene));
   }
   LogFact("plan: remove from the package " + PathFact(package.packageFolder + win::Widen(kSampleSceneName)));
   LogFact("plan: remove from the package " + PathFact(package.packageFolder + win::Widen(kDescriptionFileName)));

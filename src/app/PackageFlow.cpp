@@ -1,5 +1,6 @@
 // The main window's work: the package check at its creation, the check for
 // an installed campaign at its first activation, and the installation.
+#include "app/FilePatience.h"
 #include "app/Flow.h"
 #include "app/RunLog.h"
 #include "base/GameFiles.h"
@@ -92,7 +93,7 @@ void Flow::Install() {
   const InstallPlan plan = PlanInstallation(files);
   LogGameFileView(files);
   WriteRunLog();
-  const InstallOutcome outcome = RunInstallation(plan, main_->InstallProgress(), win::PatientFileAccess());
+  const InstallOutcome outcome = RunInstallation(plan, main_->InstallProgress(), PatientFileAccess());
   WriteRunLog();
   if (outcome == InstallOutcome::Installed)
     win::ShowMessage(kInstalledMessage, kCaptionNotice, win::MessageIcon::Warning);

@@ -58,6 +58,9 @@ RunLog::RunLog(std::wstring programFolder)
   }
   liveLog = this;
   SetLogSink(&RunLog::Keep);
+  SetLogWriter([] {
+    if (liveLog) liveLog->Write(true);
+  });
   LogFact("program folder: " + win::Utf8ForLog(programFolder_));
   win::LogSystemFacts();
   LogFact("display scale: " + std::to_string(SystemDpi() * 100 / 96) + " % (" + std::to_string(SystemDpi()) + " dpi)");
@@ -66,6 +69,7 @@ RunLog::RunLog(std::wstring programFolder)
 RunLog::~RunLog() {
   LogFact("run ended");
   Write();
+  SetLogWriter(nullptr);
   SetLogSink(nullptr);
   liveLog = nullptr;
 }
@@ -74,10 +78,10 @@ void RunLog::Keep(std::string_view fact) {
   if (liveLog) liveLog->run_ += LogLine(fact);
 }
 
-bool RunLog::WriteTo(const std::wstring& path) noexcept {
+bool RunLog::WriteTo(const std::wstring& path, bool durable) noexcept {
   try {
     if (!placed_) earlier_ = win::ReadEarlierLog(path, kLogLimit);
-    if (!win::ReplaceLog(path, ComposeLogFile(earlier_, run_))) {
+    if (!win::ReplaceLog(path, ComposeLogFile(earlier_, run_), durable)) {
       if (!placed_) earlier_.clear();
       return false;
     }
@@ -87,14 +91,14 @@ bool RunLog::WriteTo(const std::wstring& path) noexcept {
   }
 }
 
-void RunLog::Write() noexcept {
+void RunLog::Write(bool durable) noexcept {
   if (placed_) {
-    WriteTo(path_);
+    WriteTo(path_, durable);
     return;
   }
   try {
     const std::wstring beside = programFolder_ + win::Widen(kLogFileName);
-    if (WriteTo(beside)) {
+    if (WriteTo(beside, durable)) {
       path_ = beside;
       placed_ = true;
       return;
@@ -105,7 +109,7 @@ void RunLog::Write() noexcept {
     LogFact("log not writable in the program's folder; written to the temporary folder instead");
     const std::wstring elsewhere = temporary + win::Widen(kLogFileName);
     path_ = elsewhere;
-    placed_ = WriteTo(elsewhere);
+    placed_ = WriteTo(elsewhere, durable);
   } catch (...) {
   }
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "app/FilePatience.h"
 #include "app/Flow.h"
 #include "app/RunLog.h"
 #include "base/GameFiles.h"
@@ -51,7 +52,7 @@ void Flow::RunGameCheck() {
 }
 
 bool Flow::SettleInterruptedInstallation(const std::wstring& folder) {
-  const RecoveryReport report = RecoverInterruptedInstallation(folder, programFolder_, win::PatientFileAccess());
+  const RecoveryReport report = RecoverInterruptedInstallation(folder, programFolder_, PatientFileAccess());
   LogRecovery(report);
   switch (report.outcome) {
     case RecoveryReport::Outcome::NoJournal:

@@ -7,11 +7,10 @@
 #include "base/Error.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "fs/ByPath.h"
 #include "install/core/JournalBounds.h"
 #include "install/core/JournalFacts.h"
-#include "win/FileIo.h"
-#include "win/Folders.h"
-#include "win/FullPath.h"
+#include "win/LogText.h"
 #include "win/Text.h"
 
 namespace havenlicht {
@@ -32,66 +31,66 @@ std::wstring JournalTemporaryName() { return JournalName() + win::Widen(kJournal
 
 std::wstring ScenesFolderName() { return win::Widen(kScenesFolderName); }
 
-bool SameText(const std::wstring& a, const std::wstring& b) {
-  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-         CSTR_EQUAL;
-}
-
 // The held folder and name of a journal path. The bounds (JournalBounds.h)
 // let only these through: a name in the journal's folder, a name in its
 // scene folder, a name in the package folder. nullopt for a file whose
 // folder is not held: it is not there to act on (a missing scene folder),
 // or it is not to be touched (another program's package).
 struct Place {
-  const win::HeldFolder* folder;
+  const fs::Folder* folder;
   std::wstring name;
 };
 std::optional<Place> Locate(const JournalFolders& folders, const std::string& utf8Path, bool packageFile) {
   const std::optional<std::wstring> path = win::PathFromUtf8(utf8Path);
-  const std::optional<std::wstring> full = path ? win::FullPathName(*path) : std::nullopt;
+  const std::optional<std::wstring> full = path ? fs::FullPathName(*path) : std::nullopt;
   if (!full) return std::nullopt;
   const std::wstring folder = FolderOfPath(*full);
   const std::wstring name = full->substr(folder.size());
   if (packageFile) return folders.package ? std::optional<Place>(Place{folders.package, name}) : std::nullopt;
-  const std::optional<std::wstring> gameFull = win::FullPathName(folders.game.Path());
+  const std::optional<std::wstring> gameFull = fs::FullPathName(folders.game.Path());
   if (!gameFull) return std::nullopt;
-  if (SameText(folder, *gameFull)) return Place{&folders.game, name};
-  if (SameText(folder, *gameFull + ScenesFolderName() + L'\\') && folders.scenes) return Place{folders.scenes, name};
+  if (fs::SamePath(folder, *gameFull)) return Place{&folders.game, name};
+  if (fs::SamePath(folder, *gameFull + ScenesFolderName() + L'\\') && folders.scenes)
+    return Place{folders.scenes, name};
   return std::nullopt;
 }
 
-// Removes a file when it is there; true when it is gone afterwards.
-bool Remove(win::FileSession& session, const win::HeldFolder& folder, const std::wstring& name, bool packageFile) {
-  if (!win::IsFileIn(folder, name)) return true;
-  // A read-only package file stays, as at the end of a run; the run's own
-  // files are removed whatever their attribute (a copy of a read-only sample
-  // is read-only too).
-  const bool removed =
-      packageFile ? win::DeleteFileIfPresent(session, folder, name) : win::DeleteRunFile(session, folder, name);
-  return removed || !win::IsFileIn(folder, name);
-}
-
-// Each step is done, or found already done; false when the system refused it.
-bool Carry(win::FileSession& session, const JournalFolders& folders, const RecoveryStep& step) {
-  const std::optional<Place> place = Locate(folders, step.path, step.packageFile);
-  // Not held: nothing there is acted on.
-  if (!place) return win::PathFromUtf8(step.path).has_value();
-  if (step.kind == RecoveryStep::Kind::Remove) return Remove(session, *place->folder, place->name, step.packageFile);
-  const std::optional<Place> from = Locate(folders, step.from, false);
-  if (!from || from->folder != place->folder) return false;
-  // No backup: it was never made, or it is back in place already.
-  if (!win::IsFileIn(*from->folder, from->name)) return true;
+// Removes a file when it is there; true when it is gone afterwards. A
+// read-only package file stays, as at the end of a run; the run's own files
+// are removed whatever their attribute (a copy of a read-only sample is
+// read-only too).
+bool Remove(const fs::Folder& folder, const std::wstring& name, bool packageFile) {
   try {
-    win::RenameFile(session, *place->folder, from->name, place->name);
+    folder.Remove(name, packageFile ? fs::ReadOnly::Keep : fs::ReadOnly::Clear);
     return true;
-  } catch (const InOutError&) {
+  } catch (const fs::FileError& failure) {
+    LogFact("not removed: " + win::DescribeFailure(failure));
     return false;
   }
 }
 
-bool CarryAll(win::FileSession& session, const JournalFolders& folders, const std::vector<RecoveryStep>& steps) {
+// Each step is done, or found already done; false when the system refused it.
+bool Carry(const JournalFolders& folders, const RecoveryStep& step) {
+  const std::optional<Place> place = Locate(folders, step.path, step.packageFile);
+  // Not held: nothing there is acted on.
+  if (!place) return win::PathFromUtf8(step.path).has_value();
+  if (step.kind == RecoveryStep::Kind::Remove) return Remove(*place->folder, place->name, step.packageFile);
+  const std::optional<Place> from = Locate(folders, step.from, false);
+  if (!from || from->folder != place->folder) return false;
+  // No backup: it was never made, or it is back in place already.
+  if (!from->folder->Has(from->name)) return true;
+  try {
+    place->folder->Rename(from->name, place->name);
+    return true;
+  } catch (const fs::FileError& failure) {
+    LogFact("not put back: " + win::DescribeFailure(failure));
+    return false;
+  }
+}
+
+bool CarryAll(const JournalFolders& folders, const std::vector<RecoveryStep>& steps) {
   bool all = true;
-  for (const auto& step : steps) all = Carry(session, folders, step) && all;
+  for (const auto& step : steps) all = Carry(folders, step) && all;
   return all;
 }
 
@@ -99,7 +98,7 @@ bool CarryAll(win::FileSession& session, const JournalFolders& folders, const st
 std::optional<std::string> FullPathUtf8(const std::string& path) {
   const std::optional<std::wstring> wide = win::PathFromUtf8(path);
   if (!wide) return std::nullopt;
-  const std::optional<std::wstring> full = win::FullPathName(*wide);
+  const std::optional<std::wstring> full = fs::FullPathName(*wide);
   if (!full) return std::nullopt;
   return win::PathToUtf8(*full);
 }
@@ -107,7 +106,7 @@ std::optional<std::string> FullPathUtf8(const std::string& path) {
 // Whether every path of the journal is one that a run of this program writes
 // beside the journal in `folder` (JournalBounds.h).
 bool WithinBounds(const Journal& journal, const std::wstring& folder) {
-  const std::optional<std::wstring> fullWide = win::FullPathName(folder);
+  const std::optional<std::wstring> fullWide = fs::FullPathName(folder);
   const std::optional<std::string> full = fullWide ? win::PathToUtf8(*fullWide) : std::nullopt;
   if (!full) return false;
   const std::string journalFolder = full->empty() || full->back() == '\\' ? *full : *full + '\\';
@@ -116,14 +115,14 @@ bool WithinBounds(const Journal& journal, const std::wstring& folder) {
 
 // The journal last: while it is there, the next start finds the work
 // unfinished and does it again.
-bool RemoveJournal(win::FileSession& session, const win::HeldFolder& game) {
-  const bool temporary = Remove(session, game, JournalTemporaryName(), false);
-  return Remove(session, game, JournalName(), false) && temporary;
+bool RemoveJournal(const fs::Folder& game) {
+  const bool temporary = Remove(game, JournalTemporaryName(), false);
+  return Remove(game, JournalName(), false) && temporary;
 }
 
 // Whether the folder at `path` is `held` itself, told by its file ID.
-bool IsSameFolder(const std::wstring& path, const win::HeldFolder& held) {
-  const std::optional<win::FolderIdentity> identity = win::IdentifyFolder(path);
+bool IsSameFolder(const std::wstring& path, const fs::Folder& held) {
+  const std::optional<fs::FolderIdentity> identity = fs::IdentifyFolder(path);
   return identity && identity->volume == held.Id().volume &&
          ((static_cast<std::uint64_t>(identity->indexHigh) << 32) | identity->indexLow) == held.Id().index;
 }
@@ -134,14 +133,13 @@ std::wstring JournalPathIn(const std::wstring& gameFolder) { return gameFolder +
 
 std::wstring BackupNameFor(const std::wstring& name) { return name + win::Widen(kBackupSuffix); }
 
-InstallJournal::InstallJournal(win::FileSession& session, const JournalFolders& folders)
-    : session_(session), folders_(folders) {
+InstallJournal::InstallJournal(const JournalFolders& folders) : folders_(folders) {
   Utf8Path(folders.game.Path());
   if (folders.package) journal_.packageFolder = Utf8Path(folders.package->Path());
 }
 
-std::wstring InstallJournal::Expect(JournalRole role, const win::HeldFolder& folder, const std::wstring& name) {
-  const std::wstring backup = win::IsFileIn(folder, name) ? BackupNameFor(name) : std::wstring();
+std::wstring InstallJournal::Expect(JournalRole role, const fs::Folder& folder, const std::wstring& name) {
+  const std::wstring backup = folder.Has(name) ? BackupNameFor(name) : std::wstring();
   journal_.entries.push_back(
       {role, Utf8Path(folder.Path() + name), backup.empty() ? std::string() : Utf8Path(folder.Path() + backup)});
   return backup;
@@ -169,15 +167,15 @@ void InstallJournal::Write(JournalStage stage) {
   if (bytes.size() > kLargestJournalSize) throw InOutError(ERROR_FILENAME_EXCED_RANGE);
   // A rename with write-through after the flush: the journal on disk is the
   // previous whole one until the new one is whole.
-  win::ReplaceFileContents(session_, folders_.game, JournalName(), bytes, {JournalTemporaryName(), true});
+  folders_.game.Replace(JournalName(), bytes, {JournalTemporaryName(), true});
 }
 
 bool InstallJournal::Undo() noexcept {
   try {
     Journal undo = journal_;
     undo.stage = JournalStage::Changing;
-    if (!CarryAll(session_, folders_, PlanRecovery(undo))) return false;
-    return RemoveJournal(session_, folders_.game);
+    if (!CarryAll(folders_, PlanRecovery(undo))) return false;
+    return RemoveJournal(folders_.game);
   } catch (...) {
     return false;
   }
@@ -187,28 +185,29 @@ void InstallJournal::Finish() noexcept {
   try {
     Journal finish = journal_;
     finish.stage = JournalStage::InPlace;
-    CarryAll(session_, folders_, PlanRecovery(finish));
-    RemoveJournal(session_, folders_.game);
+    CarryAll(folders_, PlanRecovery(finish));
+    RemoveJournal(folders_.game);
   } catch (...) {
   }
 }
 
 RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder, const std::wstring& programFolder,
-                                              const win::RetryPolicy& retry) noexcept {
+                                              const fs::Patience& patience) noexcept {
   RecoveryReport report;
   report.journalPath = JournalPathIn(gameFolder);
   try {
-    win::FileSession session(retry);
-    const bool journalThere = win::IsFile(report.journalPath);
-    if (!journalThere && !win::IsFile(report.journalPath + win::Widen(kJournalTemporarySuffix))) return report;
-    // The folders the steps act in, held while they run; a link there (or on
-    // the way to them) leaves the journal as it is, like a damaged one.
-    const win::HeldFolder* game = nullptr;
-    const win::HeldFolder* scenes = nullptr;
+    fs::Session session(patience);
+    const bool journalThere = fs::IsFileAt(report.journalPath);
+    if (!journalThere && !fs::IsFileAt(report.journalPath + win::Widen(kJournalTemporarySuffix))) return report;
+    // The folders the steps act in, held while they run; a link inside the
+    // game folder leaves the journal as it is, like a damaged one.
+    const fs::Folder* game = nullptr;
+    const fs::Folder* scenes = nullptr;
     try {
       game = session.HoldIfPresent(gameFolder);
-      if (game) scenes = session.HoldInIfPresent(*game, ScenesFolderName());
-    } catch (const InOutError&) {
+      if (game) scenes = game->Sub(ScenesFolderName());
+    } catch (const fs::FileError& failure) {
+      LogFact("the journal's folders cannot be held: " + win::DescribeFailure(failure));
       if (journalThere) report.outcome = RecoveryReport::Outcome::Unreadable;
       return report;
     }
@@ -216,16 +215,16 @@ RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder, co
     if (!journalThere) {
       // A first journal that was cut off before it was moved into place:
       // the run had not changed anything yet.
-      Remove(session, *game, JournalTemporaryName(), false);
+      Remove(*game, JournalTemporaryName(), false);
       return report;
     }
     // A file larger than any journal is not read into memory at all.
-    const std::uint64_t size = win::FileSizeIn(*game, JournalName()).value_or(0);
+    const std::uint64_t size = game->SizeOf(JournalName()).value_or(0);
     const DecodedJournal decoded =
         size > kLargestJournalSize
             ? DecodedJournal{}
-            : DecodeJournal(win::ReadFileRange(session, *game, JournalName(), 0, static_cast<std::size_t>(size) + 1,
-                                               win::Sharing::Read));
+            : DecodeJournal(
+                  game->OpenRead(JournalName(), fs::Sharing::Read).ReadAt(0, static_cast<std::size_t>(size) + 1));
     const std::optional<std::wstring> packageFolder =
         decoded.reading == JournalReading::Read ? win::PathFromUtf8(decoded.journal.packageFolder) : std::nullopt;
     // A journal that names anything but the files of a run is damaged:
@@ -237,26 +236,25 @@ RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder, co
     // The package's files are acted on only where they lie beside this
     // program: a journal names its package folder as any text, and another
     // folder's files are not this program's to remove.
-    const win::HeldFolder* package = nullptr;
+    const fs::Folder* package = nullptr;
     try {
-      const win::HeldFolder* program = programFolder.empty() ? nullptr : session.HoldIfPresent(programFolder);
+      const fs::Folder* program = programFolder.empty() ? nullptr : session.HoldIfPresent(programFolder);
       if (program && IsSameFolder(*packageFolder, *program)) package = program;
-    } catch (const InOutError&) {
+    } catch (const fs::FileError&) {
     }
     report.packageFolder = *packageFolder;
     report.packageBesideProgram = package != nullptr;
     for (const std::string& fact : DescribeJournal(decoded.journal)) LogFact(fact);
     if (!package) LogFact("the journal's package folder is not this program's folder: its files are left alone");
     const JournalFolders folders{*game, scenes, package};
-    const bool allDone = CarryAll(session, folders, PlanRecovery(decoded.journal));
+    const bool allDone = CarryAll(folders, PlanRecovery(decoded.journal));
     if (decoded.journal.stage == JournalStage::InPlace) {
       // As at the end of a run: a package file that cannot be deleted stays.
-      RemoveJournal(session, *game);
+      RemoveJournal(*game);
       report.outcome = RecoveryReport::Outcome::Finished;
       return report;
     }
-    report.outcome =
-        allDone && RemoveJournal(session, *game) ? RecoveryReport::Outcome::Undone : RecoveryReport::Outcome::Stuck;
+    report.outcome = allDone && RemoveJournal(*game) ? RecoveryReport::Outcome::Undone : RecoveryReport::Outcome::Stuck;
   } catch (...) {
     report.outcome = RecoveryReport::Outcome::Unreadable;
   }

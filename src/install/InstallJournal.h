@@ -2,9 +2,8 @@
 #include <string>
 
 #include "base/GameFiles.h"
+#include "fs/Session.h"
 #include "install/core/JournalFormat.h"
-#include "win/FileRetry.h"
-#include "win/FileSession.h"
 
 namespace havenlicht {
 
@@ -23,9 +22,9 @@ std::wstring BackupNameFor(const std::wstring& name);
 // folder that holds the journal, its scene folder (nullptr where there is
 // none) and the package (nullptr where the package is not to be touched).
 struct JournalFolders {
-  const win::HeldFolder& game;
-  const win::HeldFolder* scenes = nullptr;
-  const win::HeldFolder* package = nullptr;
+  const fs::Folder& game;
+  const fs::Folder* scenes = nullptr;
+  const fs::Folder* package = nullptr;
 };
 
 // The journal of one run: the run names every file it will create or replace
@@ -35,13 +34,13 @@ class InstallJournal {
   // Throws InOutError (ERROR_NO_UNICODE_TRANSLATION) for a folder whose
   // name is no well-formed UTF-16, which the journal could not hold; so
   // does each Expect call for such a file.
-  InstallJournal(win::FileSession& session, const JournalFolders& folders);
+  explicit InstallJournal(const JournalFolders& folders);
 
   // Names the file `name` in `folder` (the game or its scene folder) that the
   // run will write. When it exists now, its content is to be kept under the
   // returned backup name until the run completes (the run makes that
   // backup); else the result is empty.
-  std::wstring Expect(JournalRole role, const win::HeldFolder& folder, const std::wstring& name);
+  std::wstring Expect(JournalRole role, const fs::Folder& folder, const std::wstring& name);
   // The same for a scene in a scene folder that is not there: never a backup.
   void ExpectInMissingScenes(const std::wstring& name);
   // Names a file in the game folder that the run creates itself whether or
@@ -65,7 +64,6 @@ class InstallJournal {
   void Finish() noexcept;
 
  private:
-  win::FileSession& session_;
   JournalFolders folders_;
   Journal journal_;
 };
@@ -93,9 +91,9 @@ struct RecoveryReport {
 // only when the journal's package folder is `programFolder`, the folder of
 // the running program (the same folder by its file ID); another package is
 // left complete, and the game side is finished or undone all the same.
-// Every file operation follows `retry` (the default is a single try).
-// Never throws.
+// Every file operation is as patient as `patience` says (the default is a
+// single try). Never throws.
 RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder, const std::wstring& programFolder,
-                                              const win::RetryPolicy& retry = {}) noexcept;
+                                              const fs::Patience& patience = {}) noexcept;
 
 }  // namespace havenlicht

@@ -5,13 +5,13 @@
 
 #include "base/Cp1252.h"
 #include "base/Log.h"
+#include "fs/ByPath.h"
+#include "fs/Session.h"
 #include "package/PackageFiles.h"
 #include "package/core/DescriptionFacts.h"
 #include "package/core/DescriptionText.h"
 #include "package/core/ProfileFile.h"
 #include "package/core/SceneLayout.h"
-#include "win/FileIo.h"
-#include "win/FileSession.h"
 #include "win/LogText.h"
 #include "win/Text.h"
 
@@ -33,8 +33,8 @@ std::string Where(const ValueSource& source) {
 }
 
 std::string FileFact(const std::wstring& path) {
-  if (!win::IsFile(path)) return win::Utf8ForLog(path) + ": missing";
-  return win::Utf8ForLog(path) + ": " + std::to_string(win::FileSizeOrZero(path)) + " bytes";
+  if (!fs::IsFileAt(path)) return win::Utf8ForLog(path) + ": missing";
+  return win::Utf8ForLog(path) + ": " + std::to_string(fs::FileSizeAt(path)) + " bytes";
 }
 
 void Refused(const std::string& reason) { LogFact("package refused: " + reason); }
@@ -52,10 +52,15 @@ void LogPackageFacts(const LoadedPackage& package) {
   LogFact("package folder: " + win::Utf8ForLog(package.packageFolder));
   LogFact("description " + FileFact(description));
   LogFact("sample scene " + FileFact(sample));
+  if (package.folderUnheld != 0) {
+    Refused("the package folder " + win::Utf8ForLog(package.packageFolder) +
+            " cannot be held: " + win::SystemErrorText(package.folderUnheld));
+    return;
+  }
   if (package.state == PackageState::PackageMissing) {
     std::string missing;
     for (const std::wstring& file : {description, sample})
-      if (!win::IsFile(file)) missing += (missing.empty() ? "" : ", ") + win::Utf8ForLog(file);
+      if (!fs::IsFileAt(file)) missing += (missing.empty() ? "" : ", ") + win::Utf8ForLog(file);
     Refused("the package is incomplete, missing: " + missing);
     return;
   }
@@ -72,9 +77,10 @@ void LogPackageFacts(const LoadedPackage& package) {
   }
   std::string bytes;
   try {
-    win::FileSession session;
-    bytes = win::ReadFileRange(session, session.Hold(package.packageFolder), win::Widen(kDescriptionFileName), 0,
-                               kMaxDescriptionFileSize, win::Sharing::ReadWrite);
+    fs::Session session;
+    bytes = session.Hold(package.packageFolder)
+                .OpenRead(win::Widen(kDescriptionFileName), fs::Sharing::ReadWrite)
+                .ReadAt(0, kMaxDescriptionFileSize);
   } catch (const std::exception& error) {
     LogFact("description not read again for the log: " + win::DescribeFailure(error));
   }

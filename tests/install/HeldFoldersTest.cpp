@@ -138,7 +138,7 @@ TEST_F(HardLinkedRunTest, ATableFarBeyondTheGamesSizeIsNeitherCopiedNorInstalled
   const std::string game = win::Narrow(setting.Plan().gameFolder);
   DeleteFileW(WidePath(game + "textcod.bak").c_str());
   {
-    win::FileHandle table(
+    fs::FileHandle table(
         CreateFileW(WidePath(game + "text.cod").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     LARGE_INTEGER end;
     end.QuadPart = 2LL << 30;

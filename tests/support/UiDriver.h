@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "fs/Handle.h"
 #include "support/ScreenIcon.h"
-#include "win/Handles.h"
 
 namespace havenlicht::test {
 
@@ -123,7 +123,7 @@ class UiProgram {
   std::vector<TopWindow> Observe();
 
  private:
-  win::FileHandle process_;
+  fs::FileHandle process_;
   DWORD processId_ = 0;
   std::vector<TopWindow> seen_;
 };
