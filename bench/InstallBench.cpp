@@ -22,6 +22,7 @@
 #include "base/GameFiles.h"
 #include "fs/FileEvents.h"
 #include "fs/Handle.h"
+#include "fs/Native.h"
 #include "install/InstallRun.h"
 #include "package/core/SceneLayout.h"
 #include "support/Files.h"
@@ -131,6 +132,19 @@ class PhaseView : public SilentInstallView {
   int advances_ = 0;
 };
 
+// The file layer's calls of the last installation timed, by kind.
+fs::native::CallCounts lastRunCalls;
+
+fs::native::CallCounts CallsSince(const fs::native::CallCounts& before) {
+  const fs::native::CallCounts& now = fs::native::Counts();
+  return {now.opens - before.opens,
+          now.handleQueries - before.handleQueries,
+          now.finalPathQueries - before.finalPathQueries,
+          now.flushes - before.flushes,
+          now.renames - before.renames,
+          now.deletions - before.deletions};
+}
+
 RunPhases TimeInstallation() {
   Fixture fixture;
   RunPhases phases;
@@ -152,8 +166,10 @@ RunPhases TimeInstallation() {
     else if (path == table)
       phases.Begin(kRunTable);
   });
+  const fs::native::CallCounts before = fs::native::Counts();
   phases.Begin(kJournal);
   if (RunInstallation(fixture.plan, view) != InstallOutcome::Installed) Fail("the installation failed");
+  lastRunCalls = CallsSince(before);
   fs::SetFileOperationObserver(nullptr);
   if (phases.reached != kRunPhases || phases.end == 0) Fail("the run's phases were not all seen");
   for (int n = 0; n < 5; ++n)
@@ -267,6 +283,11 @@ int main(int argc, char** argv) {
               Listed(reference, "%.1f").c_str());
   PrintDetail("install: installation's phases (median ms) %s", PhaseMedians(runs, kRunPhaseNames).c_str());
   PrintDetail("install: reference's phases (median ms) %s", PhaseMedians(references, kReferencePhaseNames).c_str());
+  PrintDetail(
+      "install: file calls of one installation: %u opens, %u handle queries, %u final-path queries, %u flushes, "
+      "%u renames, %u deletions",
+      lastRunCalls.opens, lastRunCalls.handleQueries, lastRunCalls.finalPathQueries, lastRunCalls.flushes,
+      lastRunCalls.renames, lastRunCalls.deletions);
   PrintFigure("install", Median(ratios), Goal::AtMost, 1.25);
   return 0;
 }

@@ -4,12 +4,14 @@
 #include <windows.h>
 
 #include <exception>
+#include <optional>
 
 #include "app/Application.h"
 #include "app/CheckRun.h"
 #include "app/ErrorTexts.h"
 #include "app/ProgramFolder.h"
 #include "app/RunLog.h"
+#include "app/SingleInstance.h"
 #include "win/InputMethod.h"
 #include "win/SystemLibrary.h"
 
@@ -19,11 +21,22 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   havenlicht::win::LimitDllSearchToSystemFolder();
   // Before the first window: nothing in the program takes typed text.
   havenlicht::win::TurnOffInputMethod();
+  const bool checkRun = havenlicht::AsksForCheckRun(GetCommandLineW());
+  // A second start while the program runs changes nothing, not even the
+  // log: the running one comes to the front.
+  std::optional<havenlicht::SingleInstance> instance;
+  if (!checkRun) {
+    instance.emplace();
+    if (!instance->First()) {
+      instance->ShowRunning();
+      return havenlicht::kAnotherInstanceExitCode;
+    }
+  }
   // Outlives everything else, so that the run's last fact, an error report
   // included, reaches the log.
   havenlicht::RunLog log(havenlicht::ProgramFolder());
   try {
-    if (havenlicht::AsksForCheckRun(GetCommandLineW())) return havenlicht::RunCheck(havenlicht::ProgramFolder(), log);
+    if (checkRun) return havenlicht::RunCheck(havenlicht::ProgramFolder(), log);
     havenlicht::Application application;
     return application.Run();
   } catch (const std::exception& error) {

@@ -128,7 +128,10 @@ void LogRecovery(const RecoveryReport& report) {
       LogFact("recovery: the interrupted installation was undone, the game put back as before it: " + journal);
       return;
     case RecoveryReport::Outcome::Finished:
-      LogFact("recovery: the interrupted installation was finished, its package removed: " + journal);
+      LogFact(std::string("recovery: the interrupted installation was finished, the game lists the campaign; ") +
+              (report.packageRemoved ? "its package files beside this program removed: "
+                                     : "no package file of it beside this program: ") +
+              journal);
       return;
     case RecoveryReport::Outcome::Unreadable:
       LogFact(
@@ -138,6 +141,15 @@ void LogRecovery(const RecoveryReport& report) {
       return;
     case RecoveryReport::Outcome::Stuck:
       LogFact("recovery stuck: not everything could be put back; the journal stays: " + journal);
+      return;
+    case RecoveryReport::Outcome::Unconfirmed:
+      LogFact(
+          "recovery: the journal says every scene was in place, but the game does not list the campaign "
+          "completely; the game's side was tidied, the package left as it is: " +
+          journal);
+      return;
+    case RecoveryReport::Outcome::Busy:
+      LogFact("recovery left alone: another installation holds the journal; nothing was changed: " + journal);
       return;
   }
 }

@@ -64,7 +64,15 @@ bool Flow::SettleInterruptedInstallation(const std::wstring& folder) {
       win::ShowMessage(kInstallationFinishedMessage, kCaptionNotice, win::MessageIcon::Information);
       // The package beside the program is gone, as after a completed run,
       // which ends the program too; another package goes on as usual.
-      return !report.packageBesideProgram;
+      return !report.packageRemoved;
+    case RecoveryReport::Outcome::Unconfirmed:
+      win::ShowMessage(kInstallationUnconfirmedMessage, kCaptionNotice, win::MessageIcon::Warning);
+      return true;
+    case RecoveryReport::Outcome::Busy:
+      win::ShowMessage(
+          win::Widen(kInstallationRunningBefore) + report.journalPath + win::Widen(kInstallationRunningAfter),
+          win::Widen(kCaptionNotice), win::MessageIcon::Warning);
+      return false;
     case RecoveryReport::Outcome::Unreadable:
       win::ShowMessage(win::Widen(kUnreadableJournalBefore) + report.journalPath + win::Widen(kUnreadableJournalAfter),
                        win::Widen(kCaptionError), win::MessageIcon::Error);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Error.h"
+#include "fs/FileEvents.h"
 #include "fs/Native.h"
 #include "fs/Session.h"
 
@@ -74,6 +75,13 @@ void File::Flush() {
 
 void File::Close() {
   if (!handle_.Close()) Fail(FileOp::Write, GetLastError());
+}
+
+void File::Delete() {
+  NoteFileOperation(FileOperation::Delete, path_);
+  const DWORD code = native::MarkForDeletion(handle_.Get());
+  handle_.Close();
+  if (code != ERROR_SUCCESS) Fail(FileOp::Remove, code);
 }
 
 void File::Discard() noexcept {

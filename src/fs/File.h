@@ -43,8 +43,12 @@ class File {
   void Close();
   // Closes without a word, on the way out of a failure.
   void Abandon() noexcept { handle_.Close(); }
-  // Removes the file through its own handle and closes it, without a word:
-  // for a file this program made and does not keep (a half-made copy).
+  // Removes the file through its own handle (opened with DELETE access) and
+  // closes it, announced as a deletion (fs/FileEvents.h). Throws FileError
+  // (FileOp::Remove); the handle is closed all the same.
+  void Delete();
+  // The same without a word: for a file this program made and does not keep
+  // (a half-made copy).
   void Discard() noexcept;
 
   const std::wstring& Path() const { return path_; }

@@ -187,6 +187,14 @@ File Folder::OpenRead(const std::wstring& name, Sharing sharing) const {
   return File(*session_, std::move(file), path);
 }
 
+File Folder::OpenForChange(const std::wstring& name, Sharing sharing) const {
+  const std::wstring path = PathOf(name);
+  NoteFileOperation(FileOperation::Write, path);
+  FileHandle file = OpenProven(name, {GENERIC_READ | GENERIC_WRITE | DELETE, ShareMode(sharing), FILE_OPEN},
+                               Use::Content, FileOp::Create, true);
+  return File(*session_, std::move(file), path);
+}
+
 DWORD Folder::MakeNew(const std::wstring& name, Sharing sharing, bool hidden, FileHandle& made) const {
   const DWORD code = native::OpenRelative(handle_.Get(), name,
                                           {kNewFileAccess, ShareMode(sharing), FILE_CREATE, 0,
@@ -262,7 +270,7 @@ Folder::Temporary Folder::MakeTemporary(const std::wstring& fixedName, bool hidd
   if (!fixedName.empty()) {
     // A leftover under the fixed name is removed first; one that cannot be
     // removed fails here, before anything was written.
-    RemoveUnannounced(fixedName, ReadOnly::Clear);
+    static_cast<void>(RemoveUnannounced(fixedName, ReadOnly::Clear));
     const std::wstring path = PathOf(fixedName);
     NoteFileOperation(FileOperation::Write, path);
     if (const DWORD code = MakeNew(fixedName, Sharing::Read, hidden, file)) throw FileError(FileOp::Create, path, code);
@@ -364,32 +372,46 @@ void Folder::Rename(const std::wstring& fromName, const std::wstring& toName) co
 
 bool Folder::Remove(const std::wstring& name, ReadOnly readOnly) const {
   NoteFileOperation(FileOperation::Delete, PathOf(name));
-  return RemoveUnannounced(name, readOnly);
+  return RemoveUnannounced(name, readOnly) == Removal::Removed;
 }
 
-bool Folder::RemoveUnannounced(const std::wstring& name, ReadOnly readOnly) const {
+Removal Folder::RemoveIfSame(const std::wstring& name, ReadOnly readOnly, const EntryFacts& expected) const {
+  NoteFileOperation(FileOperation::Delete, PathOf(name));
+  return RemoveUnannounced(name, readOnly, expected);
+}
+
+Removal Folder::RemoveUnannounced(const std::wstring& name, ReadOnly readOnly,
+                                  const std::optional<EntryFacts>& expected) const {
   const std::wstring path = PathOf(name);
   const ACCESS_MASK access = DELETE | FILE_READ_ATTRIBUTES | (readOnly == ReadOnly::Clear ? FILE_WRITE_ATTRIBUTES : 0);
   // The whole open, proof and marking is one attempt: another program that
   // holds the file may refuse either.
-  bool absent = false;
+  Removal removal = Removal::Removed;
   unsigned waited = 0;
   const DWORD code = session_->Patiently(
       [&] {
+        removal = Removal::Removed;
         FileHandle file;
         DWORD result = native::OpenRelative(handle_.Get(), name, {access, kShareAll, FILE_OPEN}, file);
-        absent = IsMissing(result);
-        if (result != ERROR_SUCCESS) return absent ? DWORD{ERROR_SUCCESS} : result;
+        if (IsMissing(result)) {
+          removal = Removal::Absent;
+          return DWORD{ERROR_SUCCESS};
+        }
+        if (result != ERROR_SUCCESS) return result;
         native::Facts facts;
         bool reopen = false;
         if ((result = Prove(file.Get(), name, Use::Name, facts, reopen)) != ERROR_SUCCESS) return result;
+        if (expected && (FileId{facts.volume, facts.index} != expected->id || facts.size != expected->size)) {
+          removal = Removal::Other;
+          return DWORD{ERROR_SUCCESS};
+        }
         if (readOnly == ReadOnly::Clear && (facts.attributes & FILE_ATTRIBUTE_READONLY) && facts.links == 1)
           native::ClearReadOnly(file.Get(), facts.attributes);
         return native::MarkForDeletion(file.Get());
       },
       path, waited, this, name);
   if (code != ERROR_SUCCESS) throw FileError(FileOp::Remove, path, code, waited);
-  return !absent;
+  return removal;
 }
 
 const Folder* Folder::HoldSub(const std::wstring& name, bool make) const {

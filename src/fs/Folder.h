@@ -28,6 +28,13 @@ struct EntryFacts {
   std::uint64_t size = 0;
 };
 
+// What RemoveIfSame found.
+enum class Removal {
+  Removed,
+  Absent,  // no file of the name
+  Other,   // another file than the one asked for, left as it is
+};
+
 // What Remove does with a read-only file.
 enum class ReadOnly {
   Keep,   // stays: someone else's file (the package's) that the system protects
@@ -97,6 +104,9 @@ class Folder {
 
   // A file to read, as a source: one with more than one link is refused.
   File OpenRead(const std::wstring& name, Sharing sharing) const;
+  // An existing file to read, write or remove through its handle, as the
+  // folder's own single entry; a read-only one is refused.
+  File OpenForChange(const std::wstring& name, Sharing sharing) const;
   // A file that must not exist yet (ERROR_FILE_EXISTS when it does), open
   // for reading and writing; `hidden` makes it hidden.
   File CreateNew(const std::wstring& name, Sharing sharing, bool hidden = false) const;
@@ -138,6 +148,9 @@ class Folder {
   // opened once and proven; true when it is removed, false when it was not
   // there.
   bool Remove(const std::wstring& name, ReadOnly readOnly) const;
+  // The same, only when it is still the file `expected` names (its
+  // identity and size), told on the handle that removes it.
+  Removal RemoveIfSame(const std::wstring& name, ReadOnly readOnly, const EntryFacts& expected) const;
 
   // The folder `name` inside this one, held by the same session; nullptr
   // when it is not there. A link there is refused (kLinkRefusedCode).
@@ -182,8 +195,10 @@ class Folder {
   void CheckReplaceable(const std::wstring& name, FileOp op) const;
   void RenameOpen(HANDLE file, const std::wstring& fromName, const std::wstring& toName) const;
   const Folder* HoldSub(const std::wstring& name, bool make) const;
-  // Remove without its announcement: a leftover of the layer's own.
-  bool RemoveUnannounced(const std::wstring& name, ReadOnly readOnly) const;
+  // Remove without its announcement: a leftover of the layer's own. With
+  // `expected`, only that file is removed.
+  Removal RemoveUnannounced(const std::wstring& name, ReadOnly readOnly,
+                            const std::optional<EntryFacts>& expected = std::nullopt) const;
   std::wstring PathOf(const std::wstring& name) const { return path_ + name; }
 
   Session* session_;

@@ -17,6 +17,7 @@
 #include "package/core/SceneLayout.h"
 #include "texttable/RegisterCampaign.h"
 #include "texttable/TextTableFile.h"
+#include "texttable/core/CampaignRegistration.h"
 #include "texttable/core/TextTableCodec.h"
 #include "win/LogText.h"
 #include "win/Text.h"
@@ -72,14 +73,18 @@ RunFiles NameRunFiles(const InstallPlan& plan, const RunFolders& folders, Instal
   for (int n = 0; n < kMaxScenes; ++n) {
     if (!IsNamedScene(plan.sceneNames[n])) continue;
     files.scenes[n] = ScenePath({}, plan.campaignName, n);
+    // Once in place, a scene is its package file behind the campaign header.
+    std::optional<std::uint64_t> sizeInPlace = folders.package.SizeOf(files.scenes[n]);
+    if (sizeInPlace) *sizeInPlace += kCampaignHeaderSize;
     if (folders.scenes)
-      files.sceneBackups[n] = journal.Expect(JournalRole::Installed, *folders.scenes, files.scenes[n]);
+      files.sceneBackups[n] = journal.Expect(JournalRole::Installed, *folders.scenes, files.scenes[n], sizeInPlace);
     else
-      journal.ExpectInMissingScenes(files.scenes[n]);
+      journal.ExpectInMissingScenes(files.scenes[n], sizeInPlace);
   }
   for (int n = 0; n < kMaxScenes; ++n) journal.ExpectPackageFile(ScenePath({}, plan.campaignName, n));
   journal.ExpectPackageFile(Name(kSampleSceneName));
   journal.ExpectPackageFile(Name(kDescriptionFileName));
+  journal.ExpectCampaignLines(CampaignLines(plan.sceneNames));
   return files;
 }
 
@@ -186,10 +191,12 @@ InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view, const
   // before anything is changed.
   if (folders.tableSource.SizeOf(folders.tableSourceName).value_or(0) > kLargestTableFile)
     throw fs::FileError(fs::FileOp::Read, folders.tableSource.Path() + folders.tableSourceName, ERROR_FILE_TOO_LARGE);
-  // Only the start-up's recovery may act on an earlier run's journal.
-  if (game.Has(Name(kJournalFileName))) throw Error(ErrorKind::PendingJournal, JournalPathIn(plan.gameFolder));
   InstallJournal journal({game, scenes, &package});
   const RunFiles files = NameRunFiles(plan, folders, journal);
+  // The journal is this run's from here on: a journal that is there
+  // already (an earlier run's, or one going on) stops the run before it
+  // changes anything, and no other run clears this one's files.
+  journal.Claim();
   ClearLeftovers(folders, files);
   journal.Write(JournalStage::Changing);
   LogFact("installation started; journal: " + win::Utf8ForLog(JournalPathIn(plan.gameFolder)));

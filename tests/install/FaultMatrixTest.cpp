@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -23,6 +24,7 @@
 #include "app/ErrorTexts.h"
 #include "app/FilePatience.h"
 #include "base/Error.h"
+#include "base/GameFiles.h"
 #include "fs/FileEvents.h"
 #include "fs/Handle.h"
 #include "install/InstallJournal.h"
@@ -232,8 +234,13 @@ bool KnownErrorText(Fault fault, const std::string& text) {
 
 // Which faults can strike an operation: a file that is there can vanish, be
 // held open or be made read-only; a drive can fill up before anything is
-// written to it.
+// written to it. The run holds its journal from its making to its removal,
+// shared for reading only: no other program can remove it, hold it or
+// change its attributes meanwhile.
 bool Applies(Fault fault, const Operation& op) {
+  const bool liveJournal = op.fileThere && op.where.size() >= std::strlen(kJournalFileName) &&
+                           op.where.substr(op.where.size() - std::strlen(kJournalFileName)) == kJournalFileName;
+  if (liveJournal && !IsDiskFault(fault)) return false;
   switch (fault) {
     case Fault::Missing:
     case Fault::HeldOpen:
@@ -434,12 +441,11 @@ TEST(FileOperationSequenceTest, TheRunAnnouncesEachFileOperationInOrder) {
   const Ending ending = RunAndWatch(setting.Plan());
   fs::SetFileOperationObserver(nullptr);
   ASSERT_EQ(ending.outcome, InstallOutcome::Installed);
-  // The table is read once and worked on in memory; the sample's copy gives
-  // the header through its own handle. The end tries every name the run may
-  // have left, there or not.
+  // The journal is made once and held; its stage is appended to it. The
+  // table is read once and worked on in memory; the sample's copy gives the
+  // header through its own handle. The end tries every name the run may
+  // have left, and every package file that was there when the run began.
   const std::vector<std::string> expected = {"Write game\\Havenlicht-Installation.journal",
-                                             "Write game\\Havenlicht-Installation.journal.neu",
-                                             "MoveTo game\\Havenlicht-Installation.journal",
                                              "Read game\\text.cod",
                                              "Write game\\text.txt",                 // decode
                                              "Write game\\Text.txt",                 // registration
@@ -457,9 +463,7 @@ TEST(FileOperationSequenceTest, TheRunAnnouncesEachFileOperationInOrder) {
                                              "CopyTo game\\Szenes\\Nordmeer1.szs",
                                              "Read pkg\\Nordmeer3.szs",
                                              "CopyTo game\\Szenes\\Nordmeer3.szs",
-                                             "Write game\\Havenlicht-Installation.journal",
-                                             "Write game\\Havenlicht-Installation.journal.neu",
-                                             "MoveTo game\\Havenlicht-Installation.journal",
+                                             "Write game\\Havenlicht-Installation.journal",  // every scene in place
                                              "Delete game\\text.txt",
                                              "Delete game\\text.cod.havenlicht-alt",
                                              "Delete game\\text.cod.havenlicht-alt.hl-neu",
@@ -469,10 +473,8 @@ TEST(FileOperationSequenceTest, TheRunAnnouncesEachFileOperationInOrder) {
                                              "Delete pkg\\Nordmeer1.szs",
                                              "Delete pkg\\Nordmeer2.szs",
                                              "Delete pkg\\Nordmeer3.szs",
-                                             "Delete pkg\\Nordmeer4.szs",
                                              "Delete pkg\\Kampagnensample.szs",
                                              "Delete pkg\\Kartwerk.ini",
-                                             "Delete game\\Havenlicht-Installation.journal.neu",
                                              "Delete game\\Havenlicht-Installation.journal"};
   EXPECT_EQ(seen, expected);
 }

@@ -97,6 +97,10 @@ const char* OutcomeName(RecoveryReport::Outcome outcome) {
       return "unreadable";
     case RecoveryReport::Outcome::Stuck:
       return "stuck";
+    case RecoveryReport::Outcome::Unconfirmed:
+      return "unconfirmed";
+    case RecoveryReport::Outcome::Busy:
+      return "busy";
   }
   return "?";
 }
