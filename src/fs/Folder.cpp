@@ -143,12 +143,17 @@ bool Folder::Has(const std::wstring& name) const {
 }
 
 std::optional<std::uint64_t> Folder::SizeOf(const std::wstring& name) const {
+  const std::optional<EntryFacts> facts = FactsOf(name);
+  return facts ? std::optional<std::uint64_t>(facts->size) : std::nullopt;
+}
+
+std::optional<EntryFacts> Folder::FactsOf(const std::wstring& name) const {
   FileHandle file;
   native::Facts facts;
   if (native::OpenRelative(handle_.Get(), name, {FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN}, file) != ERROR_SUCCESS ||
       native::QueryFacts(file.Get(), facts) != ERROR_SUCCESS)
     return std::nullopt;
-  return facts.size;
+  return EntryFacts{{facts.volume, facts.index}, facts.size};
 }
 
 std::optional<EntryFacts> Folder::Identify(const std::wstring& name) const {

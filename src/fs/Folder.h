@@ -93,6 +93,9 @@ class Folder {
   bool Has(const std::wstring& name) const;
   // Its size; nullopt when it is not there or tells none.
   std::optional<std::uint64_t> SizeOf(const std::wstring& name) const;
+  // Its identity and size as its handle tells them, the entry not proven
+  // (a link under the name tells its target's).
+  std::optional<EntryFacts> FactsOf(const std::wstring& name) const;
   // Its identity and size, when it is the folder's own entry (not a link);
   // nullopt otherwise.
   std::optional<EntryFacts> Identify(const std::wstring& name) const;

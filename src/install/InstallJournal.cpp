@@ -229,10 +229,9 @@ void InstallJournal::ExpectTemporary(const std::wstring& name) {
   journal_.entries.push_back({JournalRole::Working, Utf8Path(folders_.game.Path() + name), {}});
 }
 
-void InstallJournal::ExpectPackageFile(const std::wstring& name) {
+void InstallJournal::ExpectPackageFile(const std::wstring& name, const std::optional<fs::EntryFacts>& facts) {
   std::optional<FileMark> identity;
-  if (const std::optional<fs::EntryFacts> facts = folders_.package->Identify(name))
-    identity = FileMark{facts->id.volume, facts->id.index, facts->size};
+  if (facts) identity = FileMark{facts->id.volume, facts->id.index, facts->size};
   journal_.entries.push_back({JournalRole::Package, Utf8Path(folders_.package->Path() + name), {}, identity});
 }
 

@@ -60,9 +60,10 @@ class InstallJournal {
   // not one is there (a temporary file): an undo removes it.
   void ExpectTemporary(const std::wstring& name);
   // A file of the package, removed when everything is in place: recorded
-  // with its identity and size as they are now, and removed only while it is
-  // still that file (one that is not there, or is a link, is never removed).
-  void ExpectPackageFile(const std::wstring& name);
+  // with its identity and size as they are now (`facts`, as the package
+  // folder tells them; none where it is not there), and removed only while
+  // it is still that file, and the folder's own (never a link).
+  void ExpectPackageFile(const std::wstring& name, const std::optional<fs::EntryFacts>& facts);
   // The lines the run enters in the game's campaign list.
   void ExpectCampaignLines(const std::array<std::string, kMaxScenes>& lines);
 

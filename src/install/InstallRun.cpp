@@ -70,20 +70,24 @@ RunFiles NameRunFiles(const InstallPlan& plan, const RunFolders& folders, Instal
   journal.ExpectTemporary(TableBackupTemporaryName());
   journal.ExpectTemporary(NewTableName());
   files.sampleCopyBackup = journal.Expect(JournalRole::Working, folders.game, Name(kSampleSceneName));
+  // Each package file looked at once: its size for the scene it becomes,
+  // its identity for its removal at the end.
+  std::array<std::optional<fs::EntryFacts>, kMaxScenes> packageScenes;
+  for (int n = 0; n < kMaxScenes; ++n) packageScenes[n] = folders.package.FactsOf(ScenePath({}, plan.campaignName, n));
   for (int n = 0; n < kMaxScenes; ++n) {
     if (!IsNamedScene(plan.sceneNames[n])) continue;
     files.scenes[n] = ScenePath({}, plan.campaignName, n);
     // Once in place, a scene is its package file behind the campaign header.
-    std::optional<std::uint64_t> sizeInPlace = folders.package.SizeOf(files.scenes[n]);
-    if (sizeInPlace) *sizeInPlace += kCampaignHeaderSize;
+    std::optional<std::uint64_t> sizeInPlace;
+    if (packageScenes[n]) sizeInPlace = packageScenes[n]->size + kCampaignHeaderSize;
     if (folders.scenes)
       files.sceneBackups[n] = journal.Expect(JournalRole::Installed, *folders.scenes, files.scenes[n], sizeInPlace);
     else
       journal.ExpectInMissingScenes(files.scenes[n], sizeInPlace);
   }
-  for (int n = 0; n < kMaxScenes; ++n) journal.ExpectPackageFile(ScenePath({}, plan.campaignName, n));
-  journal.ExpectPackageFile(Name(kSampleSceneName));
-  journal.ExpectPackageFile(Name(kDescriptionFileName));
+  for (int n = 0; n < kMaxScenes; ++n) journal.ExpectPackageFile(ScenePath({}, plan.campaignName, n), packageScenes[n]);
+  for (const char* name : {kSampleSceneName, kDescriptionFileName})
+    journal.ExpectPackageFile(Name(name), folders.package.FactsOf(Name(name)));
   journal.ExpectCampaignLines(CampaignLines(plan.sceneNames));
   return files;
 }

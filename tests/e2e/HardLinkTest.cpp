@@ -96,10 +96,12 @@ TEST_P(HardLinkE2e, AFileElsewhereIsNeverWrittenThroughALinkInTheGame) {
       },
       "the main window or a message of the start");
   if (box) {
-    // Only a journal the start cannot read stops it; nothing is changed.
+    // Only a journal stops the start; nothing is changed. Held by another
+    // program as this one is, it cannot be told from the journal of an
+    // installation that is going on.
     EXPECT_EQ(c.name, kJournalFileName) << box->text;
-    EXPECT_EQ(box->caption, kCaptionError);
-    EXPECT_EQ(box->text, kUnreadableJournalBefore + link + kUnreadableJournalAfter);
+    EXPECT_EQ(box->caption, kCaptionNotice);
+    EXPECT_EQ(box->text, kInstallationRunningBefore + link + kInstallationRunningAfter);
     PressOk(*box);
     EXPECT_EQ(program.WaitForExit(), 0u);
     EXPECT_EQ(ReadBytes(game / kTextTableName), tableBefore);
