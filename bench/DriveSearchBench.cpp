@@ -23,8 +23,8 @@
 
 #include "BenchSupport.h"
 #include "IntroAnimation.h"
+#include "fs/Handle.h"
 #include "game/DriveSearch.h"
-#include "win/Handles.h"
 #include "win/Text.h"
 
 using namespace havenlicht;
@@ -55,8 +55,8 @@ std::size_t Walk(std::wstring& path, bool& found) {
   const std::size_t length = path.size();
   path += L"*";
   WIN32_FIND_DATAW entry;
-  win::FindHandle find(FindFirstFileExW(path.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
-                                        FIND_FIRST_EX_LARGE_FETCH));
+  fs::FindHandle find(FindFirstFileExW(path.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr,
+                                       FIND_FIRST_EX_LARGE_FETCH));
   path.resize(length);
   if (!find.Valid()) return 0;
   std::size_t count = 0;
@@ -140,7 +140,7 @@ double TimeDriveSearch(const std::wstring& root, TimerWatch& watch, double& long
 std::vector<std::wstring> Parts() {
   std::vector<std::wstring> parts;
   WIN32_FIND_DATAW entry;
-  win::FindHandle find(FindFirstFileW((std::wstring(kTree) + L"*").c_str(), &entry));
+  fs::FindHandle find(FindFirstFileW((std::wstring(kTree) + L"*").c_str(), &entry));
   if (!find.Valid()) Fail("no tree at C:\\bench-tree");
   do {
     if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !IsDotEntry(entry.cFileName))

@@ -20,13 +20,14 @@
 
 #include "BenchSupport.h"
 #include "base/GameFiles.h"
+#include "fs/FileEvents.h"
+#include "fs/Handle.h"
+#include "fs/Native.h"
 #include "install/InstallRun.h"
 #include "package/core/SceneLayout.h"
 #include "support/Files.h"
 #include "support/GameFixture.h"
 #include "support/SilentInstallView.h"
-#include "win/FileEvents.h"
-#include "win/Handles.h"
 #include "win/Text.h"
 
 using namespace havenlicht;
@@ -55,7 +56,7 @@ std::string FullSizedTable() {
 // the file system to flush (the text table's replacement does).
 void FlushTree(const std::string& folder) {
   WIN32_FIND_DATAW entry;
-  win::FindHandle find(FindFirstFileW(win::Widen(folder + "*").c_str(), &entry));
+  fs::FindHandle find(FindFirstFileW(win::Widen(folder + "*").c_str(), &entry));
   if (!find.Valid()) return;
   do {
     const std::string name = win::Narrow(entry.cFileName);
@@ -64,8 +65,8 @@ void FlushTree(const std::string& folder) {
       FlushTree(folder + name + "\\");
       continue;
     }
-    win::FileHandle file(CreateFileW(win::Widen(folder + name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    fs::FileHandle file(CreateFileW(win::Widen(folder + name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.Valid()) FlushFileBuffers(file.Get());
   } while (FindNextFileW(find.Get(), &entry));
 }
@@ -131,6 +132,19 @@ class PhaseView : public SilentInstallView {
   int advances_ = 0;
 };
 
+// The file layer's calls of the last installation timed, by kind.
+fs::native::CallCounts lastRunCalls;
+
+fs::native::CallCounts CallsSince(const fs::native::CallCounts& before) {
+  const fs::native::CallCounts& now = fs::native::Counts();
+  return {now.opens - before.opens,
+          now.handleQueries - before.handleQueries,
+          now.finalPathQueries - before.finalPathQueries,
+          now.flushes - before.flushes,
+          now.renames - before.renames,
+          now.deletions - before.deletions};
+}
+
 RunPhases TimeInstallation() {
   Fixture fixture;
   RunPhases phases;
@@ -142,8 +156,8 @@ RunPhases TimeInstallation() {
   // on the table starts the table's phase, the first in the scene folder
   // the scenes', the journal written after them (once every scene is
   // flushed) its second writing, the first deletion the end.
-  win::SetFileOperationObserver([&](win::FileOperation kind, const std::wstring& path) {
-    if (kind == win::FileOperation::Delete)
+  fs::SetFileOperationObserver([&](fs::FileOperation kind, const std::wstring& path) {
+    if (kind == fs::FileOperation::Delete)
       phases.Begin(kRunEnd);
     else if (path.rfind(scenes, 0) == 0)
       phases.Begin(kRunScenes);
@@ -152,9 +166,11 @@ RunPhases TimeInstallation() {
     else if (path == table)
       phases.Begin(kRunTable);
   });
+  const fs::native::CallCounts before = fs::native::Counts();
   phases.Begin(kJournal);
   if (RunInstallation(fixture.plan, view) != InstallOutcome::Installed) Fail("the installation failed");
-  win::SetFileOperationObserver(nullptr);
+  lastRunCalls = CallsSince(before);
+  fs::SetFileOperationObserver(nullptr);
   if (phases.reached != kRunPhases || phases.end == 0) Fail("the run's phases were not all seen");
   for (int n = 0; n < 5; ++n)
     if (!FileExists(SceneFileName(win::Narrow(fixture.plan.scenesFolder), kCampaign, n)))
@@ -168,7 +184,7 @@ void Copy(const std::string& from, const std::string& to) {
 
 // FlushFileBuffers needs a handle that may write.
 void Flush(const std::string& path) {
-  win::FileHandle file(
+  fs::FileHandle file(
       CreateFileW(win::Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid() || !FlushFileBuffers(file.Get())) Fail("cannot flush " + path);
 }
@@ -267,6 +283,11 @@ int main(int argc, char** argv) {
               Listed(reference, "%.1f").c_str());
   PrintDetail("install: installation's phases (median ms) %s", PhaseMedians(runs, kRunPhaseNames).c_str());
   PrintDetail("install: reference's phases (median ms) %s", PhaseMedians(references, kReferencePhaseNames).c_str());
+  PrintDetail(
+      "install: file calls of one installation: %u opens, %u handle queries, %u final-path queries, %u flushes, "
+      "%u renames, %u deletions",
+      lastRunCalls.opens, lastRunCalls.handleQueries, lastRunCalls.finalPathQueries, lastRunCalls.flushes,
+      lastRunCalls.renames, lastRunCalls.deletions);
   PrintFigure("install", Median(ratios), Goal::AtMost, 1.25);
   return 0;
 }

@@ -1,7 +1,8 @@
-// Any bytes, as they come and sealed as a journal's body (with a right
-// length and checksum, so that the body's reader is reached): the journal
-// reader either refuses them or reads a journal that writes back to exactly
-// these bytes, and whose recovery names only paths the journal holds. A
+// Any bytes, as they come and sealed as a journal's body of either version
+// (with a right length and checksum, so that the body's reader is reached):
+// the journal reader either refuses them or reads a journal that writes back
+// to one that reads the same, and whose recovery names only paths the
+// journal holds. A
 // journal that the bounds accept for the game folder below leads every step
 // of its recovery only to the files a run writes there, or to the package's
 // files directly in its package folder.
@@ -18,9 +19,9 @@ namespace {
 
 using namespace havenlicht;
 
-std::string Sealed(std::string_view body) {
+std::string Sealed(std::string_view body, std::uint32_t version) {
   std::string out = "HVNLJRNL";
-  for (std::uint32_t value : {kJournalVersion, static_cast<std::uint32_t>(body.size()), Crc32(body)})
+  for (std::uint32_t value : {version, static_cast<std::uint32_t>(body.size()), Crc32(body)})
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(value >> (8 * i)));
   return out.append(body);
 }
@@ -80,7 +81,12 @@ void CheckBounds(const Journal& journal) {
 void Check(std::string_view input) {
   const DecodedJournal decoded = DecodeJournal(input);
   if (decoded.reading != JournalReading::Read) return;
-  if (EncodeJournal(decoded.journal) != input) std::abort();
+  // A journal of the first version is written back as one of this version,
+  // with its scene lines empty.
+  Journal written = decoded.journal;
+  if (written.sceneLines.empty()) written.sceneLines.assign(5, {});
+  const DecodedJournal again = DecodeJournal(EncodeJournal(written));
+  if (again.reading != JournalReading::Read || again.journal != written) std::abort();
   auto known = [&](const std::string& path) {
     for (const auto& entry : decoded.journal.entries)
       if (entry.path == path || entry.backup == path) return true;
@@ -100,6 +106,7 @@ void Check(std::string_view input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   Check(input);
-  Check(Sealed(input));
+  Check(Sealed(input, 1));
+  Check(Sealed(input, kJournalVersion));
   return 0;
 }

@@ -12,6 +12,8 @@
 #include "base/GameFiles.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "fs/ByPath.h"
+#include "fs/Session.h"
 #include "game/GameFileView.h"
 #include "game/GameFolderLookup.h"
 #include "game/SystemVirtualization.h"
@@ -23,10 +25,9 @@
 #include "package/PackageReview.h"
 #include "package/core/SceneLayout.h"
 #include "texttable/RegisterCampaign.h"
+#include "texttable/TextTableFile.h"
 #include "texttable/core/CampaignRegistration.h"
 #include "texttable/core/TextTableCodec.h"
-#include "win/FileIo.h"
-#include "win/FileSession.h"
 #include "win/LogText.h"
 #include "win/MessageBox.h"
 #include "win/StandardOutput.h"
@@ -72,9 +73,9 @@ class CheckRecord {
 // A journal where a normal start would look for one: reported, not acted on.
 void ReportJournal(const std::wstring& folder, CheckRecord& record) {
   const std::wstring journal = JournalPathIn(folder);
-  if (win::IsFile(journal))
+  if (fs::IsFileAt(journal))
     record.Warning("an interrupted installation's journal is there (a normal start would undo or finish it first): " +
-                   SizedFact(journal, win::FileSizeOrZero(journal)));
+                   SizedFact(journal, fs::FileSizeAt(journal)));
 }
 
 // The names the game's campaign list already holds, looked for among the
@@ -105,10 +106,9 @@ std::int32_t CheckTable(const std::wstring& table, const LoadedPackage& package,
   try {
     // Read as the run reads it: through its held folder, no link, no table
     // larger than the run would read.
-    win::FileSession session;
+    fs::Session session;
     const std::string encoded =
-        win::ReadWholeFile(session, session.Hold(FolderOfPath(table)), table.substr(FolderOfPath(table).size()),
-                           win::Sharing::Read, win::kLargestTableFile);
+        ReadTableFile(session.Hold(FolderOfPath(table)), table.substr(FolderOfPath(table).size()));
     LogFact("text table read: " + SizedFact(table, encoded.size()));
     // A shorter table is filled up as it always was; a longer one loses its end.
     if (encoded.size() > kTextTableLength)
@@ -148,8 +148,8 @@ void LogPlan(const GameFileView& files, const LoadedPackage& package, Virtualiza
   const std::wstring folder = files.writeFolder;
   const std::wstring scenes = files.WritePath(win::Widen(kScenesFolderName) + L'\\');
   const std::string& campaign = package.description.campaignName;
-  const std::uint64_t table = win::FileSizeOrZero(files.GameReads(win::Widen(kTextTableName), probe));
-  const std::uint64_t sample = win::FileSizeOrZero(package.packageFolder + win::Widen(kSampleSceneName));
+  const std::uint64_t table = fs::FileSizeAt(files.GameReads(win::Widen(kTextTableName), probe));
+  const std::uint64_t sample = fs::FileSizeAt(package.packageFolder + win::Widen(kSampleSceneName));
   LogFact("plan: a normal start first copies text.cod to " +
           SizedFact(files.WritePath(win::Widen(kTextTableBackupName)), table));
   LogFact("plan: journal " + PathFact(JournalPathIn(folder)) + " while the installation runs, removed at its end");
@@ -158,14 +158,14 @@ void LogPlan(const GameFileView& files, const LoadedPackage& package, Virtualiza
           SizedFact(folder + win::Widen(kSampleSceneName), sample) + ", removed at the end");
   for (int n = 0; n < kMaxScenes; ++n) {
     if (!IsNamedScene(package.description.sceneNames[n])) continue;
-    const std::uint64_t scene = win::FileSizeOrZero(ScenePath(package.packageFolder, campaign, n));
+    const std::uint64_t scene = fs::FileSizeAt(ScenePath(package.packageFolder, campaign, n));
     const std::wstring target = ScenePath(scenes, campaign, n);
     LogFact("plan: write scene " + std::to_string(n) + " " + SizedFact(target, scene) +
-            (win::IsFile(target) ? ", replacing the file there (kept aside until the end)" : ""));
+            (fs::IsFileAt(target) ? ", replacing the file there (kept aside until the end)" : ""));
   }
   for (int n = 0; n < kMaxScenes; ++n) {
     const std::wstring scene = ScenePath(package.packageFolder, campaign, n);
-    if (win::IsFile(scene)) LogFact("plan: remove from the package " + PathFact(scene));
+    if (fs::IsFileAt(scene)) LogFact("plan: remove from the package " + PathFact(scene));
   }
   LogFact("plan: remove from the package " + PathFact(package.packageFolder + win::Widen(kSampleSceneName)));
   LogFact("plan: remove from the package " + PathFact(package.packageFolder + win::Widen(kDescriptionFileName)));
@@ -194,7 +194,7 @@ bool ReportScenesInTheGame(const GameFileView& files, const LoadedPackage& packa
                  "); a normal start would refuse to install");
   if (!package.campaignNameSafe || package.state == PackageState::PackageMissing) return installed;
   for (int n = 1; n < kMaxScenes; ++n) {
-    if (IsNamedScene(package.description.sceneNames[n]) && win::IsFile(inGame(n)))
+    if (IsNamedScene(package.description.sceneNames[n]) && fs::IsFileAt(inGame(n)))
       record.Warning("scene " + std::to_string(n) + " is already in the game (" + PathFact(inGame(n)) +
                      "): an installation replaces it");
   }

@@ -16,7 +16,8 @@ enum class ExitCode : int {
   GameNotFound = 3,
   // A program error escaped, or ended the start before the windows came.
   ProgramError = 4,
-  // Another instance of the program is running.
+  // Another instance of the program is running (this start brought it to
+  // the front), or another installation holds the journal.
   AlreadyRunning = 5,
 };
 

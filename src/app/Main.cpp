@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <optional>
 
 #include "app/Application.h"
 #include "app/CheckRun.h"
@@ -13,6 +14,7 @@
 #include "app/ExitCode.h"
 #include "app/ProgramFolder.h"
 #include "app/RunLog.h"
+#include "app/SingleInstance.h"
 #include "app/Usage.h"
 #include "win/InputMethod.h"
 #include "win/SystemLibrary.h"
@@ -27,6 +29,17 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const bool runs = request.mode == havenlicht::StartMode::Install || request.mode == havenlicht::StartMode::Check;
   // The help and a wrong switch start no run, and leave no log.
   if (!runs) return havenlicht::AnswerCommandLine(request);
+  // A second start while the program runs changes nothing, not even the
+  // log: the running one comes to the front. The check run changes
+  // nothing and may run beside it.
+  std::optional<havenlicht::SingleInstance> instance;
+  if (request.mode == havenlicht::StartMode::Install) {
+    instance.emplace();
+    if (!instance->First()) {
+      instance->ShowRunning();
+      return static_cast<int>(havenlicht::ExitCode::AlreadyRunning);
+    }
+  }
   // Outlives everything else, so that the run's last fact, an error report
   // included, reaches the log.
   havenlicht::RunLog log(havenlicht::ProgramFolder());

@@ -1,5 +1,6 @@
 // The main window's work: the package check at its creation, the check for
 // an installed campaign at its first activation, and the installation.
+#include "app/FilePatience.h"
 #include "app/Flow.h"
 #include "app/RunLog.h"
 #include "base/GameFiles.h"
@@ -101,7 +102,7 @@ void Flow::Install() {
   // after which the window stays and the player may end the program.
   outcome_ = ExitCode::Refused;
   WriteRunLog();
-  const InstallOutcome outcome = RunInstallation(plan, main_->InstallProgress(), win::PatientFileAccess());
+  const InstallOutcome outcome = RunInstallation(plan, main_->InstallProgress(), PatientFileAccess());
   WriteRunLog();
   if (outcome == InstallOutcome::Installed) outcome_ = ExitCode::Done;
   if (outcome == InstallOutcome::Installed)

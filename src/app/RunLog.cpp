@@ -54,6 +54,9 @@ RunLog::RunLog(std::wstring programFolder)
   }
   liveLog = this;
   SetLogSink(&RunLog::Keep);
+  SetLogWriter([] {
+    if (liveLog) liveLog->Write(true);
+  });
   LogFact("program folder: " + win::Utf8ForLog(programFolder_));
   win::LogSystemFacts();
   LogFact("display scale: " + std::to_string(SystemDpi() * 100 / 96) + " % (" + std::to_string(SystemDpi()) + " dpi)");
@@ -62,6 +65,7 @@ RunLog::RunLog(std::wstring programFolder)
 RunLog::~RunLog() {
   LogFact("run ended");
   Write();
+  SetLogWriter(nullptr);
   SetLogSink(nullptr);
   liveLog = nullptr;
 }
@@ -71,10 +75,10 @@ void RunLog::Keep(std::string_view fact) {
   if (liveLog) liveLog->run_ += LogLine(MaskFolders(fact, liveLog->playerFolders_));
 }
 
-bool RunLog::WriteTo(const std::wstring& path) noexcept {
+bool RunLog::WriteTo(const std::wstring& path, bool durable) noexcept {
   try {
     if (!placed_) earlier_ = win::ReadEarlierLog(path, kLogLimit);
-    if (!win::ReplaceLog(path, ComposeLogFile(earlier_, run_))) {
+    if (!win::ReplaceLog(path, ComposeLogFile(earlier_, run_), durable)) {
       if (!placed_) earlier_.clear();
       return false;
     }
@@ -84,14 +88,14 @@ bool RunLog::WriteTo(const std::wstring& path) noexcept {
   }
 }
 
-void RunLog::Write() noexcept {
+void RunLog::Write(bool durable) noexcept {
   if (placed_) {
-    WriteTo(path_);
+    WriteTo(path_, durable);
     return;
   }
   try {
     const std::wstring beside = programFolder_ + win::Widen(kLogFileName);
-    if (WriteTo(beside)) {
+    if (WriteTo(beside, durable)) {
       path_ = beside;
       placed_ = true;
       return;
@@ -102,7 +106,7 @@ void RunLog::Write() noexcept {
     LogFact("log not writable in the program's folder; written to the temporary folder instead");
     const std::wstring elsewhere = temporary + win::Widen(kLogFileName);
     path_ = elsewhere;
-    placed_ = WriteTo(elsewhere);
+    placed_ = WriteTo(elsewhere, durable);
   } catch (...) {
   }
 }
@@ -121,7 +125,10 @@ void LogRecovery(const RecoveryReport& report) {
       LogFact("recovery: the interrupted installation was undone, the game put back as before it: " + journal);
       return;
     case RecoveryReport::Outcome::Finished:
-      LogFact("recovery: the interrupted installation was finished, its package removed: " + journal);
+      LogFact(std::string("recovery: the interrupted installation was finished, the game lists the campaign; ") +
+              (report.packageRemoved ? "its package files beside this program removed: "
+                                     : "no package file of it beside this program: ") +
+              journal);
       return;
     case RecoveryReport::Outcome::Unreadable:
       LogFact(
@@ -131,6 +138,15 @@ void LogRecovery(const RecoveryReport& report) {
       return;
     case RecoveryReport::Outcome::Stuck:
       LogFact("recovery stuck: not everything could be put back; the journal stays: " + journal);
+      return;
+    case RecoveryReport::Outcome::Unconfirmed:
+      LogFact(
+          "recovery: the journal says every scene was in place, but the game does not list the campaign "
+          "completely; the game's side was tidied, the package left as it is: " +
+          journal);
+      return;
+    case RecoveryReport::Outcome::Busy:
+      LogFact("recovery left alone: another installation holds the journal; nothing was changed: " + journal);
       return;
   }
 }

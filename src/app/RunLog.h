@@ -31,14 +31,16 @@ class RunLog {
   // Writes the run a last time; facts are dropped again afterwards.
   ~RunLog();
 
-  void Write() noexcept;
+  // `durable`: flushed to the disk (before a box that reports a failure);
+  // else written without a wait, as at the start.
+  void Write(bool durable = false) noexcept;
   // The log's full path: where the last write went, or before any write,
   // where the first goes.
   const std::wstring& Path() const { return path_; }
 
  private:
   static void Keep(std::string_view fact);
-  bool WriteTo(const std::wstring& path) noexcept;
+  bool WriteTo(const std::wstring& path, bool durable) noexcept;
 
   std::wstring programFolder_;
   std::wstring path_;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "app/FilePatience.h"
 #include "app/Flow.h"
 #include "app/RunLog.h"
 #include "base/GameFiles.h"
@@ -52,7 +53,7 @@ void Flow::RunGameCheck() {
 }
 
 bool Flow::SettleInterruptedInstallation(const std::wstring& folder) {
-  const RecoveryReport report = RecoverInterruptedInstallation(folder, programFolder_, win::PatientFileAccess());
+  const RecoveryReport report = RecoverInterruptedInstallation(folder, programFolder_, PatientFileAccess());
   LogRecovery(report);
   switch (report.outcome) {
     case RecoveryReport::Outcome::NoJournal:
@@ -64,7 +65,16 @@ bool Flow::SettleInterruptedInstallation(const std::wstring& folder) {
       win::ShowMessage(kInstallationFinishedMessage, kCaptionNotice, win::MessageIcon::Information);
       // The package beside the program is gone, as after a completed run,
       // which ends the program too; another package goes on as usual.
-      return !report.packageBesideProgram;
+      return !report.packageRemoved;
+    case RecoveryReport::Outcome::Unconfirmed:
+      win::ShowMessage(kInstallationUnconfirmedMessage, kCaptionNotice, win::MessageIcon::Warning);
+      return true;
+    case RecoveryReport::Outcome::Busy:
+      outcome_ = ExitCode::AlreadyRunning;
+      win::ShowMessage(
+          win::Widen(kInstallationRunningBefore) + report.journalPath + win::Widen(kInstallationRunningAfter),
+          win::Widen(kCaptionNotice), win::MessageIcon::Warning);
+      return false;
     case RecoveryReport::Outcome::Unreadable:
       outcome_ = ExitCode::Refused;
       win::ShowMessage(win::Widen(kUnreadableJournalBefore) + report.journalPath + win::Widen(kUnreadableJournalAfter),

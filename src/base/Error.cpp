@@ -18,6 +18,9 @@ Error::Error(ErrorKind kind, unsigned long code) : kind_(kind), code_(code), wha
 Error::Error(ErrorKind kind, std::wstring path)
     : kind_(kind), path_(std::move(path)), what_(Describe(kind, 0, "a file")) {}
 
+Error::Error(ErrorKind kind, unsigned long code, std::wstring path)
+    : kind_(kind), code_(code), path_(std::move(path)), what_(Describe(kind, code, "a file")) {}
+
 Error::Error(ErrorKind kind, std::string text) : kind_(kind), text_(std::move(text)), what_(Describe(kind, 0, text_)) {}
 
 }  // namespace havenlicht

@@ -1,6 +1,7 @@
 #pragma once
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace havenlicht {
 
@@ -35,6 +36,8 @@ class Error : public std::exception {
   explicit Error(ErrorKind kind, unsigned long code = 0);
   // path: UTF-16, as the system names the file.
   Error(ErrorKind kind, std::wstring path);
+  // A failure on a file with the system's code for it.
+  Error(ErrorKind kind, unsigned long code, std::wstring path);
   // text: Windows-1252, a part of the game's or the package's data.
   Error(ErrorKind kind, std::string text);
 
@@ -55,10 +58,12 @@ class Error : public std::exception {
   std::string what_;
 };
 
-// A file operation that failed with the system's error code.
+// A file operation that failed with the system's error code, and the file
+// it failed on where it is known.
 class InOutError : public Error {
  public:
   explicit InOutError(unsigned long code) : Error(ErrorKind::InOut, code) {}
+  InOutError(unsigned long code, std::wstring path) : Error(ErrorKind::InOut, code, std::move(path)) {}
 };
 
 }  // namespace havenlicht

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 // The names of the files the program reads and writes in the game folder and
 // in the package, in one place, as a file format's header would keep them.
@@ -17,6 +18,9 @@ inline constexpr char kScenesFolderName[] = "Szenes";          // the game's sce
 inline constexpr char kSceneExtension[] = ".szs";
 inline constexpr char kGameProgramName[] = "1602.exe";
 inline constexpr char kExpectedGameVersion[] = "1, 0, 0, 5";  // the product version the program was made for
+// The largest text table the program reads whole or copies (the game's is
+// 34,001 bytes): a larger "text.cod" is refused as ERROR_FILE_TOO_LARGE.
+inline constexpr std::uint64_t kLargestTableFile = 1u << 20;
 
 // The installation journal (hidden, in the folder the run writes) and the
 // names the run gives its own files beside the ones it replaces.

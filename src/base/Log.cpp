@@ -11,6 +11,7 @@ namespace havenlicht {
 namespace {
 
 LogSink currentSink = nullptr;
+LogWriter currentWriter = nullptr;
 
 std::string TwoDigits(int value) {
   char text[8];
@@ -34,6 +35,12 @@ std::size_t NextRunStart(std::string_view text, std::size_t from) {
 }  // namespace
 
 void SetLogSink(LogSink sink) { currentSink = sink; }
+
+void SetLogWriter(LogWriter writer) { currentWriter = writer; }
+
+void WriteLogNow() {
+  if (currentWriter) currentWriter();
+}
 
 bool Logging() { return currentSink != nullptr; }
 

@@ -38,6 +38,14 @@ using LogSink = void (*)(std::string_view line);
 // nullptr: facts are dropped.
 void SetLogSink(LogSink sink);
 
+// Puts what was logged so far on the disk now, flushed, when the
+// application gave a way to (SetLogWriter): before a box that tells the
+// player of a failure, so that the log holds it while the box is up.
+void WriteLogNow();
+using LogWriter = void (*)();
+// nullptr: nothing is written before a box.
+void SetLogWriter(LogWriter writer);
+
 // While it lives, counts something; when it goes, records
 // "<what>: <count> <unit> in <milliseconds> ms".
 class LoggedSpan {

@@ -4,7 +4,7 @@
 
 #include "base/AsciiCase.h"
 #include "base/Log.h"
-#include "win/Folders.h"
+#include "fs/ByPath.h"
 #include "win/Handles.h"
 #include "win/MessagePump.h"
 #include "win/Text.h"
@@ -71,7 +71,7 @@ void DriveSearch::Run() {
 
 bool DriveSearch::SearchFolder() {
   const std::size_t length = path_.size();
-  win::FolderEntries entries(path_);
+  fs::FolderEntries entries(path_);
   ++foldersSearched_;
   while (entries.Next()) {
     DispatchWhenDue();
@@ -129,7 +129,7 @@ bool DriveSearch::IsSoughtName(const wchar_t* name) const {
 bool DriveSearch::MarkVisited(const std::wstring& path) {
   // Wine gives every folder of one drive letter the same serial number, even
   // across Linux file systems; the creation time tells their roots apart.
-  const std::optional<win::FolderIdentity> identity = win::IdentifyFolder(path);
+  const std::optional<fs::FolderIdentity> identity = fs::IdentifyFolder(path);
   return !identity || visited_.insert(*identity).second;
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "win/Folders.h"
+#include "fs/ByPath.h"
 
 namespace havenlicht {
 
@@ -75,7 +75,7 @@ class DriveSearch {
   // State of one run.
   std::wstring sought_;
   std::wstring path_;
-  std::set<win::FolderIdentity> visited_;
+  std::set<fs::FolderIdentity> visited_;
   std::size_t foldersSearched_ = 0;  // for the log
   // Path lengths of the folders being searched, outermost first; the first
   // markedOpen_ of them are recorded in visited_.

@@ -7,9 +7,7 @@
 #include <memory>
 
 #include "base/GameFiles.h"
-#include "win/FileIo.h"
-#include "win/Folders.h"
-#include "win/SamePath.h"
+#include "fs/ByPath.h"
 #include "win/SystemLibrary.h"
 #include "win/Text.h"
 
@@ -84,7 +82,7 @@ std::wstring WithoutTrailingBackslash(std::wstring path) {
 
 bool IsPathWithin(const std::wstring& path, const std::wstring& root) {
   const std::wstring base = WithoutTrailingBackslash(root);
-  if (base.empty() || !win::PathStartsWith(path, base)) return false;
+  if (base.empty() || !fs::PathStartsWith(path, base)) return false;
   return path.size() == base.size() || path[base.size()] == L'\\';
 }
 
@@ -134,9 +132,9 @@ bool SystemVirtualization::CanWriteGameFiles(const std::wstring& folder) {
   // A file of our own, removed as soon as it is made; then the table itself,
   // which may be protected where the folder is not.
   const std::wstring probe = folder + L"Havenlicht-Schreibprobe-" + std::to_wstring(GetCurrentProcessId()) + L".tmp";
-  return win::MayCreateFile(probe) && win::MayWriteFile(folder + win::Widen(kTextTableName));
+  return fs::MayCreateFile(probe) && fs::MayWriteFile(folder + win::Widen(kTextTableName));
 }
 
-bool SystemVirtualization::FileExists(const std::wstring& path) { return win::IsFile(path); }
+bool SystemVirtualization::FileExists(const std::wstring& path) { return fs::IsFileAt(path); }
 
 }  // namespace havenlicht

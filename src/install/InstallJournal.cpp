@@ -2,16 +2,21 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 
 #include "base/Error.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "fs/ByPath.h"
+#include "fs/FileEvents.h"
 #include "install/core/JournalBounds.h"
 #include "install/core/JournalFacts.h"
-#include "win/FileIo.h"
-#include "win/Folders.h"
-#include "win/FullPath.h"
+#include "texttable/TextTableFile.h"
+#include "texttable/core/CampaignRegistration.h"
+#include "texttable/core/TextTableCodec.h"
+#include "win/LogText.h"
 #include "win/Text.h"
 
 namespace havenlicht {
@@ -32,74 +37,148 @@ std::wstring JournalTemporaryName() { return JournalName() + win::Widen(kJournal
 
 std::wstring ScenesFolderName() { return win::Widen(kScenesFolderName); }
 
-bool SameText(const std::wstring& a, const std::wstring& b) {
-  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-         CSTR_EQUAL;
-}
-
 // The held folder and name of a journal path. The bounds (JournalBounds.h)
 // let only these through: a name in the journal's folder, a name in its
 // scene folder, a name in the package folder. nullopt for a file whose
 // folder is not held: it is not there to act on (a missing scene folder),
 // or it is not to be touched (another program's package).
 struct Place {
-  const win::HeldFolder* folder;
+  const fs::Folder* folder;
   std::wstring name;
 };
 std::optional<Place> Locate(const JournalFolders& folders, const std::string& utf8Path, bool packageFile) {
   const std::optional<std::wstring> path = win::PathFromUtf8(utf8Path);
-  const std::optional<std::wstring> full = path ? win::FullPathName(*path) : std::nullopt;
+  const std::optional<std::wstring> full = path ? fs::FullPathName(*path) : std::nullopt;
   if (!full) return std::nullopt;
   const std::wstring folder = FolderOfPath(*full);
   const std::wstring name = full->substr(folder.size());
   if (packageFile) return folders.package ? std::optional<Place>(Place{folders.package, name}) : std::nullopt;
-  const std::optional<std::wstring> gameFull = win::FullPathName(folders.game.Path());
+  const std::optional<std::wstring> gameFull = fs::FullPathName(folders.game.Path());
   if (!gameFull) return std::nullopt;
-  if (SameText(folder, *gameFull)) return Place{&folders.game, name};
-  if (SameText(folder, *gameFull + ScenesFolderName() + L'\\') && folders.scenes) return Place{folders.scenes, name};
+  if (fs::SamePath(folder, *gameFull)) return Place{&folders.game, name};
+  if (fs::SamePath(folder, *gameFull + ScenesFolderName() + L'\\') && folders.scenes)
+    return Place{folders.scenes, name};
   return std::nullopt;
 }
 
-// Removes a file when it is there; true when it is gone afterwards.
-bool Remove(win::FileSession& session, const win::HeldFolder& folder, const std::wstring& name, bool packageFile) {
-  if (!win::IsFileIn(folder, name)) return true;
-  // A read-only package file stays, as at the end of a run; the run's own
-  // files are removed whatever their attribute (a copy of a read-only sample
-  // is read-only too).
-  const bool removed =
-      packageFile ? win::DeleteFileIfPresent(session, folder, name) : win::DeleteRunFile(session, folder, name);
-  return removed || !win::IsFileIn(folder, name);
-}
-
-// Each step is done, or found already done; false when the system refused it.
-bool Carry(win::FileSession& session, const JournalFolders& folders, const RecoveryStep& step) {
-  const std::optional<Place> place = Locate(folders, step.path, step.packageFile);
-  // Not held: nothing there is acted on.
-  if (!place) return win::PathFromUtf8(step.path).has_value();
-  if (step.kind == RecoveryStep::Kind::Remove) return Remove(session, *place->folder, place->name, step.packageFile);
-  const std::optional<Place> from = Locate(folders, step.from, false);
-  if (!from || from->folder != place->folder) return false;
-  // No backup: it was never made, or it is back in place already.
-  if (!win::IsFileIn(*from->folder, from->name)) return true;
+// Removes a file when it is there; true when it is gone afterwards. The
+// run's own files are removed whatever their attribute (a copy of a
+// read-only sample is read-only too).
+bool Remove(const fs::Folder& folder, const std::wstring& name) {
   try {
-    win::RenameFile(session, *place->folder, from->name, place->name);
+    folder.Remove(name, fs::ReadOnly::Clear);
     return true;
-  } catch (const InOutError&) {
+  } catch (const fs::FileError& failure) {
+    LogFact("not removed: " + win::DescribeFailure(failure));
     return false;
   }
 }
 
-bool CarryAll(win::FileSession& session, const JournalFolders& folders, const std::vector<RecoveryStep>& steps) {
+// A package file goes only while it is the file the run recorded, and a
+// read-only one stays, as at the end of a run. Whatever stays is no failure
+// of the recovery: true unless the system refused a removal.
+bool RemovePackageFile(const fs::Folder& folder, const std::wstring& name, const std::optional<FileMark>& identity,
+                       bool& removed) {
+  if (!identity) {
+    LogFact("package file left: the journal does not say which file it was: " + win::Utf8ForLog(folder.Path() + name));
+    return true;
+  }
+  try {
+    const fs::EntryFacts expected{{identity->volume, identity->index}, identity->size};
+    switch (folder.RemoveIfSame(name, fs::ReadOnly::Keep, expected)) {
+      case fs::Removal::Removed:
+        removed = true;
+        return true;
+      case fs::Removal::Absent:
+        return true;
+      case fs::Removal::Other:
+        LogFact("package file left: not the file the run recorded: " + win::Utf8ForLog(folder.Path() + name));
+        return true;
+    }
+  } catch (const fs::FileError& failure) {
+    LogFact("not removed: " + win::DescribeFailure(failure));
+  }
+  return true;
+}
+
+// Each step is done, or found already done; false when the system refused
+// it. `packageRemoved` is set when a package file was removed.
+bool Carry(const JournalFolders& folders, const RecoveryStep& step, bool& packageRemoved) {
+  const std::optional<Place> place = Locate(folders, step.path, step.packageFile);
+  // Not held: nothing there is acted on.
+  if (!place) return win::PathFromUtf8(step.path).has_value();
+  if (step.kind == RecoveryStep::Kind::Remove)
+    return step.packageFile ? RemovePackageFile(*place->folder, place->name, step.identity, packageRemoved)
+                            : Remove(*place->folder, place->name);
+  const std::optional<Place> from = Locate(folders, step.from, false);
+  if (!from || from->folder != place->folder) return false;
+  // No backup: it was never made, or it is back in place already.
+  if (!from->folder->Has(from->name)) return true;
+  try {
+    place->folder->Rename(from->name, place->name);
+    return true;
+  } catch (const fs::FileError& failure) {
+    LogFact("not put back: " + win::DescribeFailure(failure));
+    return false;
+  }
+}
+
+bool CarryAll(const JournalFolders& folders, const std::vector<RecoveryStep>& steps, bool* packageRemoved = nullptr) {
   bool all = true;
-  for (const auto& step : steps) all = Carry(session, folders, step) && all;
+  bool removed = false;
+  for (const auto& step : steps) all = Carry(folders, step, removed) && all;
+  if (packageRemoved) *packageRemoved = removed;
   return all;
+}
+
+// Whether the game lists the campaign the journal's run installed: its
+// table holds the run's five lines in its campaign list, and every scene
+// the journal names is in the scene folder with the size it has once in
+// place. A journal of the first version says neither: it confirms nothing.
+bool CampaignInTheGame(const Journal& journal, const JournalFolders& folders) {
+  if (journal.sceneLines.size() != kMaxScenes) {
+    LogFact("the journal does not say what the game lists once the run is done");
+    return false;
+  }
+  std::array<std::string, kMaxScenes> lines;
+  std::copy(journal.sceneLines.begin(), journal.sceneLines.end(), lines.begin());
+  bool tableListsIt = false;
+  for (const JournalEntry& entry : journal.entries) {
+    if (entry.role != JournalRole::Installed) continue;
+    const std::optional<Place> place = Locate(folders, entry.path, false);
+    if (!place) {
+      LogFact("not in the game: " + entry.path);
+      return false;
+    }
+    if (place->folder == &folders.game) {
+      if (!fs::SamePath(place->name, win::Widen(kTextTableName))) continue;
+      try {
+        tableListsIt = ListsCampaign(TranscodeTable(ReadTableFile(folders.game, place->name)), lines);
+      } catch (const fs::FileError& failure) {
+        LogFact("the game's table cannot be read: " + win::DescribeFailure(failure));
+      }
+      if (!tableListsIt) {
+        LogFact("the game's table does not list the campaign: " + entry.path);
+        return false;
+      }
+      continue;
+    }
+    const std::optional<fs::EntryFacts> scene = place->folder->Identify(place->name);
+    if (!entry.size || !scene || scene->size != *entry.size) {
+      LogFact("a scene is not in the game as the run left it: " + entry.path +
+              (scene ? " (" + std::to_string(scene->size) + " bytes)" : " (missing)"));
+      return false;
+    }
+  }
+  if (!tableListsIt) LogFact("the journal names no table of the game");
+  return tableListsIt;
 }
 
 // The full form of a UTF-8 path, as the system resolves it.
 std::optional<std::string> FullPathUtf8(const std::string& path) {
   const std::optional<std::wstring> wide = win::PathFromUtf8(path);
   if (!wide) return std::nullopt;
-  const std::optional<std::wstring> full = win::FullPathName(*wide);
+  const std::optional<std::wstring> full = fs::FullPathName(*wide);
   if (!full) return std::nullopt;
   return win::PathToUtf8(*full);
 }
@@ -107,25 +186,11 @@ std::optional<std::string> FullPathUtf8(const std::string& path) {
 // Whether every path of the journal is one that a run of this program writes
 // beside the journal in `folder` (JournalBounds.h).
 bool WithinBounds(const Journal& journal, const std::wstring& folder) {
-  const std::optional<std::wstring> fullWide = win::FullPathName(folder);
+  const std::optional<std::wstring> fullWide = fs::FullPathName(folder);
   const std::optional<std::string> full = fullWide ? win::PathToUtf8(*fullWide) : std::nullopt;
   if (!full) return false;
   const std::string journalFolder = full->empty() || full->back() == '\\' ? *full : *full + '\\';
   return IsJournalWithinBounds(journal, journalFolder, FullPathUtf8);
-}
-
-// The journal last: while it is there, the next start finds the work
-// unfinished and does it again.
-bool RemoveJournal(win::FileSession& session, const win::HeldFolder& game) {
-  const bool temporary = Remove(session, game, JournalTemporaryName(), false);
-  return Remove(session, game, JournalName(), false) && temporary;
-}
-
-// Whether the folder at `path` is `held` itself, told by its file ID.
-bool IsSameFolder(const std::wstring& path, const win::HeldFolder& held) {
-  const std::optional<win::FolderIdentity> identity = win::IdentifyFolder(path);
-  return identity && identity->volume == held.Id().volume &&
-         ((static_cast<std::uint64_t>(identity->indexHigh) << 32) | identity->indexLow) == held.Id().index;
 }
 
 }  // namespace
@@ -134,51 +199,98 @@ std::wstring JournalPathIn(const std::wstring& gameFolder) { return gameFolder +
 
 std::wstring BackupNameFor(const std::wstring& name) { return name + win::Widen(kBackupSuffix); }
 
-InstallJournal::InstallJournal(win::FileSession& session, const JournalFolders& folders)
-    : session_(session), folders_(folders) {
+InstallJournal::InstallJournal(const JournalFolders& folders) : folders_(folders) {
   Utf8Path(folders.game.Path());
   if (folders.package) journal_.packageFolder = Utf8Path(folders.package->Path());
 }
 
-std::wstring InstallJournal::Expect(JournalRole role, const win::HeldFolder& folder, const std::wstring& name) {
-  const std::wstring backup = win::IsFileIn(folder, name) ? BackupNameFor(name) : std::wstring();
-  journal_.entries.push_back(
-      {role, Utf8Path(folder.Path() + name), backup.empty() ? std::string() : Utf8Path(folder.Path() + backup)});
+InstallJournal::~InstallJournal() {
+  if (file_ && !written_) Remove();
+}
+
+std::wstring InstallJournal::Expect(JournalRole role, const fs::Folder& folder, const std::wstring& name,
+                                    std::optional<std::uint64_t> sizeInPlace) {
+  const std::wstring backup = folder.Has(name) ? BackupNameFor(name) : std::wstring();
+  journal_.entries.push_back({role, Utf8Path(folder.Path() + name),
+                              backup.empty() ? std::string() : Utf8Path(folder.Path() + backup), std::nullopt,
+                              sizeInPlace});
   return backup;
 }
 
-void InstallJournal::ExpectInMissingScenes(const std::wstring& name) {
-  journal_.entries.push_back(
-      {JournalRole::Installed, Utf8Path(folders_.game.Path() + ScenesFolderName() + L'\\' + name), {}});
+void InstallJournal::ExpectInMissingScenes(const std::wstring& name, std::optional<std::uint64_t> sizeInPlace) {
+  journal_.entries.push_back({JournalRole::Installed,
+                              Utf8Path(folders_.game.Path() + ScenesFolderName() + L'\\' + name),
+                              {},
+                              std::nullopt,
+                              sizeInPlace});
 }
 
 void InstallJournal::ExpectTemporary(const std::wstring& name) {
   journal_.entries.push_back({JournalRole::Working, Utf8Path(folders_.game.Path() + name), {}});
 }
 
-void InstallJournal::ExpectPackageFile(const std::wstring& name) {
-  journal_.entries.push_back({JournalRole::Package, Utf8Path(folders_.package->Path() + name), {}});
+void InstallJournal::ExpectPackageFile(const std::wstring& name, const std::optional<fs::EntryFacts>& facts) {
+  std::optional<FileMark> identity;
+  if (facts) identity = FileMark{facts->id.volume, facts->id.index, facts->size};
+  journal_.entries.push_back({JournalRole::Package, Utf8Path(folders_.package->Path() + name), {}, identity});
+}
+
+void InstallJournal::ExpectCampaignLines(const std::array<std::string, kMaxScenes>& lines) {
+  journal_.sceneLines.assign(lines.begin(), lines.end());
+}
+
+void InstallJournal::Claim() {
+  try {
+    // Hidden, as a file of the program's own beside the game's.
+    file_.emplace(folders_.game.CreateNew(JournalName(), fs::Sharing::Read, true));
+  } catch (const fs::FileError& failure) {
+    if (failure.Code() == ERROR_FILE_EXISTS) throw Error(ErrorKind::PendingJournal, failure.Path());
+    throw;
+  }
 }
 
 void InstallJournal::Write(JournalStage stage) {
-  journal_.stage = stage;
-  // A journal that the next start would refuse to carry out is never
-  // written: the run stops before it changes anything.
-  if (!WithinBounds(journal_, folders_.game.Path())) throw InOutError(ERROR_INVALID_NAME);
-  const std::string bytes = EncodeJournal(journal_);
-  if (bytes.size() > kLargestJournalSize) throw InOutError(ERROR_FILENAME_EXCED_RANGE);
-  // A rename with write-through after the flush: the journal on disk is the
-  // previous whole one until the new one is whole.
-  win::ReplaceFileContents(session_, folders_.game, JournalName(), bytes, {JournalTemporaryName(), true});
+  if (!written_) {
+    journal_.stage = JournalStage::Changing;
+    // A journal that the next start would refuse to carry out is never
+    // written: the run stops before it changes anything.
+    if (!WithinBounds(journal_, folders_.game.Path())) throw InOutError(ERROR_INVALID_NAME);
+    const std::string bytes = EncodeJournal(journal_);
+    if (bytes.size() > kLargestJournalSize) throw InOutError(ERROR_FILENAME_EXCED_RANGE);
+    file_->Write(bytes);
+    written_ = true;
+  }
+  if (stage != journal_.stage) {
+    fs::NoteFileOperation(fs::FileOperation::Write, file_->Path());
+    file_->Write(EncodeStageRecord(stage));
+    journal_.stage = stage;
+  }
+  file_->Flush();
+}
+
+bool InstallJournal::Remove() noexcept {
+  try {
+    file_->Delete();
+    file_.reset();
+    return true;
+  } catch (const std::exception& failure) {
+    LogFact("journal not removed: " + win::DescribeFailure(failure));
+    file_.reset();
+    return false;
+  }
 }
 
 bool InstallJournal::Undo() noexcept {
   try {
     Journal undo = journal_;
     undo.stage = JournalStage::Changing;
-    if (!CarryAll(session_, folders_, PlanRecovery(undo))) return false;
-    return RemoveJournal(session_, folders_.game);
+    if (!CarryAll(folders_, PlanRecovery(undo))) {
+      file_.reset();
+      return false;
+    }
+    return Remove();
   } catch (...) {
+    file_.reset();
     return false;
   }
 }
@@ -187,45 +299,92 @@ void InstallJournal::Finish() noexcept {
   try {
     Journal finish = journal_;
     finish.stage = JournalStage::InPlace;
-    CarryAll(session_, folders_, PlanRecovery(finish));
-    RemoveJournal(session_, folders_.game);
+    CarryAll(folders_, PlanRecovery(finish));
+    Remove();
   } catch (...) {
+    file_.reset();
   }
 }
 
+namespace {
+
+bool IsHeld(unsigned long code) { return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION; }
+
+// The recovery of the journal held open: carried out, or left as it is.
+void Recover(fs::File& journalFile, const Journal& journal, const JournalFolders& folders, RecoveryReport& report) {
+  const std::vector<RecoveryStep> steps = PlanRecovery(journal);
+  if (journal.stage == JournalStage::Changing) {
+    if (!CarryAll(folders, steps)) {
+      report.outcome = RecoveryReport::Outcome::Stuck;
+      return;
+    }
+    journalFile.Delete();
+    report.outcome = RecoveryReport::Outcome::Undone;
+    return;
+  }
+  // Finished only once the game is seen to list the campaign; else only the
+  // game's side is tidied, and the package is left as it is.
+  const bool confirmed = CampaignInTheGame(journal, folders);
+  std::vector<RecoveryStep> finish;
+  for (const RecoveryStep& step : steps)
+    if (confirmed || !step.packageFile) finish.push_back(step);
+  // As at the end of a run: a file that cannot be deleted stays.
+  CarryAll(folders, finish, &report.packageRemoved);
+  journalFile.Delete();
+  report.outcome = confirmed ? RecoveryReport::Outcome::Finished : RecoveryReport::Outcome::Unconfirmed;
+}
+
+}  // namespace
+
 RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder, const std::wstring& programFolder,
-                                              const win::RetryPolicy& retry) noexcept {
+                                              const fs::Patience& patience) noexcept {
   RecoveryReport report;
   report.journalPath = JournalPathIn(gameFolder);
   try {
-    win::FileSession session(retry);
-    const bool journalThere = win::IsFile(report.journalPath);
-    if (!journalThere && !win::IsFile(report.journalPath + win::Widen(kJournalTemporarySuffix))) return report;
-    // The folders the steps act in, held while they run; a link there (or on
-    // the way to them) leaves the journal as it is, like a damaged one.
-    const win::HeldFolder* game = nullptr;
-    const win::HeldFolder* scenes = nullptr;
+    fs::Session session(patience);
+    const bool journalThere = fs::IsFileAt(report.journalPath);
+    if (!journalThere && !fs::IsFileAt(report.journalPath + win::Widen(kJournalTemporarySuffix))) return report;
+    // The folders the steps act in, held while they run; a link inside the
+    // game folder leaves the journal as it is, like a damaged one.
+    const fs::Folder* game = nullptr;
+    const fs::Folder* scenes = nullptr;
     try {
       game = session.HoldIfPresent(gameFolder);
-      if (game) scenes = session.HoldInIfPresent(*game, ScenesFolderName());
-    } catch (const InOutError&) {
+      if (game) scenes = game->Sub(ScenesFolderName());
+    } catch (const fs::FileError& failure) {
+      LogFact("the journal's folders cannot be held: " + win::DescribeFailure(failure));
       if (journalThere) report.outcome = RecoveryReport::Outcome::Unreadable;
       return report;
     }
     if (!game) return report;
-    if (!journalThere) {
-      // A first journal that was cut off before it was moved into place:
-      // the run had not changed anything yet.
-      Remove(session, *game, JournalTemporaryName(), false);
+    // The earlier version's journal in the making, cut off before it was
+    // moved into place: that run had not changed anything yet.
+    if (game->Has(JournalTemporaryName())) Remove(*game, JournalTemporaryName());
+    if (!journalThere) return report;
+    // Held from here on as a run holds it: another start that finds it
+    // held leaves it alone, and this one leaves alone a journal that a run
+    // going on holds.
+    std::optional<fs::File> journalFile;
+    try {
+      journalFile.emplace(game->OpenForChange(JournalName(), fs::Sharing::Read));
+    } catch (const fs::FileError& failure) {
+      LogFact("the journal is not recovered: " + win::DescribeFailure(failure));
+      report.outcome = IsHeld(failure.Code()) ? RecoveryReport::Outcome::Busy : RecoveryReport::Outcome::Unreadable;
+      if (report.outcome == RecoveryReport::Outcome::Busy)
+        LogFact("another installation holds the journal: it is going on, and nothing is done about it");
+      return report;
+    }
+    // A journal claimed by a run cut off before it wrote anything: that run
+    // had not changed anything yet.
+    const std::uint64_t size = journalFile->Size();
+    if (size == 0) {
+      LogFact("an empty journal, of a run cut off before it changed anything, removed");
+      journalFile->Delete();
       return report;
     }
     // A file larger than any journal is not read into memory at all.
-    const std::uint64_t size = win::FileSizeIn(*game, JournalName()).value_or(0);
     const DecodedJournal decoded =
-        size > kLargestJournalSize
-            ? DecodedJournal{}
-            : DecodeJournal(win::ReadFileRange(session, *game, JournalName(), 0, static_cast<std::size_t>(size) + 1,
-                                               win::Sharing::Read));
+        size > kLargestJournalSize ? DecodedJournal{} : DecodeJournal(journalFile->ReadAll(kLargestJournalSize));
     const std::optional<std::wstring> packageFolder =
         decoded.reading == JournalReading::Read ? win::PathFromUtf8(decoded.journal.packageFolder) : std::nullopt;
     // A journal that names anything but the files of a run is damaged:
@@ -234,31 +393,21 @@ RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder, co
       report.outcome = RecoveryReport::Outcome::Unreadable;
       return report;
     }
-    // The package's files are acted on only where they lie beside this
-    // program: a journal names its package folder as any text, and another
-    // folder's files are not this program's to remove.
-    const win::HeldFolder* package = nullptr;
-    try {
-      const win::HeldFolder* program = programFolder.empty() ? nullptr : session.HoldIfPresent(programFolder);
-      if (program && IsSameFolder(*packageFolder, *program)) package = program;
-    } catch (const InOutError&) {
-    }
     report.packageFolder = *packageFolder;
-    report.packageBesideProgram = package != nullptr;
     for (const std::string& fact : DescribeJournal(decoded.journal)) LogFact(fact);
-    if (!package) LogFact("the journal's package folder is not this program's folder: its files are left alone");
-    const JournalFolders folders{*game, scenes, package};
-    const bool allDone = CarryAll(session, folders, PlanRecovery(decoded.journal));
-    if (decoded.journal.stage == JournalStage::InPlace) {
-      // As at the end of a run: a package file that cannot be deleted stays.
-      RemoveJournal(session, *game);
-      report.outcome = RecoveryReport::Outcome::Finished;
-      return report;
+    // The package's files are acted on only in the running program's own
+    // folder, and only those the run recorded: a journal names its package
+    // folder as any text, and no other folder's files are this program's.
+    const fs::Folder* program = nullptr;
+    try {
+      program = programFolder.empty() ? nullptr : session.HoldIfPresent(programFolder);
+    } catch (const fs::FileError& failure) {
+      LogFact("the program's folder cannot be held: " + win::DescribeFailure(failure));
     }
-    report.outcome =
-        allDone && RemoveJournal(session, *game) ? RecoveryReport::Outcome::Undone : RecoveryReport::Outcome::Stuck;
-  } catch (...) {
-    report.outcome = RecoveryReport::Outcome::Unreadable;
+    Recover(*journalFile, decoded.journal, {*game, scenes, program}, report);
+  } catch (const std::exception& failure) {
+    LogFact("the recovery stopped: " + win::DescribeFailure(failure));
+    if (report.outcome == RecoveryReport::Outcome::NoJournal) report.outcome = RecoveryReport::Outcome::Unreadable;
   }
   return report;
 }

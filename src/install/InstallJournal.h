@@ -1,10 +1,11 @@
 #pragma once
+#include <array>
+#include <optional>
 #include <string>
 
 #include "base/GameFiles.h"
+#include "fs/Session.h"
 #include "install/core/JournalFormat.h"
-#include "win/FileRetry.h"
-#include "win/FileSession.h"
 
 namespace havenlicht {
 
@@ -23,37 +24,56 @@ std::wstring BackupNameFor(const std::wstring& name);
 // folder that holds the journal, its scene folder (nullptr where there is
 // none) and the package (nullptr where the package is not to be touched).
 struct JournalFolders {
-  const win::HeldFolder& game;
-  const win::HeldFolder* scenes = nullptr;
-  const win::HeldFolder* package = nullptr;
+  const fs::Folder& game;
+  const fs::Folder* scenes = nullptr;
+  const fs::Folder* package = nullptr;
 };
 
 // The journal of one run: the run names every file it will create or replace
-// before it changes anything, then writes the journal to disk.
+// before it changes anything, claims the journal, then writes it.
+//
+// One run at a time: the journal is made with FILE_CREATE, so a run finds
+// another's journal instead of writing over it, and it is held open from
+// then until it is removed, shared for reading only, so that no other start
+// can take it for an interrupted run's, write it or remove it meanwhile.
 class InstallJournal {
  public:
   // Throws InOutError (ERROR_NO_UNICODE_TRANSLATION) for a folder whose
   // name is no well-formed UTF-16, which the journal could not hold; so
   // does each Expect call for such a file.
-  InstallJournal(win::FileSession& session, const JournalFolders& folders);
+  explicit InstallJournal(const JournalFolders& folders);
+  InstallJournal(const InstallJournal&) = delete;
+  InstallJournal& operator=(const InstallJournal&) = delete;
+  // A journal claimed but never written is removed: nothing was changed.
+  ~InstallJournal();
 
   // Names the file `name` in `folder` (the game or its scene folder) that the
-  // run will write. When it exists now, its content is to be kept under the
+  // run will write, and the size it has once in place where that is known (a
+  // scene). When it exists now, its content is to be kept under the
   // returned backup name until the run completes (the run makes that
   // backup); else the result is empty.
-  std::wstring Expect(JournalRole role, const win::HeldFolder& folder, const std::wstring& name);
+  std::wstring Expect(JournalRole role, const fs::Folder& folder, const std::wstring& name,
+                      std::optional<std::uint64_t> sizeInPlace = std::nullopt);
   // The same for a scene in a scene folder that is not there: never a backup.
-  void ExpectInMissingScenes(const std::wstring& name);
+  void ExpectInMissingScenes(const std::wstring& name, std::optional<std::uint64_t> sizeInPlace);
   // Names a file in the game folder that the run creates itself whether or
   // not one is there (a temporary file): an undo removes it.
   void ExpectTemporary(const std::wstring& name);
-  // A file of the package, removed when everything is in place.
-  void ExpectPackageFile(const std::wstring& name);
+  // A file of the package, removed when everything is in place: recorded
+  // with its identity and size as they are now (`facts`, as the package
+  // folder tells them; none where it is not there), and removed only while
+  // it is still that file, and the folder's own (never a link).
+  void ExpectPackageFile(const std::wstring& name, const std::optional<fs::EntryFacts>& facts);
+  // The lines the run enters in the game's campaign list.
+  void ExpectCampaignLines(const std::array<std::string, kMaxScenes>& lines);
 
-  // Puts the journal on disk at this stage: written to a new temporary file,
-  // flushed, then renamed over the journal with the rename on the disk, so
-  // that the journal on disk is always either the previous whole one or
-  // this one. Throws InOutError.
+  // Makes the journal file and holds it. Throws Error PendingJournal when a
+  // journal is there already (an earlier run's, or a run that is going on),
+  // FileError otherwise.
+  void Claim();
+  // Puts the journal on disk at this stage, flushed: the first time the
+  // whole journal, later a stage record appended to it, so that the journal
+  // on disk is always the previous whole one or this one. Throws FileError.
   void Write(JournalStage stage);
 
   // Puts the game back as before the run and removes the journal; never
@@ -65,37 +85,44 @@ class InstallJournal {
   void Finish() noexcept;
 
  private:
-  win::FileSession& session_;
+  // Removes the journal through its own handle; false when it stays.
+  bool Remove() noexcept;
+
   JournalFolders folders_;
   Journal journal_;
+  std::optional<fs::File> file_;
+  bool written_ = false;
 };
 
 // What the start-up found and did about an earlier run.
 struct RecoveryReport {
   enum class Outcome {
-    NoJournal,   // no run was interrupted
-    Undone,      // a run cut off before its scenes were in place was undone
-    Finished,    // a run cut off while it removed the package was finished
-    Unreadable,  // the journal cannot be read: nothing was changed
-    Stuck,       // the undo could not put everything back: the journal stays
+    NoJournal,    // no run was interrupted
+    Undone,       // a run cut off before its scenes were in place was undone
+    Finished,     // a run cut off while it removed the package was finished: the game lists the campaign
+    Unconfirmed,  // the journal said so, but the game does not list the campaign completely: the game side was
+                  // finished, the package left as it is
+    Unreadable,   // the journal cannot be read: nothing was changed
+    Stuck,        // the undo could not put everything back: the journal stays
+    Busy,         // another start holds the journal: an installation is going on; nothing was changed
   };
   Outcome outcome = Outcome::NoJournal;
   std::wstring journalPath;
-  std::wstring packageFolder;  // the interrupted run's package (Undone, Finished)
-  // Whether that package is the one beside the running program (the same
-  // folder by its file ID): only then are its files removed by a finish.
-  bool packageBesideProgram = false;
+  std::wstring packageFolder;  // the interrupted run's package, as its journal names it
+  // Whether the finish removed files from the folder of the running program
+  // (its package's, told by their identities).
+  bool packageRemoved = false;
 };
 
 // Looks for the journal of an interrupted run in the game folder and undoes
 // or finishes that run. Every step can be repeated, so a recovery that is cut
-// off itself is completed by the next one. The package's files are removed
-// only when the journal's package folder is `programFolder`, the folder of
-// the running program (the same folder by its file ID); another package is
-// left complete, and the game side is finished or undone all the same.
-// Every file operation follows `retry` (the default is a single try).
+// off itself is completed by the next one. A run's files in the package are
+// removed only from `programFolder`, the folder of the running program, and
+// only those the journal recorded with their identity at the run's start.
+// A journal held by a run that is still going on is left alone. Every file
+// operation is as patient as `patience` says (the default is a single try).
 // Never throws.
 RecoveryReport RecoverInterruptedInstallation(const std::wstring& gameFolder, const std::wstring& programFolder,
-                                              const win::RetryPolicy& retry = {}) noexcept;
+                                              const fs::Patience& patience = {}) noexcept;
 
 }  // namespace havenlicht

@@ -10,14 +10,15 @@
 #include "base/Error.h"
 #include "base/Log.h"
 #include "base/Paths.h"
+#include "fs/ByPath.h"
+#include "fs/Session.h"
 #include "install/InstallJournal.h"
 #include "package/PackageFiles.h"
 #include "package/core/SceneLayout.h"
 #include "texttable/RegisterCampaign.h"
 #include "texttable/TextTableFile.h"
-#include "win/FileIo.h"
-#include "win/FileLinks.h"
-#include "win/FileSession.h"
+#include "texttable/core/CampaignRegistration.h"
+#include "texttable/core/TextTableCodec.h"
 #include "win/LogText.h"
 #include "win/Text.h"
 
@@ -31,20 +32,19 @@ constexpr unsigned kPauseBeforeSuccess = 2000;
 
 // The folders of a run, held by its file session.
 struct RunFolders {
-  const win::HeldFolder& game;
-  const win::HeldFolder* scenes;  // nullptr: no scene folder, so no scene can be installed
-  const win::HeldFolder& package;
+  const fs::Folder& game;
+  const fs::Folder* scenes;  // nullptr: no scene folder, so no scene can be installed
+  const fs::Folder& package;
   // Where the table the game reads lies, and its name there.
-  const win::HeldFolder& tableSource;
+  const fs::Folder& tableSource;
   std::wstring tableSourceName;
 };
 
 std::wstring Name(const char* name) { return win::Widen(name); }
 
 // One line of the run's log for a file it has just written: its path and size.
-void LogWritten(const char* what, const win::HeldFolder& folder, const std::wstring& name) {
-  LogFact(std::string(what) + ": " + win::Utf8ForLog(folder.Path() + name) + " (" +
-          std::to_string(win::FileSizeIn(folder, name).value_or(0)) + " bytes)");
+void LogWritten(const std::string& what, const std::wstring& path, std::uint64_t size) {
+  LogFact(what + ": " + win::Utf8ForLog(path) + " (" + std::to_string(size) + " bytes)");
 }
 
 // Every file the run will write, with the backups of those that are there
@@ -70,17 +70,25 @@ RunFiles NameRunFiles(const InstallPlan& plan, const RunFolders& folders, Instal
   journal.ExpectTemporary(TableBackupTemporaryName());
   journal.ExpectTemporary(NewTableName());
   files.sampleCopyBackup = journal.Expect(JournalRole::Working, folders.game, Name(kSampleSceneName));
+  // Each package file looked at once: its size for the scene it becomes,
+  // its identity for its removal at the end.
+  std::array<std::optional<fs::EntryFacts>, kMaxScenes> packageScenes;
+  for (int n = 0; n < kMaxScenes; ++n) packageScenes[n] = folders.package.FactsOf(ScenePath({}, plan.campaignName, n));
   for (int n = 0; n < kMaxScenes; ++n) {
     if (!IsNamedScene(plan.sceneNames[n])) continue;
     files.scenes[n] = ScenePath({}, plan.campaignName, n);
+    // Once in place, a scene is its package file behind the campaign header.
+    std::optional<std::uint64_t> sizeInPlace;
+    if (packageScenes[n]) sizeInPlace = packageScenes[n]->size + kCampaignHeaderSize;
     if (folders.scenes)
-      files.sceneBackups[n] = journal.Expect(JournalRole::Installed, *folders.scenes, files.scenes[n]);
+      files.sceneBackups[n] = journal.Expect(JournalRole::Installed, *folders.scenes, files.scenes[n], sizeInPlace);
     else
-      journal.ExpectInMissingScenes(files.scenes[n]);
+      journal.ExpectInMissingScenes(files.scenes[n], sizeInPlace);
   }
-  for (int n = 0; n < kMaxScenes; ++n) journal.ExpectPackageFile(ScenePath({}, plan.campaignName, n));
-  journal.ExpectPackageFile(Name(kSampleSceneName));
-  journal.ExpectPackageFile(Name(kDescriptionFileName));
+  for (int n = 0; n < kMaxScenes; ++n) journal.ExpectPackageFile(ScenePath({}, plan.campaignName, n), packageScenes[n]);
+  for (const char* name : {kSampleSceneName, kDescriptionFileName})
+    journal.ExpectPackageFile(Name(name), folders.package.FactsOf(Name(name)));
+  journal.ExpectCampaignLines(CampaignLines(plan.sceneNames));
   return files;
 }
 
@@ -89,80 +97,75 @@ RunFiles NameRunFiles(const InstallPlan& plan, const RunFolders& folders, Instal
 // and is removed (the name only) before the journal names it. One that
 // cannot be removed, held by another program, stops the run here, before
 // anything of the game has changed and before there is a journal to undo.
-void ClearLeftovers(win::FileSession& session, const RunFolders& folders, const RunFiles& files) {
-  std::vector<std::pair<const win::HeldFolder*, std::wstring>> names = {{&folders.game, TableBackupTemporaryName()},
-                                                                        {&folders.game, NewTableName()}};
+void ClearLeftovers(const RunFolders& folders, const RunFiles& files) {
+  std::vector<std::pair<const fs::Folder*, std::wstring>> names = {{&folders.game, TableBackupTemporaryName()},
+                                                                   {&folders.game, NewTableName()}};
   for (const std::wstring* backup : {&files.workingTableBackup, &files.tableBackup, &files.sampleCopyBackup})
     if (!backup->empty()) names.push_back({&folders.game, *backup});
   for (int n = 0; n < kMaxScenes; ++n)
     if (!files.sceneBackups[n].empty()) names.push_back({folders.scenes, files.sceneBackups[n]});
-  for (const auto& [folder, name] : names) {
-    if (!win::IsFileIn(*folder, name)) continue;
-    if (!win::DeleteRunFile(session, *folder, name))
-      throw InOutError(GetLastError() ? GetLastError() : ERROR_ACCESS_DENIED);
-  }
+  for (const auto& [folder, name] : names)
+    if (folder->Has(name)) folder->Remove(name, fs::ReadOnly::Clear);
 }
 
 // A file of the game that the run is about to replace moves aside to its
 // backup name; renamed within its folder it needs no room on the drive.
-void MoveAside(win::FileSession& session, const win::HeldFolder& folder, const std::wstring& name,
-               const std::wstring& backup) {
-  if (!backup.empty()) win::RenameFile(session, folder, name, backup);
+void MoveAside(const fs::Folder& folder, const std::wstring& name, const std::wstring& backup) {
+  if (!backup.empty()) folder.Rename(name, backup);
 }
 
-// Keeps the table's bytes in its backup: written beside it, flushed and only
-// then given the name the journal names, so a backup under that name is
-// always whole, and the game never finds its table missing.
-void KeepTable(win::FileSession& session, const RunFolders& folders, const RunFiles& files) {
-  if (files.tableBackup.empty()) return;
-  win::ReplaceFileContents(
-      session, folders.game, files.tableBackup,
-      win::ReadWholeFile(session, folders.game, Name(kTextTableName), win::Sharing::Read, win::kLargestTableFile),
-      {TableBackupTemporaryName()});
-}
-
-// Decode, registration, encode. Returns CampaignIndex. The table decoded is
-// the one the game reads; where that is not the one the run writes (a
-// protected game folder's table, changed in the user's VirtualStore), the
-// run's table is a new file, which an undo removes.
-std::int32_t EnterCampaignInTextTable(win::FileSession& session, const InstallPlan& plan, const RunFolders& folders,
-                                      const RunFiles& files) {
-  MoveAside(session, folders.game, Name(kWorkingTableName), files.workingTableBackup);
-  TranscodeTextTable(session, folders.tableSource, folders.tableSourceName, folders.game, Name(kWorkingTableName),
-                     TargetKind::WorkingFile);
-  const std::int32_t campaignIndex = RegisterCampaign(session, folders.game, plan.sceneNames);
-  KeepTable(session, folders, files);
-  TranscodeTextTable(session, folders.game, Name(kWorkingTableSavedName), folders.game, Name(kTextTableName),
-                     TargetKind::GameFile, NewTableName());
-  return campaignIndex;
+// Decode, registration, encode, on the table read once and kept in memory.
+// Returns CampaignIndex. The table decoded is the one the game reads; where
+// that is not the one the run writes (a protected game folder's table,
+// changed in the user's VirtualStore), the run's table is a new file, which
+// an undo removes.
+std::int32_t EnterCampaignInTextTable(const InstallPlan& plan, const RunFolders& folders, const RunFiles& files) {
+  MoveAside(folders.game, Name(kWorkingTableName), files.workingTableBackup);
+  const std::string table = ReadTableFile(folders.tableSource, folders.tableSourceName);
+  const std::string decoded = TranscodeTable(table);
+  WriteTableFile(folders.game, Name(kWorkingTableName), decoded, TargetKind::WorkingFile);
+  const Registration registration = RegisterCampaign(folders.game, decoded, plan.sceneNames);
+  // The table's bytes kept in its backup: written beside it, flushed and
+  // only then given the name the journal names, so a backup under that name
+  // is always whole, and the game never finds its table missing.
+  if (!files.tableBackup.empty()) {
+    const bool sameTable =
+        &folders.tableSource == &folders.game && fs::SamePath(folders.tableSourceName, Name(kTextTableName));
+    folders.game.Replace(files.tableBackup, sameTable ? table : ReadTableFile(folders.game, Name(kTextTableName)),
+                         {TableBackupTemporaryName()});
+  }
+  WriteTableFile(folders.game, Name(kTextTableName), TranscodeTable(registration.text), TargetKind::GameFile,
+                 NewTableName());
+  return registration.campaignIndex;
 }
 
 // Each scene in one pass: the header, then the package scene, streamed; the
 // package is only read. The header comes from the sample's copy in the game
 // folder. The scenes are flushed together once all are written, before the
 // journal says they are in place.
-void InstallScenes(win::FileSession& session, const RunFolders& folders, const RunFiles& files,
-                   std::int32_t campaignIndex, InstallView& view) {
-  MoveAside(session, folders.game, Name(kSampleSceneName), files.sampleCopyBackup);
-  win::CopyToNewFile(session, folders.package, Name(kSampleSceneName), folders.game, Name(kSampleSceneName));
-  LogWritten("sample scene copied", folders.game, Name(kSampleSceneName));
+void InstallScenes(const RunFolders& folders, const RunFiles& files, std::int32_t campaignIndex, InstallView& view) {
+  MoveAside(folders.game, Name(kSampleSceneName), files.sampleCopyBackup);
+  fs::File sample = folders.game.CopyNew(folders.package, Name(kSampleSceneName), Name(kSampleSceneName));
+  LogWritten("sample scene copied", sample.Path(), sample.Written());
   std::optional<std::string> installedHeader;
-  std::vector<win::OutFile> written;
+  std::vector<fs::File> written;
   for (int n = 0; n < kMaxScenes; ++n) {
     if (files.scenes[n].empty()) continue;
-    if (!folders.scenes) throw InOutError(ERROR_PATH_NOT_FOUND);
+    if (!folders.scenes)
+      throw fs::FileError(fs::FileOp::Hold, folders.game.Path() + Name(kScenesFolderName) + L'\\',
+                          ERROR_PATH_NOT_FOUND);
+    // The header from the sample's copy in the game folder, read back
+    // through the copy's own handle.
     if (!installedHeader)
-      installedHeader = ComposeInstalledScene(
-          win::ReadFileRange(session, folders.game, Name(kSampleSceneName), 0, kCampaignHeaderSize, win::Sharing::Read),
-          {}, campaignIndex);
-    MoveAside(session, *folders.scenes, files.scenes[n], files.sceneBackups[n]);
-    written.push_back(win::WritePrefixedCopy(session, folders.package, files.scenes[n], *folders.scenes,
-                                             files.scenes[n], *installedHeader));
-    LogWritten(("scene " + std::to_string(n) + " written").c_str(), *folders.scenes, files.scenes[n]);
+      installedHeader = ComposeInstalledScene(sample.ReadAt(0, kCampaignHeaderSize), {}, campaignIndex);
+    MoveAside(*folders.scenes, files.scenes[n], files.sceneBackups[n]);
+    written.push_back(folders.scenes->CopyNew(folders.package, files.scenes[n], files.scenes[n], *installedHeader));
+    LogWritten("scene " + std::to_string(n) + " written", written.back().Path(), written.back().Written());
     view.SetProgress(ProgressAfterScene(n));
     view.ShowSceneInstalled(n);
   }
-  for (win::OutFile& scene : written) {
+  sample.Close();
+  for (fs::File& scene : written) {
     scene.Flush();
     scene.Close();
   }
@@ -170,8 +173,8 @@ void InstallScenes(win::FileSession& session, const RunFolders& folders, const R
 
 }  // namespace
 
-InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view, const win::RetryPolicy& retry) {
-  win::FileSession session(retry);
+InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view, const fs::Patience& patience) {
+  fs::Session session(patience);
   view.HideBriefing();
   view.ShowProgress();
   view.AdvanceProgressTo(kPreparedPosition);
@@ -180,33 +183,33 @@ InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view, const
   // Held until the run ends; a link there stops the run before anything is
   // changed. A VirtualStore holds only the folders something was written
   // into: they are made where missing.
-  const win::HeldFolder& game =
-      plan.createFolders ? session.HoldMaking(plan.gameFolder) : session.Hold(plan.gameFolder);
-  const win::HeldFolder* scenes =
+  const fs::Folder& game = plan.createFolders ? session.HoldMaking(plan.gameFolder) : session.Hold(plan.gameFolder);
+  const fs::Folder* scenes =
       plan.createFolders ? &session.HoldMaking(plan.scenesFolder) : session.HoldIfPresent(plan.scenesFolder);
-  const win::HeldFolder& package = session.Hold(plan.packageFolder);
+  const fs::Folder& package = session.Hold(plan.packageFolder);
   const std::wstring tableFolder = plan.tableSource.empty() ? game.Path() : FolderOfPath(plan.tableSource);
   const RunFolders folders{
       game, scenes, package, session.Hold(tableFolder),
       plan.tableSource.empty() ? Name(kTextTableName) : plan.tableSource.substr(tableFolder.size())};
   // A table far beyond the game's size is no table the run reads: refused
   // before anything is changed.
-  if (win::FileSizeIn(folders.tableSource, folders.tableSourceName).value_or(0) > win::kLargestTableFile)
-    throw InOutError(ERROR_FILE_TOO_LARGE);
-  // Only the start-up's recovery may act on an earlier run's journal.
-  if (win::IsFileIn(game, Name(kJournalFileName)))
-    throw Error(ErrorKind::PendingJournal, JournalPathIn(plan.gameFolder));
-  InstallJournal journal(session, {game, scenes, &package});
+  if (folders.tableSource.SizeOf(folders.tableSourceName).value_or(0) > kLargestTableFile)
+    throw fs::FileError(fs::FileOp::Read, folders.tableSource.Path() + folders.tableSourceName, ERROR_FILE_TOO_LARGE);
+  InstallJournal journal({game, scenes, &package});
   const RunFiles files = NameRunFiles(plan, folders, journal);
-  ClearLeftovers(session, folders, files);
+  // The journal is this run's from here on: a journal that is there
+  // already (an earlier run's, or one going on) stops the run before it
+  // changes anything, and no other run clears this one's files.
+  journal.Claim();
+  ClearLeftovers(folders, files);
   journal.Write(JournalStage::Changing);
   LogFact("installation started; journal: " + win::Utf8ForLog(JournalPathIn(plan.gameFolder)));
 
   std::int32_t campaignIndex = 0;
   try {
-    campaignIndex = EnterCampaignInTextTable(session, plan, folders, files);
-    LogWritten(("text table written; campaign number given: " + std::to_string(campaignIndex)).c_str(), folders.game,
-               Name(kTextTableName));
+    campaignIndex = EnterCampaignInTextTable(plan, folders, files);
+    LogWritten("text table written; campaign number given: " + std::to_string(campaignIndex),
+               folders.game.Path() + Name(kTextTableName), kTextTableLength);
   } catch (...) {
     journal.Undo();
     throw;
@@ -215,7 +218,7 @@ InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view, const
   view.SetProgress(kTableWrittenPosition);
 
   try {
-    InstallScenes(session, folders, files, campaignIndex, view);
+    InstallScenes(folders, files, campaignIndex, view);
     journal.Write(JournalStage::InPlace);
   } catch (const std::exception& failure) {
     LogFact("copying the scenes failed, the game is put back: " + win::DescribeFailure(failure));

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/GameFiles.h"
-#include "win/FileRetry.h"
+#include "fs/Session.h"
 
 namespace havenlicht {
 
@@ -63,9 +63,9 @@ enum class InstallOutcome {
 // only read until every scene is in place. A journal left by an earlier run
 // is never written over: the run then throws an Error of kind
 // PendingJournal before it changes anything.
-// Every file operation of the run, its undo included, follows `retry`: the
-// program passes win::PatientFileAccess(), so that a file another program
-// holds for a moment does not fail the run; the default is a single try.
-InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view, const win::RetryPolicy& retry = {});
+// Every file operation of the run, its undo included, is as patient as
+// `patience` says: the program waits a moment for a file another program
+// holds; the default is a single try.
+InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view, const fs::Patience& patience = {});
 
 }  // namespace havenlicht

@@ -11,7 +11,7 @@ namespace havenlicht {
 // old backup, so a link planted under that name is only ever replaced. A
 // backup that holds the table's bytes already is left as it is (most starts
 // find the table as the last one left it), which spares a flushed copy. A
-// table larger than win::kLargestTableFile, or one with more than one link,
+// table larger than kLargestTableFile, or one with more than one link,
 // is not copied. Failures are silent, as a failed backup always was.
 void BackUpTextTable(const GameFileView& files, VirtualizationProbe& probe) noexcept;
 

@@ -3,23 +3,22 @@
 #include "base/Error.h"
 #include "base/GameFiles.h"
 #include "base/Paths.h"
+#include "fs/Session.h"
 #include "package/core/SceneLayout.h"
-#include "win/FileIo.h"
 #include "win/Text.h"
 
 namespace havenlicht {
 
 namespace {
 
-PackageDescription ReadDescription(win::FileSession& session, const win::HeldFolder* folder, const std::wstring& name) {
+PackageDescription ReadDescription(const fs::Folder* folder, const std::wstring& name) {
   std::string bytes;
   try {
     // Others may go on writing it, as the system's profile reader allows.
     // One byte beyond the limit tells a file that is too large, whatever it
     // grows to meanwhile, without reading the rest.
-    if (folder)
-      bytes = win::ReadFileRange(session, *folder, name, 0, kMaxDescriptionFileSize + 1, win::Sharing::ReadWrite);
-  } catch (const InOutError&) {
+    if (folder) bytes = folder->OpenRead(name, fs::Sharing::ReadWrite).ReadAt(0, kMaxDescriptionFileSize + 1);
+  } catch (const fs::FileError&) {
   }
   if (bytes.size() > kMaxDescriptionFileSize) {
     PackageDescription tooLarge;
@@ -31,25 +30,26 @@ PackageDescription ReadDescription(win::FileSession& session, const win::HeldFol
 
 }  // namespace
 
-PackageDescription ReadPackageDescription(win::FileSession& session, const win::HeldFolder& packageFolder) {
-  return ReadDescription(session, &packageFolder, win::Widen(kDescriptionFileName));
+PackageDescription ReadPackageDescription(const fs::Folder& packageFolder) {
+  return ReadDescription(&packageFolder, win::Widen(kDescriptionFileName));
 }
 
 PackageDescription ReadPackageDescription(const std::wstring& path) {
-  win::FileSession session;
+  fs::Session session;
   const std::wstring folder = FolderOfPath(path);
-  const win::HeldFolder* held = nullptr;
+  const fs::Folder* held = nullptr;
   try {
     held = session.HoldIfPresent(folder);
-  } catch (const InOutError&) {
+  } catch (const fs::FileError&) {
   }
-  return ReadDescription(session, held, path.substr(folder.size()));
+  return ReadDescription(held, path.substr(folder.size()));
 }
 
 std::string ReadDescriptionBytes(const std::wstring& packageFolder) {
-  win::FileSession session;
-  return win::ReadFileRange(session, session.Hold(packageFolder), win::Widen(kDescriptionFileName), 0,
-                            kMaxDescriptionFileSize, win::Sharing::ReadWrite);
+  fs::Session session;
+  return session.Hold(packageFolder)
+      .OpenRead(win::Widen(kDescriptionFileName), fs::Sharing::ReadWrite)
+      .ReadAt(0, kMaxDescriptionFileSize);
 }
 
 std::wstring ScenePath(const std::wstring& folder, const std::string& campaignName, int n) {
@@ -60,17 +60,22 @@ std::string ReadBriefingText(const std::wstring& path) { return BriefingFromRegi
 
 std::string ReadBriefingRegion(const std::wstring& path) {
   const std::wstring folder = FolderOfPath(path);
-  win::FileSession session;
-  const win::HeldFolder* held = nullptr;
+  fs::Session session;
+  const fs::Folder* held = nullptr;
   try {
     held = session.HoldIfPresent(folder);
-  } catch (const InOutError&) {
+  } catch (const fs::FileError&) {
   }
-  if (!held) throw Error(ErrorKind::FileNotOpened, path);
+  if (!held) throw Error(ErrorKind::FileNotOpened, ERROR_PATH_NOT_FOUND, path);
   // No sharing: opening fails while another program has the file open.
-  win::InFile file =
-      win::InFile::Open(session, *held, path.substr(folder.size()), win::Sharing::None, {ErrorKind::FileNotOpened});
-  return file.ReadRange(kBriefingOffset, kBriefingLength);
+  fs::File file = [&] {
+    try {
+      return held->OpenRead(path.substr(folder.size()), fs::Sharing::None);
+    } catch (const fs::FileError& e) {
+      throw Error(ErrorKind::FileNotOpened, e.Code(), path);
+    }
+  }();
+  return file.ReadAt(kBriefingOffset, kBriefingLength);
 }
 
 }  // namespace havenlicht

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
+#include "fs/Folder.h"
 #include "package/core/PackageDescription.h"
-#include "win/FileSession.h"
 
 namespace havenlicht {
 
@@ -10,7 +10,7 @@ namespace havenlicht {
 // the system's code page. Never fails: a file that cannot be read gives the
 // defaults, and so does one larger than kMaxDescriptionFileSize, which is
 // marked fileTooLarge; no more than that many bytes are ever read.
-PackageDescription ReadPackageDescription(win::FileSession& session, const win::HeldFolder& packageFolder);
+PackageDescription ReadPackageDescription(const fs::Folder& packageFolder);
 // The same for the file at `path`, its folder held for the call.
 PackageDescription ReadPackageDescription(const std::wstring& path);
 

@@ -1,10 +1,11 @@
 #include "package/PackageLoading.h"
 
 #include "base/Error.h"
+#include "fs/ByPath.h"
+#include "fs/Session.h"
 #include "package/PackageFiles.h"
 #include "package/core/SceneLayout.h"
 #include "texttable/core/CampaignRegistration.h"
-#include "win/FileIo.h"
 #include "win/Text.h"
 
 namespace havenlicht {
@@ -22,18 +23,18 @@ LoadedPackage LoadPackageAlone(const std::wstring& packageFolder) {
   LoadedPackage package;
   package.packageFolder = packageFolder;
   // The package's files are read relative to its folder, held while they are.
-  win::FileSession session;
-  const win::HeldFolder* folder = nullptr;
+  fs::Session session;
+  const fs::Folder* folder = nullptr;
   try {
     folder = session.HoldIfPresent(packageFolder);
-  } catch (const InOutError&) {
+  } catch (const fs::FileError& e) {
+    package.folderUnheld = e.Code();
   }
-  if (!folder || !win::IsFileIn(*folder, win::Widen(kDescriptionFileName)) ||
-      !win::IsFileIn(*folder, win::Widen(kSampleSceneName))) {
+  if (!folder || !folder->Has(win::Widen(kDescriptionFileName)) || !folder->Has(win::Widen(kSampleSceneName))) {
     package.state = PackageState::PackageMissing;
     return package;
   }
-  package.description = ReadPackageDescription(session, *folder);
+  package.description = ReadPackageDescription(*folder);
   const PackageDescription& description = package.description;
   package.campaignNameSafe = IsSafeCampaignName(description.campaignName);
 
@@ -41,12 +42,12 @@ LoadedPackage LoadPackageAlone(const std::wstring& packageFolder) {
   if (description.fileTooLarge) refusals.push_back({PackageFault::DescriptionTooLarge});
   if (!package.campaignNameSafe) refusals.push_back({PackageFault::CampaignNameUnsafe});
   if (description.nameOutsideCodePage) refusals.push_back({PackageFault::NameOutsideCodePage});
-  if (win::FileSizeIn(*folder, win::Widen(kSampleSceneName)).value_or(0) < kCampaignHeaderSize)
+  if (folder->SizeOf(win::Widen(kSampleSceneName)).value_or(0) < kCampaignHeaderSize)
     refusals.push_back({PackageFault::SampleTooShort});
   package.rowsShown = SceneRows(description.sceneCount);
   for (int i = 0; i < package.rowsShown; ++i) {
     // A name that could escape the package folder names no file to look at.
-    if (package.campaignNameSafe && !win::IsFileIn(*folder, ScenePath({}, description.campaignName, i)))
+    if (package.campaignNameSafe && !folder->Has(ScenePath({}, description.campaignName, i)))
       refusals.push_back({PackageFault::SceneFileMissing, i});
     // A scene name with a marker of the game's table would be taken for that
     // marker by every later registration, this one's too.
@@ -69,8 +70,8 @@ LoadedPackage LoadPackageAlone(const std::wstring& packageFolder) {
 bool CampaignAlreadyInstalled(const LoadedPackage& package, const GameFileLookup& gameReads) {
   const bool filesFound = package.state == PackageState::Ready || package.state == PackageState::PackageDamaged;
   if (!filesFound || !package.campaignNameSafe) return false;
-  if (!gameReads) return win::IsFile(ScenePath(package.scenesFolder, package.description.campaignName, 0));
-  return win::IsFile(gameReads(ScenePath(win::Widen(kScenesFolderName) + L'\\', package.description.campaignName, 0)));
+  if (!gameReads) return fs::IsFileAt(ScenePath(package.scenesFolder, package.description.campaignName, 0));
+  return fs::IsFileAt(gameReads(ScenePath(win::Widen(kScenesFolderName) + L'\\', package.description.campaignName, 0)));
 }
 
 }  // namespace havenlicht

@@ -44,6 +44,9 @@ struct LoadedPackage {
   int progressMax = kDefaultProgressMax;
   bool campaignNameSafe = true;
   std::vector<PackageRefusal> refusals;  // what made it PackageDamaged
+  // The system's code when the package folder is there but cannot be held
+  // (PackageMissing then): no rights, a folder that is not one.
+  unsigned long folderUnheld = 0;
 };
 
 // Finds the package in packageFolder (ending in a backslash), checks that it

@@ -5,13 +5,14 @@
 
 #include "base/Cp1252.h"
 #include "base/Log.h"
+#include "fs/ByPath.h"
+#include "fs/Session.h"
 #include "package/PackageFiles.h"
 #include "package/core/DescriptionFacts.h"
 #include "package/core/DescriptionReview.h"
 #include "package/core/DescriptionText.h"
 #include "package/core/ProfileFile.h"
 #include "package/core/SceneLayout.h"
-#include "win/FileIo.h"
 #include "win/LogText.h"
 #include "win/Text.h"
 
@@ -33,8 +34,8 @@ std::string Where(const ValueSource& source) {
 }
 
 std::string FileFact(const std::wstring& path) {
-  if (!win::IsFile(path)) return win::Utf8ForLog(path) + ": missing";
-  return win::Utf8ForLog(path) + ": " + std::to_string(win::FileSizeOrZero(path)) + " bytes";
+  if (!fs::IsFileAt(path)) return win::Utf8ForLog(path) + ": missing";
+  return win::Utf8ForLog(path) + ": " + std::to_string(fs::FileSizeAt(path)) + " bytes";
 }
 
 bool Refused(const LoadedPackage& package, PackageFault fault) {
@@ -115,11 +116,16 @@ void AddReasons(const LoadedPackage& package, std::u32string_view text, std::vec
   }
 }
 
+// Why the package's files were not found: a folder that cannot be held is
+// its own reason, never "missing".
 std::string MissingFiles(const LoadedPackage& package) {
+  if (package.folderUnheld != 0)
+    return "the package folder " + win::Utf8ForLog(package.packageFolder) +
+           " cannot be held: " + win::SystemErrorText(package.folderUnheld);
   std::string missing;
   for (const char* name : {kDescriptionFileName, kSampleSceneName}) {
     const std::wstring file = package.packageFolder + win::Widen(name);
-    if (!win::IsFile(file)) missing += (missing.empty() ? "" : ", ") + win::Utf8ForLog(file);
+    if (!fs::IsFileAt(file)) missing += (missing.empty() ? "" : ", ") + win::Utf8ForLog(file);
   }
   return "the package is incomplete, missing: " + missing;
 }

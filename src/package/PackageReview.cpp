@@ -4,12 +4,12 @@
 #include <string>
 
 #include "base/Error.h"
+#include "fs/ByPath.h"
 #include "package/PackageFiles.h"
 #include "package/PackageReport.h"
 #include "package/core/DescriptionReview.h"
 #include "package/core/DescriptionText.h"
 #include "package/core/SceneLayout.h"
-#include "win/FileIo.h"
 #include "win/LogText.h"
 
 namespace havenlicht {
@@ -25,7 +25,7 @@ void ReviewSceneFiles(const LoadedPackage& package, Findings& findings) {
   if (!package.campaignNameSafe) return;
   for (int n = 0; n < kMaxScenes; ++n) {
     if (IsNamedScene(package.description.sceneNames[n])) continue;
-    if (!win::IsFile(ScenePath(package.packageFolder, package.description.campaignName, n))) continue;
+    if (!fs::IsFileAt(ScenePath(package.packageFolder, package.description.campaignName, n))) continue;
     findings.push_back({FindingSeverity::Warning,
                         SceneFile(package, n) + " is in the package, but Kartwerk.ini names no scene " +
                             std::to_string(n) +
@@ -39,7 +39,7 @@ void ReviewBriefings(const LoadedPackage& package, Findings& findings) {
   for (int n = 0; n < package.rowsShown; ++n) {
     if (!IsNamedScene(package.description.sceneNames[n])) continue;
     const std::wstring path = ScenePath(package.packageFolder, package.description.campaignName, n);
-    if (!win::IsFile(path)) continue;
+    if (!fs::IsFileAt(path)) continue;
     std::string region;
     try {
       region = ReadBriefingRegion(path);

@@ -3,8 +3,7 @@
 #include <windows.h>
 
 #include "base/Error.h"
-#include "texttable/core/CampaignRegistration.h"
-#include "win/FileIo.h"
+#include "fs/Session.h"
 #include "win/Text.h"
 
 namespace havenlicht {
@@ -12,18 +11,36 @@ namespace havenlicht {
 namespace {
 
 // The working file is the run's own decode of the table: never larger than
-// a table the run reads.
-std::string LoadWorkingFile(win::FileSession& session, const win::HeldFolder& folder, const std::wstring& name) {
-  return win::InFile::Open(session, folder, name, win::Sharing::Read, {ErrorKind::FileNotOpened, ErrorKind::StreamRead})
-      .ReadAll(win::kLargestTableFile);
+// a table the run reads. Its failures in the program's own terms.
+std::string LoadWorkingFile(const fs::Folder& folder, const std::wstring& name) {
+  fs::File file = [&] {
+    try {
+      return folder.OpenRead(name, fs::Sharing::Read);
+    } catch (const fs::FileError& e) {
+      throw Error(ErrorKind::FileNotOpened, e.Code(), e.Path());
+    }
+  }();
+  try {
+    return file.ReadAll(kLargestTableFile);
+  } catch (const fs::FileError& e) {
+    throw Error(ErrorKind::StreamRead, e.Code(), e.Path());
+  }
 }
 
-void SaveWorkingFile(win::FileSession& session, const win::HeldFolder& folder, const std::wstring& name,
-                     const std::string& text) {
-  win::OutFile file = win::OutFile::Create(session, folder, name, win::Sharing::Read, false,
-                                           {ErrorKind::FileNotCreated, ErrorKind::StreamWrite});
-  file.Write(text);
-  file.Close();
+void SaveWorkingFile(const fs::Folder& folder, const std::wstring& name, const std::string& text) {
+  fs::File file = [&] {
+    try {
+      return folder.CreateOrEmpty(name, fs::Sharing::Read);
+    } catch (const fs::FileError& e) {
+      throw Error(ErrorKind::FileNotCreated, e.Code(), e.Path());
+    }
+  }();
+  try {
+    file.Write(text);
+    file.Close();
+  } catch (const fs::FileError& e) {
+    throw Error(ErrorKind::StreamWrite, e.Code(), e.Path());
+  }
 }
 
 }  // namespace
@@ -34,17 +51,21 @@ char UserDecimalSeparator() {
   return win::NarrowExactly(std::wstring(1, separator[0])).value_or(".")[0];
 }
 
-std::int32_t RegisterCampaign(win::FileSession& session, const win::HeldFolder& gameFolder,
+Registration RegisterCampaign(const fs::Folder& gameFolder, const std::string& workingText,
                               const std::array<std::string, kMaxScenes>& sceneNames) {
-  const Registration registration = RegisterCampaignInText(
-      LoadWorkingFile(session, gameFolder, win::Widen(kWorkingTableName)), sceneNames, UserDecimalSeparator());
-  SaveWorkingFile(session, gameFolder, win::Widen(kWorkingTableSavedName), registration.text);
-  return registration.campaignIndex;
+  Registration registration = RegisterCampaignInText(workingText, sceneNames, UserDecimalSeparator());
+  SaveWorkingFile(gameFolder, win::Widen(kWorkingTableSavedName), registration.text);
+  return registration;
+}
+
+std::int32_t RegisterCampaign(const fs::Folder& gameFolder, const std::array<std::string, kMaxScenes>& sceneNames) {
+  return RegisterCampaign(gameFolder, LoadWorkingFile(gameFolder, win::Widen(kWorkingTableName)), sceneNames)
+      .campaignIndex;
 }
 
 std::int32_t RegisterCampaign(const std::wstring& gameFolder, const std::array<std::string, kMaxScenes>& sceneNames) {
-  win::FileSession session;
-  return RegisterCampaign(session, session.Hold(gameFolder), sceneNames);
+  fs::Session session;
+  return RegisterCampaign(session.Hold(gameFolder), sceneNames);
 }
 
 }  // namespace havenlicht

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "win/FileSession.h"
+#include "fs/Folder.h"
 
 namespace havenlicht {
 
@@ -15,17 +15,26 @@ enum class TargetKind {
   WorkingFile,
 };
 
-// Decodes or encodes the game's text table between two files: exactly 34001
-// characters are written. The source is opened for reading (others may read,
-// not write); a source larger than win::kLargestTableFile is refused
-// (ERROR_FILE_TOO_LARGE), as is one with more than one link. A target that
-// is read-only or held open by another program is reported before anything
-// is written. Throws InOutError with the system's error code. A game file's
-// temporary file gets `temporaryName` when one is given (a name the caller
-// can find again after a crash), else a name of the file layer's choosing.
-void TranscodeTextTable(win::FileSession& session, const win::HeldFolder& sourceFolder, const std::wstring& sourceName,
-                        const win::HeldFolder& targetFolder, const std::wstring& targetName,
-                        TargetKind kind = TargetKind::GameFile, const std::wstring& temporaryName = {});
+// The table file `name` as it stands, every byte (a byte 26 is data, not an
+// end mark); others may go on reading it but not write it meanwhile. A file
+// larger than kLargestTableFile is no table of the game's and is refused
+// (ERROR_FILE_TOO_LARGE), as is one with more than one link. Throws
+// fs::FileError.
+std::string ReadTableFile(const fs::Folder& folder, const std::wstring& name);
+
+// Writes exactly kTextTableLength characters of `text` (transcoded already)
+// as `kind` says. A target that is read-only or held open by another program
+// is reported before anything is written. A game file's temporary file gets
+// `temporaryName` when one is given (a name the caller can find again after
+// a crash), else a name of the file layer's choosing. Throws fs::FileError.
+void WriteTableFile(const fs::Folder& folder, const std::wstring& name, const std::string& text, TargetKind kind,
+                    const std::wstring& temporaryName = {});
+
+// Decodes or encodes the game's text table between two files: the source
+// read by ReadTableFile, its transcoding written by WriteTableFile.
+void TranscodeTextTable(const fs::Folder& sourceFolder, const std::wstring& sourceName, const fs::Folder& targetFolder,
+                        const std::wstring& targetName, TargetKind kind = TargetKind::GameFile,
+                        const std::wstring& temporaryName = {});
 
 // The same by full paths (UTF-16): both folders are held for the call.
 void TranscodeTextTable(const std::wstring& sourcePath, const std::wstring& targetPath,

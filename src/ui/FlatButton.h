@@ -6,7 +6,6 @@
 
 #include "ui/Control.h"
 #include "ui/Fonts.h"
-#include "win/Handles.h"
 
 namespace havenlicht {
 

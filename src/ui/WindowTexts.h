@@ -33,6 +33,18 @@ inline constexpr char kInstallationUndoneMessage[] =
 inline constexpr char kInstallationFinishedMessage[] =
     "Eine unterbrochene Installation wurde abgeschlossen.\r\n"
     "Die Kampagne wurde erfolgreich installiert !";
+// The journal said every scene was in place, but the game does not list
+// the campaign completely: the game's side is tidied, the package kept.
+inline constexpr char kInstallationUnconfirmedMessage[] =
+    "Eine unterbrochene Installation konnte nicht abgeschlossen werden:\r\n"
+    "die Kampagne ist nicht vollst\xE4ndig im Spiel.\r\n"
+    "Das Paket wurde nicht ver\xE4ndert.";
+// Another start holds the journal: its installation is going on.
+inline constexpr char kInstallationRunningBefore[] = "Eine andere Installation l\xE4uft gerade\r\n(";
+inline constexpr char kInstallationRunningAfter[] =
+    ").\r\nBitte warten Sie, bis sie beendet ist, und starten Sie dieses Programm dann erneut.\r\n"
+    "\r\n"
+    "Die Installation wird abgebrochen !";
 inline constexpr char kUnreadableJournalBefore[] = "Die Datei\r\n";
 inline constexpr char kUnreadableJournalAfter[] =
     "\r\neiner unterbrochenen Installation kann nicht gelesen werden. Es wurde nichts ver\xE4ndert.\r\n"

@@ -6,9 +6,7 @@
 #include "base/Error.h"
 #include "base/Log.h"
 #include "base/Paths.h"
-#include "win/FileIo.h"
-#include "win/FileLinks.h"
-#include "win/FileSession.h"
+#include "fs/Session.h"
 #include "win/LogText.h"
 
 namespace havenlicht::win {
@@ -24,15 +22,15 @@ std::wstring NameOf(const std::wstring& path) { return path.substr(FolderOfPath(
 // is never read or written through.
 std::string ReadEarlierLog(const std::wstring& path, std::size_t limit) {
   try {
-    FileSession session;
-    const HeldFolder* folder = session.HoldIfPresent(FolderOfPath(path));
-    if (!folder || !IsFileIn(*folder, NameOf(path))) return {};
-    InFile log = InFile::Open(session, *folder, NameOf(path), Sharing::ReadWrite);
+    fs::Session session;
+    const fs::Folder* folder = session.HoldIfPresent(FolderOfPath(path));
+    if (!folder || !folder->Has(NameOf(path))) return {};
+    fs::File log = folder->OpenRead(NameOf(path), fs::Sharing::ReadWrite);
     const std::uint64_t size = log.Size();
     const std::uint64_t wanted = std::min<std::uint64_t>(size, limit);
-    return log.ReadRange(size - wanted, static_cast<std::size_t>(wanted));
+    return log.ReadAt(size - wanted, static_cast<std::size_t>(wanted));
   } catch (const Error& failure) {
-    if (failure.Code() == kLinkRefusedCode)
+    if (failure.Code() == fs::kLinkRefusedCode)
       LogFact("earlier log not read (a link, or a file of more than one name): " + Utf8ForLog(path));
     return {};
   } catch (const std::exception&) {
@@ -40,11 +38,10 @@ std::string ReadEarlierLog(const std::wstring& path, std::size_t limit) {
   }
 }
 
-bool ReplaceLog(const std::wstring& path, std::string_view bytes) {
+bool ReplaceLog(const std::wstring& path, std::string_view bytes, bool durable) {
   try {
-    FileSession session;
-    const HeldFolder& folder = session.Hold(FolderOfPath(path));
-    ReplaceFileContents(session, folder, NameOf(path), bytes, {NameOf(path) + L".new", false, false});
+    fs::Session session;
+    session.Hold(FolderOfPath(path)).Replace(NameOf(path), bytes, {NameOf(path) + L".new", false, durable});
     return true;
   } catch (const std::exception&) {
     return false;

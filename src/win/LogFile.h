@@ -15,8 +15,9 @@ namespace havenlicht::win {
 std::string ReadEarlierLog(const std::wstring& path, std::size_t limit);
 
 // Puts `bytes` at `path` whole: written to a new file beside it
-// (path + ".new"), then renamed over the old log. False when any
-// step failed; the old log then stays as it was.
-bool ReplaceLog(const std::wstring& path, std::string_view bytes);
+// (path + ".new"), then renamed over the old log; `durable`: flushed to the
+// disk before and after the rename. False when any step failed; the old log
+// then stays as it was.
+bool ReplaceLog(const std::wstring& path, std::string_view bytes, bool durable);
 
 }  // namespace havenlicht::win

@@ -4,6 +4,7 @@
 
 #include "base/Error.h"
 #include "base/Log.h"
+#include "fs/FileError.h"
 #include "win/Text.h"
 
 namespace havenlicht::win {
@@ -30,12 +31,6 @@ std::string SystemErrorText(unsigned long code) {
 }
 
 namespace {
-
-// The last file operation that failed (the program works on one thread):
-// an error thrown up from the file layer carries only its code, and the log
-// names the file with it.
-std::wstring lastFailedPath;
-unsigned long lastFailedCode = 0;
 
 const char* KindName(ErrorKind kind) {
   switch (kind) {
@@ -66,43 +61,34 @@ const char* KindName(ErrorKind kind) {
   }
 }
 
+std::string CodeText(unsigned long code) {
+  return code == kDiskFullCode ? "101 (a write fell short: the disk is full)" : SystemErrorText(code);
+}
+
 }  // namespace
 
 std::string DescribeFailure(const std::exception& error) {
+  if (const auto* file = dynamic_cast<const fs::FileError*>(&error)) {
+    std::string text = "file operation failed";
+    if (file->WaitedMs() > 0) text += " after waiting " + std::to_string(file->WaitedMs()) + " ms";
+    return text + " (" + fs::OperationText(file->Op()) + "): " + Utf8ForLog(file->Path()) + ": error " +
+           CodeText(file->Code());
+  }
   const auto* own = dynamic_cast<const Error*>(&error);
   if (!own) return error.what();
   std::string text = KindName(own->Kind());
   if (own->Kind() == ErrorKind::InOut)
-    text += own->Code() == kDiskFullCode ? " 101 (a write fell short: the disk is full)"
-                                         : " " + SystemErrorText(own->Code());
+    text += " " + CodeText(own->Code());
   else if (own->Code() != 0)
-    text += " (code " + std::to_string(own->Code()) + ")";
+    text += " (error " + CodeText(own->Code()) + ")";
   if (!own->Path().empty()) text += ": " + Utf8ForLog(own->Path());
-  if (own->Kind() == ErrorKind::InOut && own->Code() == lastFailedCode && !lastFailedPath.empty())
-    text += " (the last file operation that failed so: " + Utf8ForLog(lastFailedPath) + ")";
   if (!own->Text().empty()) text += ": " + QuotedCp1252(own->Text());
   return text;
 }
 
-void LogFileFailure(const char* what, const std::wstring& path, unsigned long code) {
-  LogFact(std::string(what) + ": " + Utf8ForLog(path) + ": error " + SystemErrorText(code));
-}
-
-void LogHeldFileWait(const std::wstring& path, unsigned long code, unsigned pauseMs, unsigned waitedMs) {
-  if (!Logging()) return;
-  LogFact("file held by another program, waiting " + std::to_string(pauseMs) + " ms (" + std::to_string(waitedMs) +
-          " ms waited before): " + Utf8ForLog(path) + ": error " + SystemErrorText(code));
-}
-
-void LogFileGiveUp(const std::wstring& path, unsigned long code, unsigned waitedMs) {
-  lastFailedPath = path;
-  lastFailedCode = code;
-  if (!Logging()) return;
-  const bool notThere = code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
-  if (notThere && waitedMs == 0) return;
-  std::string what = "file operation failed";
-  if (waitedMs > 0) what += " after waiting " + std::to_string(waitedMs) + " ms";
-  LogFileFailure(what.c_str(), path, code);
+std::string HeldFileWaitText(const std::wstring& path, unsigned long code, unsigned pauseMs, unsigned waitedMs) {
+  return "file held by another program, waiting " + std::to_string(pauseMs) + " ms (" + std::to_string(waitedMs) +
+         " ms waited before): " + Utf8ForLog(path) + ": error " + SystemErrorText(code);
 }
 
 }  // namespace havenlicht::win

@@ -14,17 +14,13 @@ std::string Utf8ForLog(const std::wstring& text);
 // the system's language): "32 (The process cannot access the file ...)".
 std::string SystemErrorText(unsigned long code);
 
-// An exception as the log names it: the program's error with its system
-// code and text, and the path it names, or the exception's own text.
+// An exception as the log names it: a failure of the file layer with the
+// operation, the whole path of its file, the system's code and text and how
+// long was waited; the program's other errors with their kind, code and
+// path; anything else by its own text.
 std::string DescribeFailure(const std::exception& error);
 
-// Records "<what>: <path>: error <SystemErrorText>".
-void LogFileFailure(const char* what, const std::wstring& path, unsigned long code);
-
-// For the file layer's retries: a pause for a file another program holds,
-// and the end of an operation that failed (a file that is simply not there
-// is the answer to a question, not a failure, unless it was waited for).
-void LogHeldFileWait(const std::wstring& path, unsigned long code, unsigned pauseMs, unsigned waitedMs);
-void LogFileGiveUp(const std::wstring& path, unsigned long code, unsigned waitedMs);
+// A pause for a file another program holds, as the log says it.
+std::string HeldFileWaitText(const std::wstring& path, unsigned long code, unsigned pauseMs, unsigned waitedMs);
 
 }  // namespace havenlicht::win

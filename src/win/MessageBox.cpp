@@ -19,6 +19,9 @@ void SetMessageSink(MessageSink sink) { Sink() = std::move(sink); }
 
 void ShowMessage(const std::wstring& text, const std::wstring& caption, MessageIcon icon) {
   LogFact("message shown: [" + Utf8ForLog(caption) + "] " + Utf8ForLog(text));
+  // What led to the box is on the disk while the box is up: a player who
+  // sends the log then, or whose program is ended from the box, sends it all.
+  WriteLogNow();
   if (Sink()) {
     Sink()(Message{text, caption, icon});
     return;

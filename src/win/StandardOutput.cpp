@@ -25,8 +25,8 @@ StandardOutput::StandardOutput() {
     return;
   }
   if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
-  console_ = FileHandle(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, 0, nullptr));
+  console_ = fs::FileHandle(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr));
   if (!console_.Valid()) return;
   handle_ = console_.Get();
   isConsole_ = true;

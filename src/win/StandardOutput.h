@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "win/Handles.h"
+#include "fs/Handle.h"
 
 namespace havenlicht::win {
 
@@ -25,7 +25,7 @@ class StandardOutput {
 
  private:
   HANDLE handle_ = nullptr;  // the inherited handle, not ours to close
-  FileHandle console_;       // the parent's console, opened here
+  fs::FileHandle console_;   // the parent's console, opened here
   bool isConsole_ = false;
 };
 

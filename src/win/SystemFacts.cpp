@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/Log.h"
-#include "win/Handles.h"
+#include "fs/Handle.h"
 #include "win/LogText.h"
 
 namespace havenlicht::win {
@@ -47,11 +47,11 @@ std::string UiLanguage() {
 }
 
 std::string Elevation() {
-  FileHandle token;
+  fs::FileHandle token;
   HANDLE raw = nullptr;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw))
     return "unknown (" + SystemErrorText(GetLastError()) + ")";
-  token = FileHandle(raw);
+  token = fs::FileHandle(raw);
   TOKEN_ELEVATION elevation{};
   DWORD size = 0;
   if (!GetTokenInformation(token.Get(), TokenElevation, &elevation, sizeof(elevation), &size))

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "base/Paths.h"
-#include "win/SamePath.h"
+#include "fs/ByPath.h"
 
 namespace havenlicht::win {
 
@@ -24,7 +24,7 @@ bool LoadedFrom(HMODULE module, const std::wstring& folder) {
   const DWORD length = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
   if (length == 0 || length >= path.size()) return false;
   path.resize(length);
-  return SamePath(FolderOfPath(path), folder + L"\\");
+  return fs::SamePath(FolderOfPath(path), folder + L"\\");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "install/core/JournalFormat.h"
 #include "support/Files.h"
 #include "support/GameFixture.h"
+#include "support/JournalFixture.h"
 #include "support/MessageWindow.h"
 #include "support/PathText.h"
 #include "support/ProgramFilesGame.h"
@@ -282,14 +283,23 @@ TEST_F(GameCheckTest, AnInterruptedInstallationIsSettledBeforeTheTableIsBackedUp
     const char* what;
     JournalStage stage;
     bool ownPackage;  // the package beside the program
+    bool listed;      // the game lists the campaign as the run left it
     const char* message;
+    win::MessageIcon icon;
     bool gameFound;
   };
   const Case cases[] = {
-      {"undone", JournalStage::Changing, false, kInstallationUndoneMessage, true},
-      {"finished", JournalStage::InPlace, false, kInstallationFinishedMessage, true},
-      {"finished, own package", JournalStage::InPlace, true, kInstallationFinishedMessage, false},
+      {"undone", JournalStage::Changing, false, true, kInstallationUndoneMessage, win::MessageIcon::Information, true},
+      {"finished", JournalStage::InPlace, false, true, kInstallationFinishedMessage, win::MessageIcon::Information,
+       true},
+      {"finished, own package", JournalStage::InPlace, true, true, kInstallationFinishedMessage,
+       win::MessageIcon::Information, false},
+      // The journal says every scene was in place, but the table does not
+      // list the campaign: nothing is said to be installed, the package stays.
+      {"not confirmed, own package", JournalStage::InPlace, true, false, kInstallationUnconfirmedMessage,
+       win::MessageIcon::Warning, true},
   };
+  const std::array<std::string, kMaxScenes> names = {"Nordmeer", "", "", "", ""};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     messages.clear();
@@ -301,17 +311,20 @@ TEST_F(GameCheckTest, AnInterruptedInstallationIsSettledBeforeTheTableIsBackedUp
     Flow windowFlow(c.ownPackage ? test::WidePath(package.Path()) : kProgramFolder);
     IntroWindow window;
     const std::string oldTable = test::ReadBytes(game / "text.cod");
+    const std::string newTable = c.listed ? test::TableListing(names) : "the new table";
     test::WriteBytes(game / "textcod.bak", "alte Sicherung");
     test::WriteBytes(game / "text.cod.havenlicht-alt", oldTable);
-    test::WriteBytes(game / "text.cod", "the new table");
-    test::WriteBytes(game / "Szenes\\Nordmeer0.szs", "half a scene");
+    test::WriteBytes(game / "text.cod", newTable);
+    test::WriteBytes(game / "Szenes\\Nordmeer0.szs", "header + scene");
     test::WriteBytes(package / "Nordmeer0.szs", "scene");
     Journal journal;
     journal.stage = c.stage;
     journal.packageFolder = Utf8(package.Path());
-    journal.entries = {{JournalRole::Installed, Utf8(game / "text.cod"), Utf8(game / "text.cod.havenlicht-alt")},
-                       {JournalRole::Installed, Utf8(game / "Szenes\\Nordmeer0.szs"), ""},
-                       {JournalRole::Package, Utf8(package / "Nordmeer0.szs"), ""}};
+    journal.entries = {
+        {JournalRole::Installed, Utf8(game / "text.cod"), Utf8(game / "text.cod.havenlicht-alt")},
+        {JournalRole::Installed, Utf8(game / "Szenes\\Nordmeer0.szs"), "", std::nullopt, 14},
+        {JournalRole::Package, Utf8(package / "Nordmeer0.szs"), "", test::MarkOf(package / "Nordmeer0.szs")}};
+    journal.sceneLines.assign(names.begin(), names.end());
     test::WriteBytes(game / kJournalFileName, EncodeJournal(journal));
     test::AppPathsEntry entry(game.Path().substr(0, game.Path().size() - 1));
     window.Create();
@@ -321,7 +334,7 @@ TEST_F(GameCheckTest, AnInterruptedInstallationIsSettledBeforeTheTableIsBackedUp
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, win::Widen(c.message));
     EXPECT_EQ(messages[0].caption, L"Hinweis");
-    EXPECT_EQ(messages[0].icon, win::MessageIcon::Information);
+    EXPECT_EQ(messages[0].icon, c.icon);
     EXPECT_EQ(windowFlow.GameFound(), c.gameFound);
     EXPECT_FALSE(test::FileExists(game / kJournalFileName));
     EXPECT_FALSE(test::FileExists(game / "text.cod.havenlicht-alt"));
@@ -331,12 +344,12 @@ TEST_F(GameCheckTest, AnInterruptedInstallationIsSettledBeforeTheTableIsBackedUp
       EXPECT_FALSE(test::FileExists(game / "Szenes\\Nordmeer0.szs"));
       EXPECT_TRUE(test::FileExists(package / "Nordmeer0.szs"));
     } else {
-      EXPECT_EQ(test::ReadBytes(game / "text.cod"), "the new table");
+      EXPECT_EQ(test::ReadBytes(game / "text.cod"), newTable);
       EXPECT_TRUE(test::FileExists(game / "Szenes\\Nordmeer0.szs"));
-      // Only the package beside the program is removed; another folder's
-      // package stays complete.
-      EXPECT_EQ(test::FileExists(package / "Nordmeer0.szs"), !c.ownPackage);
-      EXPECT_EQ(test::ReadBytes(game / "textcod.bak"), c.ownPackage ? "alte Sicherung" : "the new table");
+      // Only the package beside the program is removed, and only once the
+      // game lists the campaign; another folder's package stays complete.
+      EXPECT_EQ(test::FileExists(package / "Nordmeer0.szs"), !(c.ownPackage && c.listed));
+      EXPECT_EQ(test::ReadBytes(game / "textcod.bak"), c.gameFound ? newTable : "alte Sicherung");
     }
   }
 }

@@ -9,6 +9,7 @@
 
 #include "app/ErrorTexts.h"
 #include "app/Flow.h"
+#include "fs/Handle.h"
 #include "support/GameFixture.h"
 #include "support/ProgramFilesGame.h"
 #include "ui/AboutBox.h"
@@ -16,7 +17,6 @@
 #include "ui/UiTesting.h"
 #include "ui/WindowControls.h"
 #include "ui/WindowTexts.h"
-#include "win/Handles.h"
 #include "win/MessageBox.h"
 #include "win/MessagePump.h"
 #include "win/Text.h"
@@ -187,8 +187,8 @@ TEST_F(PackageFlowTest, ALockedSceneFileIsReportedAndThePanelStaysEmpty) {
   main.ShowActive();
   const std::string scene = package / "Nordmeer1.szs";
   {
-    win::FileHandle lock(CreateFileW(win::Widen(scene).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    fs::FileHandle lock(CreateFileW(win::Widen(scene).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(lock.Valid());
     test::Click(Controls(main).Auftragstext[1].Handle(), 10, 10);
   }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "support/PathText.h"
 #include "support/UiDriver.h"
 
 namespace havenlicht::test {
@@ -24,6 +25,15 @@ inline ChildWindow ChildAt(HWND mainWindow, int left, int top) {
 // Fresh state of a control (visibility and text change while the program runs).
 inline ChildWindow Refresh(HWND mainWindow, const ChildWindow& child) {
   return ChildAt(mainWindow, child.rect.left, child.rect.top);
+}
+
+// file_holder.exe (tests/e2e/holder): another program holding a file for a
+// moment, beside the test program.
+inline std::string HolderProgram() {
+  wchar_t self[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::string path = NarrowPath(std::wstring(self, length));
+  return path.substr(0, path.find_last_of('\\') + 1) + "file_holder.exe";
 }
 
 inline ChildWindow Installieren(HWND main) { return ChildAt(main, 232, 328); }

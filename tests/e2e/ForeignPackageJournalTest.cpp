@@ -53,12 +53,14 @@ TEST(ForeignPackageJournalE2e, AnotherFoldersPackageIsLeftWholeAndTheGameSettled
       {JournalRole::Working, Utf8(game / "text.txt"), ""},
       {JournalRole::Installed, Utf8(game / "text.cod"), Utf8(game / "text.cod.havenlicht-alt")},
       {JournalRole::Working, Utf8(game / "Kampagnensample.szs"), ""},
-      {JournalRole::Installed, Utf8(game / "Szenes\\Bericht0.szs"), ""},
+      {JournalRole::Installed, Utf8(game / "Szenes\\Bericht0.szs"), "", std::nullopt,
+       MakeScene(bericht.briefings[0]).size()},
   };
   for (int n = 0; n < 5; ++n)
     journal.entries.push_back({JournalRole::Package, Utf8(andere / ("Bericht" + std::to_string(n) + ".szs")), ""});
   journal.entries.push_back({JournalRole::Package, Utf8(andere / "Kampagnensample.szs"), ""});
   journal.entries.push_back({JournalRole::Package, Utf8(andere / "Kartwerk.ini"), ""});
+  journal.sceneLines = {"Erster Bericht", "", "", "", ""};
   WriteBytes(game / kJournalFileName, EncodeJournal(journal));
   const TreeSnapshot andereBefore = SnapshotTree(andere.Path());
   const TreeSnapshot packageBefore = SnapshotTree(package.Path());

@@ -14,10 +14,10 @@
 #include "base/GameFiles.h"
 #include "e2e/E2eCommon.h"
 #include "e2e/InstallModel.h"
+#include "fs/Handle.h"
 #include "support/GameFixture.h"
 #include "support/PathText.h"
 #include "ui/WindowTexts.h"
-#include "win/Handles.h"
 
 namespace havenlicht::test {
 namespace {
@@ -49,9 +49,9 @@ const LinkedName kLinkedNames[] = {
 };
 
 DWORD LinkCount(const std::string& path) {
-  win::FileHandle file(CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+  fs::FileHandle file(CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
   BY_HANDLE_FILE_INFORMATION info{};
   if (!file.Valid() || !GetFileInformationByHandle(file.Get(), &info)) return 0;
   return info.nNumberOfLinks;
@@ -80,8 +80,8 @@ TEST_P(HardLinkE2e, AFileElsewhereIsNeverWrittenThroughALinkInTheGame) {
   ASSERT_TRUE(CreateHardLinkW(WidePath(link).c_str(), WidePath(target).c_str(), nullptr)) << GetLastError();
   ASSERT_EQ(LinkCount(link), 2u);
   // Held by this test program, another process than the installer.
-  const win::FileHandle holder(CreateFileW(WidePath(target).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const fs::FileHandle holder(CreateFileW(WidePath(target).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(holder.Valid());
   ASSERT_FALSE(DeleteFileW(WidePath(link).c_str())) << "the held link could be removed";
 
@@ -96,10 +96,12 @@ TEST_P(HardLinkE2e, AFileElsewhereIsNeverWrittenThroughALinkInTheGame) {
       },
       "the main window or a message of the start");
   if (box) {
-    // Only a journal the start cannot read stops it; nothing is changed.
+    // Only a journal stops the start; nothing is changed. Held by another
+    // program as this one is, it cannot be told from the journal of an
+    // installation that is going on.
     EXPECT_EQ(c.name, kJournalFileName) << box->text;
-    EXPECT_EQ(box->caption, kCaptionError);
-    EXPECT_EQ(box->text, kUnreadableJournalBefore + link + kUnreadableJournalAfter);
+    EXPECT_EQ(box->caption, kCaptionNotice);
+    EXPECT_EQ(box->text, kInstallationRunningBefore + link + kInstallationRunningAfter);
     PressOk(*box);
     EXPECT_EQ(program.WaitForExit(), 2u);
     EXPECT_EQ(ReadBytes(game / kTextTableName), tableBefore);

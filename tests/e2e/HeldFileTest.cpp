@@ -25,12 +25,6 @@ namespace {
 // there by hand, say): the installation moves it aside and replaces it.
 constexpr char kOlderScene[] = "Szenes\\Nordmeer1.szs";
 
-std::string HolderProgram() {
-  wchar_t self[MAX_PATH];
-  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  return FolderOfPath(NarrowPath(std::wstring(self, length))) + "file_holder.exe";
-}
-
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // One hold: which file, how it is shared, for how long after the trigger,
@@ -160,33 +154,28 @@ TEST_F(HeldFileE2e, FilesHeldForAMomentDoNotFailTheInstallation) {
 }
 
 // Held for far longer than the installation waits: the same failure as
-// without any waiting, and the game as before.
+// without any waiting, and the game as before. Each file of the run in
+// turn: the table, a scene of the game it replaces, the package's scene and
+// its sample.
 struct LongHold {
   const char* name;
-  Hold (*hold)(const GameInstallation& game, const CampaignPackage& package);
+  std::string (*heldFile)(const GameInstallation& game, const CampaignPackage& package);
   const char* caption;  // empty: the application's title
   const char* text;
   bool windowStays;
-  const char* heldFile;  // in the game folder, as the log names it
 };
 
+// Each is held until the test has seen the message that the installation
+// gave up (the trigger is a marker the test writes then).
 const LongHold kLongHolds[] = {
-    {"Table",
-     [](const GameInstallation& game, const CampaignPackage&) {
-       return Hold{game / "text.cod",  "none", 10000, "exists", game / "Havenlicht-Installation.journal",
-                   {game / "text.txt"}};
-     },
-     "", "I/O-Fehler 32.", true, "text.cod"},
-    {"OlderScene",
-     [](const GameInstallation& game, const CampaignPackage&) {
-       return Hold{game / kOlderScene,
-                   "none",
-                   10000,
-                   "exists",
-                   game / "Szenes\\Nordmeer0.szs",
-                   {game / "Szenes\\Nordmeer2.szs"}};
-     },
-     "Fehler", "Es ist ein Fehler im Dateisystem aufgetreten\r\n\r\n", false, kOlderScene},
+    {"Table", [](const GameInstallation& game, const CampaignPackage&) { return game / "text.cod"; }, "",
+     "I/O-Fehler 32.", true},
+    {"OlderScene", [](const GameInstallation& game, const CampaignPackage&) { return game / kOlderScene; }, "Fehler",
+     "Es ist ein Fehler im Dateisystem aufgetreten\r\n\r\n", false},
+    {"PackageScene", [](const GameInstallation&, const CampaignPackage& package) { return package / "Nordmeer1.szs"; },
+     "Fehler", "Es ist ein Fehler im Dateisystem aufgetreten\r\n\r\n", false},
+    {"Sample", [](const GameInstallation&, const CampaignPackage& package) { return package / "Kampagnensample.szs"; },
+     "Fehler", "Es ist ein Fehler im Dateisystem aufgetreten\r\n\r\n", false},
 };
 
 void PrintTo(const LongHold& c, std::ostream* out) { *out << c.name; }
@@ -200,7 +189,8 @@ TEST_P(LongHeldFileE2e, AFileHeldLongerFailsTheRunAsBeforeAndTheGameIsPutBack) {
   HWND main = program.WaitForWindow(kMainCaption, kMainClientSize);
   const TreeSnapshot gameBefore = SnapshotTree(world.game.Path());
   const TreeSnapshot packageBefore = SnapshotTree(world.package.Path());
-  Holder holder(c.hold(world.game, world.package), markers / "ready");
+  const std::string heldFile = c.heldFile(world.game, world.package);
+  Holder holder(Hold{heldFile, "none", 0, "exists", markers / "seen", {}}, markers / "ready");
 
   PressButton(main, "Installieren");
   const auto pressed = std::chrono::steady_clock::now();
@@ -212,6 +202,12 @@ TEST_P(LongHeldFileE2e, AFileHeldLongerFailsTheRunAsBeforeAndTheGameIsPutBack) {
   EXPECT_EQ(box.caption, *c.caption ? c.caption : kAppTitle);
   EXPECT_EQ(box.text, c.text);
   EXPECT_EQ(box.icon, BoxIcon::Error);
+  // While the box is up, the log names the file, the system's code and text,
+  // the waiting, and the message shown.
+  const std::vector<std::string> run = LastRun(world.package / "Havenlicht.log");
+  EXPECT_FACT(run, "file operation failed after waiting ", Logged(heldFile), "error 32 (");
+  EXPECT_FACT(run, "message shown: [", box.text.substr(0, 20));
+  WriteBytes(markers / "seen", "");
   EXPECT_EQ(holder.ExitCode(), 0u);
   PressOk(box);
   if (c.windowStays) {
@@ -222,10 +218,6 @@ TEST_P(LongHeldFileE2e, AFileHeldLongerFailsTheRunAsBeforeAndTheGameIsPutBack) {
   EXPECT_EQ(program.WaitForExit(), 2u);
   EXPECT_EQ(DescribeDifference(gameBefore, SnapshotTree(world.game.Path())), "");
   EXPECT_EQ(DescribeDifference(packageBefore, SnapshotTree(world.package.Path())), "");
-  // The log names the file, the system's code and text, the waiting, and the message shown.
-  const std::vector<std::string> run = LastRun(world.package / "Havenlicht.log");
-  EXPECT_FACT(run, "file operation failed after waiting ", Logged(world.game / c.heldFile), "error 32 (");
-  EXPECT_FACT(run, "message shown: [", box.text.substr(0, 20));
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, LongHeldFileE2e, testing::ValuesIn(kLongHolds),

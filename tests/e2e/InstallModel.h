@@ -66,13 +66,17 @@ inline std::string InstalledScene(const std::string& sample, const std::string& 
   return header + scene;
 }
 
+// `backupChecked`: whether the start's copy of the table is looked at (a
+// test that planted something under its name checks that itself).
 inline void ExpectCompleteInstallation(const GameInstallation& game, const CampaignPackage& package,
                                        const PackageContent& content, const TreeSnapshot& packageBefore,
-                                       const std::string& oldTable) {
+                                       const std::string& oldTable, bool backupChecked = true) {
   const Model model = ModelInstall(oldTable, content.sceneNames);
   EXPECT_EQ(model.campaignIndex, 2);
   EXPECT_EQ(ReadBytes(game / "text.cod"), model.table);
-  EXPECT_EQ(ReadBytes(game / "textcod.bak"), oldTable);
+  if (backupChecked) {
+    EXPECT_EQ(ReadBytes(game / "textcod.bak"), oldTable);
+  }
   for (size_t n = 0; n < content.sceneNames.size(); ++n) {
     const std::string name = content.campaignName + std::to_string(n) + ".szs";
     EXPECT_EQ(ReadBytes(game / ("Szenes\\" + name)),

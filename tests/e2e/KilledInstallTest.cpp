@@ -7,8 +7,8 @@
 #include <string>
 
 #include "e2e/E2eCommon.h"
+#include "fs/Handle.h"
 #include "support/GameFixture.h"
-#include "win/Handles.h"
 #include "win/Text.h"
 
 namespace havenlicht::test {
@@ -31,8 +31,8 @@ std::uint64_t Checksum(const std::string& path, const std::string& prefix = {}) 
     for (size_t i = 0; i < count; ++i) hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 1099511628211ull;
   };
   add(prefix.data(), prefix.size());
-  win::FileHandle file(CreateFileW(win::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+  fs::FileHandle file(CreateFileW(win::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Valid()) throw std::runtime_error("cannot read " + path);
   std::string buffer(1 << 20, '\0');
   for (DWORD got = 0; ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) && got;)
@@ -42,7 +42,7 @@ std::uint64_t Checksum(const std::string& path, const std::string& prefix = {}) 
 
 // A scene with its briefing up front and `size` bytes in all, written in pieces.
 void WriteLargeScene(const std::string& path, std::uint64_t size) {
-  win::FileHandle file(
+  fs::FileHandle file(
       CreateFileW(win::Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(file.Valid());
   std::string piece = MakeScene("&bAuftrag:\r\nHalten Sie die Insel.", 1 << 20);

@@ -105,7 +105,8 @@ TEST_F(LogE2e, AFailedInstallationNamesTheFileTheCodeAndTheSystemsText) {
 
   const std::vector<std::string> run = LastRun(package / "Havenlicht.log");
   EXPECT_FACT(run, "scene 0 written: ");
-  EXPECT_FACT(run, "copying the scenes failed, the game is put back: I/O error 2 (", Logged(package / "Nordmeer1.szs"));
+  EXPECT_FACT(run, "copying the scenes failed, the game is put back: file operation failed (reading): ",
+              Logged(package / "Nordmeer1.szs"), ": error 2 (");
   EXPECT_FACT(run, "message shown: [Fehler] Es ist ein Fehler im Dateisystem aufgetreten");
 }
 

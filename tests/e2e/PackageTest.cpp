@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "e2e/E2eCommon.h"
+#include "fs/Handle.h"
 #include "support/GameFixture.h"
-#include "win/Handles.h"
 #include "win/Text.h"
 
 namespace havenlicht::test {
@@ -136,8 +136,8 @@ TEST_F(PackageE2e, ALockedSceneFileIsReportedAndTheProgramGoesOn) {
   HWND main = program.WaitForWindow(kMainCaption, kMainClientSize);
   const std::string scene = package / "Nordmeer2.szs";
   {
-    win::FileHandle lock(CreateFileW(win::Widen(scene).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    fs::FileHandle lock(CreateFileW(win::Widen(scene).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(lock.Valid());
     ClickControl(BriefingButton(main, 2).hwnd);
     MessageBoxInfo box = program.WaitForMessageBox();

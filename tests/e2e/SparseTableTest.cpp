@@ -14,9 +14,9 @@
 #include "base/GameFiles.h"
 #include "e2e/E2eCommon.h"
 #include "e2e/InstallModel.h"
+#include "fs/Handle.h"
 #include "support/GameFixture.h"
 #include "support/PathText.h"
-#include "win/Handles.h"
 
 namespace havenlicht::test {
 namespace {
@@ -28,8 +28,8 @@ std::string Unslashed(const std::string& folder) { return folder.substr(0, folde
 
 // The file grown to `size` without writing its new bytes: a hole.
 void GrowSparse(const std::string& path, std::uint64_t size) {
-  win::FileHandle file(CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+  fs::FileHandle file(CreateFileW(WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(file.Valid());
   DWORD ignored = 0;
   // Where the file system has no sparse files, growing leaves a hole anyway (Wine).
@@ -47,8 +47,8 @@ std::uint64_t FileSize(const std::string& path) {
 }
 
 std::string ReadFirstBytes(const std::string& path, std::size_t count) {
-  win::FileHandle file(CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+  fs::FileHandle file(CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
   std::string bytes(count, '\0');
   DWORD read = 0;
   if (!file.Valid() || !ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(count), &read, nullptr)) return {};
@@ -60,7 +60,7 @@ std::string ReadFirstBytes(const std::string& path, std::size_t count) {
 std::vector<std::string> Names(const std::string& folder) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW found;
-  win::FindHandle find(FindFirstFileW(WidePath(folder + "*").c_str(), &found));
+  fs::FindHandle find(FindFirstFileW(WidePath(folder + "*").c_str(), &found));
   if (!find.Valid()) return names;
   do {
     const std::string name = NarrowPath(found.cFileName);
@@ -73,7 +73,7 @@ std::vector<std::string> Names(const std::string& folder) {
 PROCESS_MEMORY_COUNTERS PeakMemory(DWORD processId) {
   PROCESS_MEMORY_COUNTERS counters{};
   counters.cb = sizeof counters;
-  win::FileHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
+  fs::FileHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
   if (!process.Valid() || !K32GetProcessMemoryInfo(process.Get(), &counters, sizeof counters))
     ADD_FAILURE() << "cannot read the memory of process " << processId << ": " << GetLastError();
   return counters;

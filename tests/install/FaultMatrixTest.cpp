@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -21,7 +22,11 @@
 #include <vector>
 
 #include "app/ErrorTexts.h"
+#include "app/FilePatience.h"
 #include "base/Error.h"
+#include "base/GameFiles.h"
+#include "fs/FileEvents.h"
+#include "fs/Handle.h"
 #include "install/InstallJournal.h"
 #include "install/InstallRun.h"
 #include "install/InstallScenario.h"
@@ -29,19 +34,17 @@
 #include "support/GameFixture.h"
 #include "support/SilentInstallView.h"
 #include "support/SmallDrive.h"
-#include "win/FileEvents.h"
-#include "win/Handles.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
 
 namespace havenlicht {
 namespace {
 
+using fs::FileOperation;
 using test::EmptySmallDrive;
 using test::FillSmallDrive;
 using test::kSmallDrive;
 using test::SmallDriveAvailable;
-using win::FileOperation;
 
 enum class Fault {
   Missing,    // deleted just before the operation
@@ -130,7 +133,7 @@ struct Ending {
   std::vector<win::Message> messages;
 };
 
-Ending RunAndWatch(const InstallPlan& plan, const win::RetryPolicy& retry = {}) {
+Ending RunAndWatch(const InstallPlan& plan, const fs::Patience& retry = {}) {
   Ending ending;
   win::SetMessageSink([&](const win::Message& m) { ending.messages.push_back(m); });
   test::SilentInstallView view;
@@ -167,7 +170,7 @@ class Injection {
       case Fault::HeldOpen:
       case Fault::HeldBriefly:
       case Fault::HeldThroughout:
-        held_ = win::FileHandle(
+        held_ = fs::FileHandle(
             CreateFileW(widePath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         applied_ = held_.Valid();
         break;
@@ -203,7 +206,7 @@ class Injection {
   bool applied_ = false;
   std::string path_;
   std::optional<std::string> bytes_;
-  win::FileHandle held_;
+  fs::FileHandle held_;
 };
 
 // The texts a stage-1 stop may show for each fault.
@@ -231,8 +234,13 @@ bool KnownErrorText(Fault fault, const std::string& text) {
 
 // Which faults can strike an operation: a file that is there can vanish, be
 // held open or be made read-only; a drive can fill up before anything is
-// written to it.
+// written to it. The run holds its journal from its making to its removal,
+// shared for reading only: no other program can remove it, hold it or
+// change its attributes meanwhile.
 bool Applies(Fault fault, const Operation& op) {
+  const bool liveJournal = op.fileThere && op.where.size() >= std::strlen(kJournalFileName) &&
+                           op.where.substr(op.where.size() - std::strlen(kJournalFileName)) == kJournalFileName;
+  if (liveJournal && !IsDiskFault(fault)) return false;
   switch (fault) {
     case Fault::Missing:
     case Fault::HeldOpen:
@@ -293,7 +301,7 @@ class FaultMatrixTest : public testing::TestWithParam<std::tuple<Scenario, Fault
       packageParent_ = Scenario_().acrossDrives ? "" : kSmallDrive;
     }
   }
-  void TearDown() override { win::SetFileOperationObserver(nullptr); }
+  void TearDown() override { fs::SetFileOperationObserver(nullptr); }
 
   const Scenario& Scenario_() const { return std::get<0>(GetParam()); }
   Fault Fault_() const { return std::get<1>(GetParam()); }
@@ -305,21 +313,21 @@ class FaultMatrixTest : public testing::TestWithParam<std::tuple<Scenario, Fault
     const test::TreeSnapshot gameBefore = setting.Game();
     const test::TreeSnapshot packageBefore = setting.Package();
     Injection injection(index, Fault_());
-    win::SetFileOperationObserver(
+    fs::SetFileOperationObserver(
         [&injection](FileOperation kind, const std::wstring& path) { injection.Observe(kind, path); });
     // The program's policy, its pauses counted instead of slept.
     int pauses = 0;
     unsigned paused = 0;
-    win::RetryPolicy retry;
+    fs::Patience retry;
     if (RunWaits(Fault_())) {
-      retry = win::PatientFileAccess();
+      retry = PatientFileAccess();
       retry.wait = [&](unsigned milliseconds) {
         paused += milliseconds;
         if (++pauses == kPausesHeldBriefly && Fault_() == Fault::HeldBriefly) injection.Free();
       };
     }
     const Ending ending = RunAndWatch(setting.Plan(), retry);
-    win::SetFileOperationObserver(nullptr);
+    fs::SetFileOperationObserver(nullptr);
     injection.Release();
     if (!injection.Reached()) return "the operation did not come (the run went another way)";
     if (!injection.Applied()) return "the fault could not be applied";
@@ -386,12 +394,12 @@ TEST_P(FaultMatrixTest, EveryOperationMeetsTheFault) {
   std::vector<Operation> operations;
   {
     Setting setting(Scenario_(), gameParent_, packageParent_);
-    win::SetFileOperationObserver([&](FileOperation kind, const std::wstring& widePath) {
+    fs::SetFileOperationObserver([&](FileOperation kind, const std::wstring& widePath) {
       const std::string path = win::Narrow(widePath);
       operations.push_back({kind, path, test::FileExists(path), setting.Describe(path)});
     });
     const Ending clean = RunAndWatch(setting.Plan());
-    win::SetFileOperationObserver(nullptr);
+    fs::SetFileOperationObserver(nullptr);
     ASSERT_EQ(clean.outcome, InstallOutcome::Installed) << clean.error;
     completeGame_ = setting.Game();
     completePackage_ = setting.Package();
@@ -426,42 +434,40 @@ TEST_P(FaultMatrixTest, EveryOperationMeetsTheFault) {
 TEST(FileOperationSequenceTest, TheRunAnnouncesEachFileOperationInOrder) {
   Setting setting(kScenarios[0], "", "");
   std::vector<std::string> seen;
-  win::SetFileOperationObserver([&](FileOperation kind, const std::wstring& path) {
+  fs::SetFileOperationObserver([&](FileOperation kind, const std::wstring& path) {
     const std::string place = setting.Describe(win::Narrow(path));
     seen.push_back(std::string(OperationName(kind)) + " " + place);
   });
   const Ending ending = RunAndWatch(setting.Plan());
-  win::SetFileOperationObserver(nullptr);
+  fs::SetFileOperationObserver(nullptr);
   ASSERT_EQ(ending.outcome, InstallOutcome::Installed);
+  // The journal is made once and held; its stage is appended to it. The
+  // table is read once and worked on in memory; the sample's copy gives the
+  // header through its own handle. The end tries every name the run may
+  // have left, and every package file that was there when the run began.
   const std::vector<std::string> expected = {"Write game\\Havenlicht-Installation.journal",
-                                             "Write game\\Havenlicht-Installation.journal.neu",
-                                             "MoveTo game\\Havenlicht-Installation.journal",
                                              "Read game\\text.cod",
-                                             "Write game\\text.txt",  // decode
-                                             "Read game\\text.txt",
-                                             "Write game\\Text.txt",  // registration
-                                             "Read game\\text.cod",
+                                             "Write game\\text.txt",                 // decode
+                                             "Write game\\Text.txt",                 // registration
                                              "Write game\\text.cod.havenlicht-alt",  // the table kept
                                              "Write game\\text.cod.havenlicht-alt.hl-neu",
                                              "MoveTo game\\text.cod.havenlicht-alt",
-                                             "Read game\\Text.txt",
                                              "Write game\\text.cod",
                                              "Write game\\text.cod.havenlicht-neu",  // encode
                                              "MoveTo game\\text.cod",
                                              "Read pkg\\Kampagnensample.szs",
                                              "CopyTo game\\Kampagnensample.szs",  // the sample copied
-                                             "Read game\\Kampagnensample.szs",    // the header
                                              "Read pkg\\Nordmeer0.szs",
-                                             "Write game\\Szenes\\Nordmeer0.szs",
+                                             "CopyTo game\\Szenes\\Nordmeer0.szs",
                                              "Read pkg\\Nordmeer1.szs",
-                                             "Write game\\Szenes\\Nordmeer1.szs",
+                                             "CopyTo game\\Szenes\\Nordmeer1.szs",
                                              "Read pkg\\Nordmeer3.szs",
-                                             "Write game\\Szenes\\Nordmeer3.szs",
-                                             "Write game\\Havenlicht-Installation.journal",
-                                             "Write game\\Havenlicht-Installation.journal.neu",
-                                             "MoveTo game\\Havenlicht-Installation.journal",
+                                             "CopyTo game\\Szenes\\Nordmeer3.szs",
+                                             "Write game\\Havenlicht-Installation.journal",  // every scene in place
                                              "Delete game\\text.txt",
                                              "Delete game\\text.cod.havenlicht-alt",
+                                             "Delete game\\text.cod.havenlicht-alt.hl-neu",
+                                             "Delete game\\text.cod.havenlicht-neu",
                                              "Delete game\\Kampagnensample.szs",
                                              "Delete pkg\\Nordmeer0.szs",
                                              "Delete pkg\\Nordmeer1.szs",

@@ -13,6 +13,7 @@
 #include "install/InstallRun.h"
 #include "install/InstallScenario.h"
 #include "support/Files.h"
+#include "support/JournalFixture.h"
 #include "support/PathText.h"
 #include "support/SilentInstallView.h"
 #include "win/MessageBox.h"
@@ -27,14 +28,18 @@ using test::WriteBytes;
 
 std::string Utf8(const std::string& path) { return *win::PathToUtf8(WidePath(path)); }
 
+const std::array<std::string, kMaxScenes> kNames = {"Bericht", "", "", "", ""};
+
 // A run cut off after every scene was in place (stage 2), with the package
-// it names in `packageFolder`: what the next start finishes.
+// it names in `packageFolder`: what the next start finishes. The game lists
+// the campaign, as the run left it.
 struct CutOffRun {
   test::TempFolder game{"game"};
   test::TempFolder package{"andere"};
+  const std::string table = test::TableListing(kNames);
   CutOffRun() {
     test::MakeFolder(game / "Szenes");
-    WriteBytes(game / "text.cod", "the table with the campaign");
+    WriteBytes(game / "text.cod", table);
     WriteBytes(game / "text.txt", "the working table");
     WriteBytes(game / "Szenes\\Bericht0.szs", "the installed scene");
     for (const char* name : {"Kartwerk.ini", "Kampagnensample.szs", "Bericht0.szs"})
@@ -42,12 +47,15 @@ struct CutOffRun {
     Journal journal;
     journal.stage = JournalStage::InPlace;
     journal.packageFolder = Utf8(package.Path());
-    journal.entries = {{JournalRole::Working, Utf8(game / "text.txt"), ""},
-                       {JournalRole::Installed, Utf8(game / "text.cod"), ""},
-                       {JournalRole::Installed, Utf8(game / "Szenes\\Bericht0.szs"), ""},
-                       {JournalRole::Package, Utf8(package / "Bericht0.szs"), ""},
-                       {JournalRole::Package, Utf8(package / "Kampagnensample.szs"), ""},
-                       {JournalRole::Package, Utf8(package / "Kartwerk.ini"), ""}};
+    journal.entries = {
+        {JournalRole::Working, Utf8(game / "text.txt"), ""},
+        {JournalRole::Installed, Utf8(game / "text.cod"), ""},
+        {JournalRole::Installed, Utf8(game / "Szenes\\Bericht0.szs"), "", std::nullopt, 19},
+        {JournalRole::Package, Utf8(package / "Bericht0.szs"), "", test::MarkOf(package / "Bericht0.szs")},
+        {JournalRole::Package, Utf8(package / "Kampagnensample.szs"), "",
+         test::MarkOf(package / "Kampagnensample.szs")},
+        {JournalRole::Package, Utf8(package / "Kartwerk.ini"), "", test::MarkOf(package / "Kartwerk.ini")}};
+    journal.sceneLines.assign(kNames.begin(), kNames.end());
     WriteBytes(game / kJournalFileName, EncodeJournal(journal));
   }
 };
@@ -62,10 +70,10 @@ TEST(RecoveryPackageTest, AnotherFoldersPackageIsLeftCompleteWhileTheGameSideIsF
   const RecoveryReport report = RecoverInterruptedInstallation(WidePath(run.game.Path()), WidePath(program.Path()));
 
   EXPECT_EQ(report.outcome, RecoveryReport::Outcome::Finished);
-  EXPECT_FALSE(report.packageBesideProgram);
+  EXPECT_FALSE(report.packageRemoved);
   EXPECT_EQ(test::DescribeDifference(packageBefore, test::SnapshotTree(run.package.Path())), "");
-  EXPECT_EQ(test::SnapshotTree(run.game.Path()), (test::TreeSnapshot{{"text.cod", "the table with the campaign"},
-                                                                     {"Szenes\\Bericht0.szs", "the installed scene"}}));
+  EXPECT_EQ(test::SnapshotTree(run.game.Path()),
+            (test::TreeSnapshot{{"text.cod", run.table}, {"Szenes\\Bericht0.szs", "the installed scene"}}));
 }
 
 // The same journal started from that package's own folder: its files go, as
@@ -75,7 +83,7 @@ TEST(RecoveryPackageTest, ThePackageBesideTheProgramIsRemoved) {
   WriteBytes(run.package / "Havenlicht.exe", "program");
   const RecoveryReport report = RecoverInterruptedInstallation(WidePath(run.game.Path()), WidePath(run.package.Path()));
   EXPECT_EQ(report.outcome, RecoveryReport::Outcome::Finished);
-  EXPECT_TRUE(report.packageBesideProgram);
+  EXPECT_TRUE(report.packageRemoved);
   EXPECT_EQ(test::SnapshotTree(run.package.Path()), (test::TreeSnapshot{{"Havenlicht.exe", "program"}}));
 }
 
@@ -138,7 +146,7 @@ TEST_F(HardLinkedRunTest, ATableFarBeyondTheGamesSizeIsNeitherCopiedNorInstalled
   const std::string game = win::Narrow(setting.Plan().gameFolder);
   DeleteFileW(WidePath(game + "textcod.bak").c_str());
   {
-    win::FileHandle table(
+    fs::FileHandle table(
         CreateFileW(WidePath(game + "text.cod").c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     LARGE_INTEGER end;
     end.QuadPart = 2LL << 30;

@@ -5,11 +5,11 @@
 
 #include "app/ErrorTexts.h"
 #include "base/Error.h"
+#include "fs/Handle.h"
 #include "install/InstallJournal.h"
 #include "install/InstallRun.h"
 #include "support/Files.h"
 #include "texttable/core/TextTableCodec.h"
-#include "win/Handles.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
 
@@ -191,8 +191,8 @@ TEST_F(InstallRunTest, ALockedPackageSceneIsAFailureNotAnOlderCopyInstalled) {
   WriteBytes(GameScene(1), "installed long ago");
   const auto gameBefore = test::SnapshotTree(game.Path());
   {
-    win::FileHandle lock(CreateFileW(win::Widen(PackageScene(1)).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    fs::FileHandle lock(CreateFileW(win::Widen(PackageScene(1)).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(lock.Valid());
     EXPECT_EQ(RunInstallation(plan, view), InstallOutcome::SceneCopyFailed);
   }

@@ -18,7 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "app/FilePatience.h"
 #include "base/Paths.h"
+#include "fs/FileEvents.h"
+#include "fs/Handle.h"
 #include "install/InstallJournal.h"
 #include "install/InstallScenario.h"
 #include "support/ChildProcess.h"
@@ -26,9 +29,6 @@
 #include "support/PathText.h"
 #include "support/SilentInstallView.h"
 #include "support/SmallDrive.h"
-#include "win/FileEvents.h"
-#include "win/FileIo.h"
-#include "win/Handles.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
 
@@ -97,6 +97,10 @@ const char* OutcomeName(RecoveryReport::Outcome outcome) {
       return "unreadable";
     case RecoveryReport::Outcome::Stuck:
       return "stuck";
+    case RecoveryReport::Outcome::Unconfirmed:
+      return "unconfirmed";
+    case RecoveryReport::Outcome::Busy:
+      return "busy";
   }
   return "?";
 }
@@ -124,21 +128,21 @@ struct HeldRecovery {
 // instead of slept.
 HeldRecovery RecoverWithHold(const InstallPlan& plan, const RecoveryHold& hold) {
   HeldRecovery result;
-  win::FileHandle held;
+  fs::FileHandle held;
   size_t seen = 0;
-  win::SetFileOperationObserver([&](win::FileOperation, const std::wstring& path) {
+  fs::SetFileOperationObserver([&](fs::FileOperation, const std::wstring& path) {
     if (seen++ != hold.index) return;
-    held = win::FileHandle(
+    held = fs::FileHandle(
         CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     result.applied = held.Valid();
     result.heldPath = win::Narrow(path);
   });
-  win::RetryPolicy retry = win::PatientFileAccess();
+  fs::Patience retry = PatientFileAccess();
   retry.wait = [&](unsigned) {
     if (++result.pauses == kPausesHeldBriefly && !hold.throughout) held.Close();
   };
   result.report = RecoverInterruptedInstallation(plan.gameFolder, plan.packageFolder, retry);
-  win::SetFileOperationObserver(nullptr);
+  fs::SetFileOperationObserver(nullptr);
   return result;
 }
 
@@ -233,11 +237,11 @@ TEST_P(KillMatrixTest, EveryKillIsUndoneOrFinished) {
   std::vector<std::string> operations;
   {
     Setting setting(GetParam(), gameParent_, "");
-    win::SetFileOperationObserver([&](win::FileOperation, const std::wstring& path) {
+    fs::SetFileOperationObserver([&](fs::FileOperation, const std::wstring& path) {
       operations.push_back(setting.Describe(win::Narrow(path)));
     });
     ASSERT_EQ(InstallInProcess(setting.Plan()), InstallOutcome::Installed);
-    win::SetFileOperationObserver(nullptr);
+    fs::SetFileOperationObserver(nullptr);
     completeGame_ = setting.Game();
     completePackage_ = setting.Package();
   }
@@ -319,9 +323,9 @@ TEST_P(KillMatrixTest, EveryKillIsUndoneOrFinished) {
         failures += "before #" + std::to_string(installKill) + ": the installation did not end itself\n";
         continue;
       }
-      win::SetFileOperationObserver([&](win::FileOperation, const std::wstring&) { ++recoveryOperations; });
+      fs::SetFileOperationObserver([&](fs::FileOperation, const std::wstring&) { ++recoveryOperations; });
       RecoverInterruptedInstallation(setting.Plan().gameFolder, setting.Plan().packageFolder);
-      win::SetFileOperationObserver(nullptr);
+      fs::SetFileOperationObserver(nullptr);
     }
     for (bool throughout : {false, true}) {
       for (size_t recoveryIndex = 0; recoveryIndex < recoveryOperations; ++recoveryIndex) {

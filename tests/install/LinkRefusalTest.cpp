@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "fs/Session.h"
 #include "install/InstallJournal.h"
 #include "install/InstallRun.h"
 #include "install/InstallScenario.h"
@@ -17,9 +18,6 @@
 #include "support/Links.h"
 #include "support/PathText.h"
 #include "support/SilentInstallView.h"
-#include "win/FileIo.h"
-#include "win/FileLinks.h"
-#include "win/FileSession.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
 
@@ -78,55 +76,43 @@ class LinkRefusalTest : public testing::Test {
 };
 
 // Each operation of the file layer on a name that is a link to a file
-// outside: refused (a throw or false), the file outside untouched.
+// outside: refused, the file outside untouched.
 TEST_F(LinkRefusalTest, TheFileLayerRefusesALinkForEveryKindOfAccess) {
   WriteBytes(game / "quelle.szs", "the package's scene");
   const std::wstring source = L"quelle.szs";
-  using Operation = std::function<void(win::FileSession&, const win::HeldFolder&, const std::wstring&)>;
+  using Operation = std::function<void(fs::Session&, const fs::Folder&, const std::wstring&)>;
   struct Case {
     const char* what;
     std::function<bool(const std::wstring&)> refused;  // true when the operation was refused
   };
   auto throws = [this](Operation operation) {
     return [this, operation](const std::wstring& link) {
-      win::FileSession session;
-      const win::HeldFolder& folder = session.Hold(WidePath(game.Path()));
+      fs::Session session;
+      const fs::Folder& folder = session.Hold(WidePath(game.Path()));
       try {
         operation(session, folder, link);
         return false;
       } catch (const InOutError& e) {
-        return e.Code() == win::kLinkRefusedCode || e.Code() == ERROR_FILE_EXISTS;
+        return e.Code() == fs::kLinkRefusedCode || e.Code() == ERROR_FILE_EXISTS;
       }
     };
   };
-  auto fails = [this](std::function<bool(win::FileSession&, const win::HeldFolder&, const std::wstring&)> operation) {
-    return [this, operation](const std::wstring& link) {
-      win::FileSession session;
-      return !operation(session, session.Hold(WidePath(game.Path())), link);
-    };
-  };
-  using S = win::FileSession;
-  using F = win::HeldFolder;
+  using S = fs::Session;
+  using F = fs::Folder;
   using N = std::wstring;
   const std::vector<Case> cases = {
-      {"read", throws([](S& s, const F& f, const N& n) { win::ReadWholeFile(s, f, n, win::Sharing::Read, 1000); })},
-      {"create",
-       throws([](S& s, const F& f, const N& n) { win::OutFile::Create(s, f, n, win::Sharing::Read).Write("x"); })},
-      {"create new",
-       throws([](S& s, const F& f, const N& n) { win::OutFile::CreateNew(s, f, n, win::Sharing::Read); })},
-      {"append", throws([](S& s, const F& f, const N& n) {
-         win::OutFile::OpenForAppend(s, f, n, win::Sharing::Read).Write("x");
-       })},
-      {"write whole", throws([](S& s, const F& f, const N& n) { win::WriteWholeFile(s, f, n, "x"); })},
-      {"replace contents", throws([](S& s, const F& f, const N& n) { win::ReplaceFileContents(s, f, n, "x"); })},
-      {"prefixed copy",
-       throws([&](S& s, const F& f, const N& n) { win::WritePrefixedCopy(s, f, source, f, n, "HEADER").Close(); })},
-      {"copy to a new file", throws([&](S& s, const F& f, const N& n) { win::CopyToNewFile(s, f, source, f, n); })},
-      {"rename away", throws([](S& s, const F& f, const N& n) { win::RenameFile(s, f, n, L"weg.txt"); })},
-      {"copy over", throws([&](S& s, const F& f, const N& n) { win::CopyFileReplacing(s, f, source, f, n, 1000); })},
-      {"copy from", throws([](S& s, const F& f, const N& n) { win::CopyFileReplacing(s, f, n, f, L"weg.txt", 1000); })},
-      {"delete", fails([](S& s, const F& f, const N& n) { return win::DeleteFileIfPresent(s, f, n); })},
-      {"delete a run's file", fails([](S& s, const F& f, const N& n) { return win::DeleteRunFile(s, f, n); })},
+      {"read", throws([](S&, const F& f, const N& n) { f.OpenRead(n, fs::Sharing::Read).ReadAll(1000); })},
+      {"create", throws([](S&, const F& f, const N& n) { f.CreateOrEmpty(n, fs::Sharing::Read).Write("x"); })},
+      {"create new", throws([](S&, const F& f, const N& n) { f.CreateNew(n, fs::Sharing::Read); })},
+      {"write whole", throws([](S&, const F& f, const N& n) { f.WriteWhole(n, "x"); })},
+      {"replace contents", throws([](S&, const F& f, const N& n) { f.Replace(n, "x"); })},
+      {"prefixed copy", throws([&](S&, const F& f, const N& n) { f.CopyNew(f, source, n, "HEADER").Close(); })},
+      {"copy to a new file", throws([&](S&, const F& f, const N& n) { f.CopyNew(f, source, n).Close(); })},
+      {"rename away", throws([](S&, const F& f, const N& n) { f.Rename(n, L"weg.txt"); })},
+      {"copy over", throws([&](S&, const F& f, const N& n) { f.CopyReplacing(f, source, n, 1000); })},
+      {"copy from", throws([](S&, const F& f, const N& n) { f.CopyReplacing(f, n, L"weg.txt", 1000); })},
+      {"delete", throws([](S&, const F& f, const N& n) { f.Remove(n, fs::ReadOnly::Keep); })},
+      {"delete a run's file", throws([](S&, const F& f, const N& n) { f.Remove(n, fs::ReadOnly::Clear); })},
   };
   for (const auto& c : cases) {
     Link("textcod.bak", outside / "fremd.txt");
@@ -138,11 +124,11 @@ TEST_F(LinkRefusalTest, TheFileLayerRefusesALinkForEveryKindOfAccess) {
   }
   // A link is never followed to a missing target either: nothing is made there.
   Link("text.txt", outside / "neu.txt");
-  win::FileSession session;
-  const win::HeldFolder& folder = session.Hold(WidePath(game.Path()));
-  EXPECT_THROW(win::WriteWholeFile(session, folder, L"text.txt", "x"), InOutError);
-  EXPECT_THROW(win::OutFile::Create(session, folder, L"text.txt", win::Sharing::Read), InOutError);
-  EXPECT_THROW(win::CopyToNewFile(session, folder, source, folder, L"text.txt"), InOutError);
+  fs::Session session;
+  const fs::Folder& folder = session.Hold(WidePath(game.Path()));
+  EXPECT_THROW(folder.WriteWhole(L"text.txt", "x"), InOutError);
+  EXPECT_THROW(folder.CreateOrEmpty(L"text.txt", fs::Sharing::Read), InOutError);
+  EXPECT_THROW(folder.CopyNew(folder, source, L"text.txt").Close(), InOutError);
   EXPECT_FALSE(test::FileExists(outside / "neu.txt"));
 }
 
@@ -152,51 +138,63 @@ TEST_F(LinkRefusalTest, ARenameOverALinkReplacesTheLinkOnly) {
   test::SetReadOnly(outside / "fremd.txt", true);
   Link("text.cod.havenlicht-alt", outside / "fremd.txt");
   WriteBytes(game / "text.cod", "the table");
-  win::FileSession session;
-  win::RenameFile(session, session.Hold(WidePath(game.Path())), L"text.cod", L"text.cod.havenlicht-alt");
+  fs::Session session;
+  session.Hold(WidePath(game.Path())).Rename(L"text.cod", L"text.cod.havenlicht-alt");
   EXPECT_EQ(ReadBytes(game / "text.cod.havenlicht-alt"), "the table");
   EXPECT_TRUE(IsReadOnly(outside / "fremd.txt"));
   test::SetReadOnly(outside / "fremd.txt", false);
   ExpectOutsideUnchanged("rename over");
 }
 
-TEST_F(LinkRefusalTest, AFolderIsHeldOnlyWhereItsPathSays) {
+// A folder reached by its path is held through the links on the way to it
+// and at its own name, as the player or the system set them up; its
+// identity is then its handle's. The same link reached relative to a held
+// folder is inside that folder and stays refused.
+TEST_F(LinkRefusalTest, AFolderIsHeldThroughTheLinksOnItsPathAndRefusedInsideAHeldFolder) {
   test::MakeFolder(game / "Szenes");
   {
-    win::FileSession session;
+    fs::Session session;
     EXPECT_NE(session.HoldIfPresent(WidePath(game / "Szenes\\")), nullptr);
     EXPECT_NE(session.HoldIfPresent(WidePath(game.Path())), nullptr);
     EXPECT_EQ(session.HoldIfPresent(WidePath(game / "Fehlt\\")), nullptr);
   }
   Link("Verweis", outside / "Ordner", true);
+  fs::Session reference;
+  const fs::Folder& target = reference.Hold(WidePath(outside / "Ordner\\"));
+  // At the link's own name: the folder it leads to, known by its own identity.
   for (const char* folder : {"Verweis\\", "Verweis"}) {
-    try {
-      win::FileSession session;
-      session.HoldIfPresent(WidePath(game / folder));
-      ADD_FAILURE() << folder << " held";
-    } catch (const InOutError& e) {
-      EXPECT_EQ(e.Code(), win::kLinkRefusedCode) << folder;
-    }
+    fs::Session session;
+    const fs::Folder* held = session.HoldIfPresent(WidePath(game / folder));
+    ASSERT_NE(held, nullptr) << folder;
+    EXPECT_EQ(held->Id(), target.Id()) << folder;
+    EXPECT_EQ(held->OpenRead(L"drin.txt", fs::Sharing::Read).ReadAll(1000), kForeign) << folder;
   }
   // The link reached relative to the held game folder.
   {
-    win::FileSession session;
-    const win::HeldFolder& held = session.Hold(WidePath(game.Path()));
+    fs::Session session;
+    const fs::Folder& held = session.Hold(WidePath(game.Path()));
     try {
-      session.HoldInIfPresent(held, L"Verweis");
+      held.Sub(L"Verweis");
       ADD_FAILURE() << "a link held relative to its folder";
     } catch (const InOutError& e) {
-      EXPECT_EQ(e.Code(), win::kLinkRefusedCode);
+      EXPECT_EQ(e.Code(), fs::kLinkRefusedCode);
+    }
+    // Also where its path names it once the game folder is held: a folder
+    // directly inside a held one is reached through it.
+    try {
+      session.HoldIfPresent(WidePath(game / "Verweis\\"));
+      ADD_FAILURE() << "a link inside a held folder held by its path";
+    } catch (const InOutError& e) {
+      EXPECT_EQ(e.Code(), fs::kLinkRefusedCode);
     }
   }
   // A link on the way to the folder.
   test::MakeFolder(outside / "Ordner\\Szenes");
-  try {
-    win::FileSession session;
-    session.HoldIfPresent(WidePath(game / "Verweis\\Szenes\\"));
-    ADD_FAILURE() << "a folder behind a link held";
-  } catch (const InOutError& e) {
-    EXPECT_EQ(e.Code(), win::kLinkRefusedCode);
+  {
+    fs::Session session;
+    const fs::Folder* held = session.HoldIfPresent(WidePath(game / "Verweis\\Szenes\\"));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->Id(), reference.Hold(WidePath(outside / "Ordner\\Szenes\\")).Id());
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "fs/Handle.h"
 #include "install/InstallRun.h"
 #include "package/PackageFiles.h"
 #include "package/PackageLoading.h"
@@ -21,7 +22,6 @@
 #include "support/SilentInstallView.h"
 #include "texttable/core/CampaignRegistration.h"
 #include "texttable/core/TextTableCodec.h"
-#include "win/Handles.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
 
@@ -258,8 +258,8 @@ TEST_F(BadPackageTest, DescriptionFilesAbove64KiBAreDamaged) {
 TEST_F(BadPackageTest, AHugeDescriptionFileIsNotReadIntoMemory) {
   WritePackage(Ini("Nordmeer", "1", {"Eins"}));
   {
-    win::FileHandle file(CreateFileW(win::Widen(package / "Kartwerk.ini").c_str(), GENERIC_WRITE, 0, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    fs::FileHandle file(CreateFileW(win::Widen(package / "Kartwerk.ini").c_str(), GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(file.Valid());
     LARGE_INTEGER size{};
     size.QuadPart = 1LL << 30;

@@ -2,11 +2,11 @@
 #include <windows.h>
 
 #include "base/Error.h"
+#include "fs/ByPath.h"
+#include "fs/Handle.h"
 #include "package/PackageFiles.h"
 #include "package/core/SceneLayout.h"
 #include "support/Files.h"
-#include "win/FileIo.h"
-#include "win/Handles.h"
 #include "win/Text.h"
 
 namespace havenlicht {
@@ -92,10 +92,10 @@ TEST(FileExistsTest, FilesOnly) {
   TempFolder folder;
   WriteBytes(folder / "a.szs", "x");
   test::MakeFolder(folder / "Szenes");
-  EXPECT_TRUE(win::IsFile(win::Widen(folder / "a.szs")));
-  EXPECT_TRUE(win::IsFile(win::Widen(folder / "A.SZS")));
-  EXPECT_FALSE(win::IsFile(win::Widen(folder / "Szenes")));
-  EXPECT_FALSE(win::IsFile(win::Widen(folder / "b.szs")));
+  EXPECT_TRUE(fs::IsFileAt(win::Widen(folder / "a.szs")));
+  EXPECT_TRUE(fs::IsFileAt(win::Widen(folder / "A.SZS")));
+  EXPECT_FALSE(fs::IsFileAt(win::Widen(folder / "Szenes")));
+  EXPECT_FALSE(fs::IsFileAt(win::Widen(folder / "b.szs")));
 }
 
 std::string SceneWithBriefing(const std::string& region, std::size_t tail) {
@@ -137,8 +137,8 @@ TEST(ReadBriefingTextTest, FileThatCannotBeOpened) {
   WriteBytes(path, SceneWithBriefing(std::string("Text") + '\0', 10));
   {
     // Held by another program, even one that lets others read.
-    win::FileHandle other(CreateFileW(win::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    fs::FileHandle other(CreateFileW(win::Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(other.Valid());
     try {
       ReadBriefingText(win::Widen(path));

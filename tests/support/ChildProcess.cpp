@@ -54,7 +54,7 @@ ChildProcess StartChildWithCommandLine(const std::wstring& program, const std::w
     if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, standardOutput ? TRUE : FALSE, 0, nullptr,
                        workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info)) {
       CloseHandle(info.hThread);
-      child.process = win::FileHandle(info.hProcess);
+      child.process = fs::FileHandle(info.hProcess);
       child.id = info.dwProcessId;
       return child;
     }

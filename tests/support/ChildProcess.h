@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "win/Handles.h"
+#include "fs/Handle.h"
 
 namespace havenlicht::test {
 
@@ -11,7 +11,7 @@ namespace havenlicht::test {
 // handle is closed, the process not ended, when the owner goes), its id,
 // and the performance counter just before the start that succeeded.
 struct ChildProcess {
-  win::FileHandle process;
+  fs::FileHandle process;
   DWORD id = 0;
   LARGE_INTEGER startedAt{};
 };

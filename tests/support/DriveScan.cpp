@@ -2,8 +2,9 @@
 
 #include <windows.h>
 
+#include "fs/ByPath.h"
+#include "fs/Handle.h"
 #include "win/Handles.h"
-#include "win/SamePath.h"
 #include "win/Text.h"
 
 namespace havenlicht::test {
@@ -12,7 +13,7 @@ namespace {
 
 void Scan(const std::wstring& folder, const std::vector<std::wstring>& names, std::vector<std::string>& found) {
   WIN32_FIND_DATAW data;
-  win::FindHandle h(
+  fs::FindHandle h(
       FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
   if (!h.Valid()) return;
   do {
@@ -23,7 +24,7 @@ void Scan(const std::wstring& folder, const std::vector<std::wstring>& names, st
       continue;
     }
     for (const std::wstring& sought : names)
-      if (win::SamePath(name, sought)) found.push_back(win::Narrow(folder + name));
+      if (fs::SamePath(name, sought)) found.push_back(win::Narrow(folder + name));
   } while (FindNextFileW(h.Get(), &data));
 }
 

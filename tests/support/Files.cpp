@@ -5,8 +5,8 @@
 #include <atomic>
 #include <stdexcept>
 
+#include "fs/Handle.h"
 #include "support/PathText.h"
-#include "win/Handles.h"
 #include "win/Text.h"
 
 namespace havenlicht::test {
@@ -27,7 +27,7 @@ TempFolder::TempFolder(const std::string& hint, const std::string& parent) {
 TempFolder::~TempFolder() { RemoveTree(path_); }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
-  win::FileHandle f(
+  fs::FileHandle f(
       CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!f.Valid()) throw std::runtime_error("cannot create " + path);
   DWORD written = 0;
@@ -37,8 +37,8 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 }
 
 std::string ReadBytes(const std::string& path) {
-  win::FileHandle f(CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  fs::FileHandle f(CreateFileW(WidePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!f.Valid()) throw std::runtime_error("cannot open " + path);
   std::string bytes;
   char buffer[65536];

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "base/Paths.h"
 #include "support/ChildProcess.h"
@@ -62,6 +63,14 @@ bool WaitFor(const std::function<bool()>& done) {
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+// A Unix path as Wine's file calls take it: \\?\unix\tmp\...
+std::wstring UnixAsWindows(const std::string& unixPath) {
+  std::wstring path = L"\\\\?\\unix" + WidePath(unixPath);
+  for (wchar_t& c : path)
+    if (c == L'/') c = L'\\';
+  return path;
+}
+
 }  // namespace
 
 void RemoveSymbolicLink(const std::string& link, bool folder) {
@@ -91,6 +100,30 @@ bool MakeSymbolicLink(const std::string& link, const std::string& target, bool f
     return false;
   // A link to a missing target shows as nothing: a moment for ln is all it gets.
   if (!Exists(wideTarget)) return Sleep(200), true;
+  return WaitFor([&] { return Exists(wideLink); });
+}
+
+UnixFolder::UnixFolder(const std::string& hint)
+    : path_("/tmp/havenlicht-" + hint + "-" + std::to_string(GetCurrentProcessId())) {
+  if (!WineUnixFileName()) return;
+  const std::wstring wide = WidePath(path_);
+  made_ = RunUnix(L"\\\\?\\unix\\bin\\mkdir", L"mkdir -p \"" + wide + L"\"") &&
+          WaitFor([&] { return Exists(UnixAsWindows(path_)); });
+}
+
+UnixFolder::~UnixFolder() {
+  if (made_) RunUnix(L"\\\\?\\unix\\bin\\rm", L"rm -rf \"" + WidePath(path_) + L"\"");
+}
+
+bool UnixFolder::LinkFrom(const std::string& link, const std::string& below) const {
+  const UnixFileName toUnix = WineUnixFileName();
+  if (!made_ || !toUnix) return false;
+  const std::wstring wideLink = WidePath(link);
+  const std::string unixLink = UnixPathInFolder(toUnix, wideLink);
+  if (unixLink.empty()) return false;
+  const std::string target = below.empty() ? path_ : path_ + "/" + below;
+  if (!RunUnix(L"\\\\?\\unix\\bin\\ln", L"ln -s \"" + WidePath(target) + L"\" \"" + WidePath(unixLink) + L"\""))
+    return false;
   return WaitFor([&] { return Exists(wideLink); });
 }
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "win/Handles.h"
+#include "fs/Handle.h"
 #include "win/Text.h"
 
 namespace havenlicht::test {
@@ -29,7 +29,7 @@ bool SmallDriveAvailable() {
 }
 
 bool FillSmallDrive(unsigned long long room) {
-  win::FileHandle filler(
+  fs::FileHandle filler(
       CreateFileW(kFillerName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!filler.Valid()) return false;
   const std::string chunk(64 * 1024, '\x5A');

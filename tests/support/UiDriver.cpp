@@ -295,13 +295,13 @@ UiProgram::UiProgram(const std::string& exePath, const std::string& workingFolde
 
 UiProgram::UiProgram(const std::string& exePath, const std::string& workingFolder, const std::wstring& arguments,
                      bool captureOutput) {
-  win::FileHandle writeEnd;
+  fs::FileHandle writeEnd;
   if (captureOutput) {
     SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
     HANDLE read = nullptr, write = nullptr;
     if (!CreatePipe(&read, &write, &inheritable, 0)) throw std::runtime_error("cannot create a pipe");
-    outputPipe_ = win::FileHandle(read);
-    writeEnd = win::FileHandle(write);
+    outputPipe_ = fs::FileHandle(read);
+    writeEnd = fs::FileHandle(write);
     // Only the child's end is inherited.
     SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
   }

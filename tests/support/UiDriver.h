@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "fs/Handle.h"
 #include "support/ScreenIcon.h"
-#include "win/Handles.h"
 
 namespace havenlicht::test {
 
@@ -134,10 +134,10 @@ class UiProgram {
   // Reads what the pipe holds now; returns false once it is closed and empty.
   bool ReadOutput();
 
-  win::FileHandle process_;
+  fs::FileHandle process_;
   DWORD processId_ = 0;
   std::vector<TopWindow> seen_;
-  win::FileHandle outputPipe_;
+  fs::FileHandle outputPipe_;
   std::string output_;
 };
 

@@ -8,7 +8,6 @@
 #include "texttable/TextTableFile.h"
 #include "texttable/core/CampaignRegistration.h"
 #include "texttable/core/TextTableCodec.h"
-#include "win/Handles.h"
 #include "win/Text.h"
 
 namespace havenlicht {

@@ -3,11 +3,11 @@
 
 #include "app/ErrorTexts.h"
 #include "base/Error.h"
+#include "fs/Handle.h"
 #include "support/Files.h"
 #include "support/SmallDrive.h"
 #include "texttable/TextTableFile.h"
 #include "texttable/core/TextTableCodec.h"
-#include "win/Handles.h"
 #include "win/Text.h"
 
 namespace havenlicht {
@@ -31,8 +31,8 @@ std::vector<std::string> FolderEntries(const TempFolder& folder) {
 }
 
 // Another program's handle on a file.
-win::FileHandle Hold(const std::string& path, DWORD access, DWORD share) {
-  win::FileHandle h(
+fs::FileHandle Hold(const std::string& path, DWORD access, DWORD share) {
+  fs::FileHandle h(
       CreateFileW(win::Widen(path).c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   EXPECT_TRUE(h.Valid()) << path;
   return h;
@@ -112,7 +112,7 @@ TEST(TranscodeTextTableTest, TargetHeldWithoutSharingIsCode32) {
     WriteBytes(folder / "text.txt", "bearbeitet");
     WriteBytes(folder / "text.cod", "alt");
     {
-      win::FileHandle other = Hold(folder / "text.cod", GENERIC_READ, 0);
+      fs::FileHandle other = Hold(folder / "text.cod", GENERIC_READ, 0);
       EXPECT_EQ(TranscodeError(folder / "text.txt", folder / "text.cod", kind),
                 std::make_pair(32ul, std::string("I/O-Fehler 32")));
     }
@@ -142,7 +142,7 @@ TEST(TranscodeTextTableTest, FailedReplaceLeavesTheTargetAndNoTemporaryFile) {
   WriteBytes(folder / "text.txt", "bearbeitet");
   WriteBytes(folder / "text.cod", "alt");
   {
-    win::FileHandle reader = Hold(folder / "text.cod", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    fs::FileHandle reader = Hold(folder / "text.cod", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
     const unsigned long code = TranscodeError(folder / "text.txt", folder / "text.cod").first;
     EXPECT_TRUE(code == 5 || code == 32) << code;
   }
@@ -154,10 +154,10 @@ TEST(TranscodeTextTableTest, SourceBeingWrittenByAnotherProgramIsCode32) {
   // Others may read the source meanwhile, not write it.
   TempFolder folder;
   WriteBytes(folder / "text.cod", "abc");
-  win::FileHandle writer = Hold(folder / "text.cod", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+  fs::FileHandle writer = Hold(folder / "text.cod", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
   EXPECT_EQ(TranscodeError(folder / "text.cod", folder / "text.txt").first, 32ul);
   writer.Close();
-  win::FileHandle reader = Hold(folder / "text.cod", GENERIC_READ, FILE_SHARE_READ);
+  fs::FileHandle reader = Hold(folder / "text.cod", GENERIC_READ, FILE_SHARE_READ);
   TranscodeTextTable(win::Widen(folder / "text.cod"), win::Widen(folder / "text.txt"));
   EXPECT_TRUE(ReadBytes(folder / "text.txt") == AbcDecoded());
 }

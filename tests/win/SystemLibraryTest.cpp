@@ -6,10 +6,10 @@
 #include <string>
 
 #include "base/Paths.h"
+#include "fs/ByPath.h"
 #include "support/Files.h"
 #include "support/GameFixture.h"
 #include "support/PathText.h"
-#include "win/SamePath.h"
 #include "win/SystemLibrary.h"
 
 namespace havenlicht::win {
@@ -31,7 +31,8 @@ std::wstring ModuleFolder(HMODULE module) {
 TEST(SystemLibrary, LoadsVersionDllFromTheSystemFolder) {
   SystemLibrary version(L"version.dll");
   ASSERT_TRUE(version.Loaded());
-  EXPECT_TRUE(SamePath(ModuleFolder(version.Get()), SystemFolder())) << test::NarrowPath(ModuleFolder(version.Get()));
+  EXPECT_TRUE(fs::SamePath(ModuleFolder(version.Get()), SystemFolder()))
+      << test::NarrowPath(ModuleFolder(version.Get()));
   EXPECT_NE(version.Find<decltype(GetFileVersionInfoSizeW)>("GetFileVersionInfoSizeW"), nullptr);
   EXPECT_NE(version.Find<decltype(VerQueryValueW)>("VerQueryValueW"), nullptr);
   EXPECT_EQ(version.Find<void()>("NoSuchFunction"), nullptr);

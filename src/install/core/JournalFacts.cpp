@@ -1,5 +1,7 @@
 #include "install/core/JournalFacts.h"
 
+#include "base/Log.h"
+
 namespace havenlicht {
 
 namespace {
@@ -29,7 +31,16 @@ std::vector<std::string> DescribeJournal(const Journal& journal) {
     // A package file is only removed; a file of the game was new, or had its content kept.
     if (entry.role != JournalRole::Package)
       fact += entry.backup.empty() ? " (new in that run)" : " (earlier content kept in " + entry.backup + ")";
+    if (entry.size) fact += " (" + std::to_string(*entry.size) + " bytes once in place)";
+    if (entry.identity)
+      fact += " (file " + std::to_string(entry.identity->volume) + ":" + std::to_string(entry.identity->index) + ", " +
+              std::to_string(entry.identity->size) + " bytes at the run's start)";
     facts.push_back(fact);
+  }
+  if (!journal.sceneLines.empty()) {
+    std::string lines = "journal lines entered in the game's campaign list:";
+    for (const std::string& line : journal.sceneLines) lines += " " + QuotedCp1252(line);
+    facts.push_back(lines);
   }
   return facts;
 }

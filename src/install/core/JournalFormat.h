@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,14 @@ enum class JournalStage : std::uint8_t {
   InPlace = 2,   // every file is in place: an interrupted run is finished
 };
 
+// What tells a file from every other while it exists, and its size.
+struct FileMark {
+  std::uint32_t volume = 0;
+  std::uint64_t index = 0;
+  std::uint64_t size = 0;
+  bool operator==(const FileMark&) const = default;
+};
+
 struct JournalEntry {
   JournalRole role;
   std::string path;
@@ -33,6 +42,11 @@ struct JournalEntry {
   // name only once its bytes are on the disk, so a backup that exists is
   // always whole.
   std::string backup;
+  // A package file: which file it was at the run's start. Only that file is
+  // ever removed; a journal without it (the first version's) removes none.
+  std::optional<FileMark> identity = std::nullopt;
+  // An installed scene: the size it has once it is in place.
+  std::optional<std::uint64_t> size = std::nullopt;
   bool operator==(const JournalEntry&) const = default;
 };
 
@@ -41,25 +55,38 @@ struct Journal {
   std::string packageFolder;
   // In the order the run touches the files.
   std::vector<JournalEntry> entries;
+  // The lines the run enters in the game's campaign list (Windows-1252, the
+  // names as trimmed): kMaxScenes of them, or none in a journal of the
+  // first version.
+  std::vector<std::string> sceneLines;
   bool operator==(const Journal&) const = default;
 };
 
-inline constexpr std::uint32_t kJournalVersion = 1;
+// The version this program writes; it reads the first one too.
+inline constexpr std::uint32_t kJournalVersion = 2;
 
 // No journal of a run is larger: about 30 paths of at most 32767 UTF-16
 // units each. A larger file is not a journal of this program and is not read.
 inline constexpr std::size_t kLargestJournalSize = 4u << 20;
 
-// Magic, version, body length and CRC-32 of the body, then the body.
+// The journal file: its record (magic, version, body length and CRC-32 of
+// the body, then the body, at the stage Changing), followed by a stage
+// record when the journal is at another stage. A run writes the record once
+// and appends a stage record when its stage changes, so the bytes on the
+// disk are never overwritten: a write cut off by a power cut leaves at worst
+// a stage record cut short, which counts as not written.
 std::string EncodeJournal(const Journal& journal);
+// A stage record: a magic, the stage and a CRC-32 of both.
+std::string EncodeStageRecord(JournalStage stage);
 
 enum class JournalReading { Read, Damaged, UnknownVersion };
 struct DecodedJournal {
   JournalReading reading = JournalReading::Damaged;
   Journal journal;  // meaningful only when reading is Read
 };
-// Never throws; any byte sequence is either a whole journal of this
-// version or refused.
+// Never throws; any byte sequence is either a whole journal of a known
+// version (its record, any whole stage records after it, and at most one
+// stage record's length of bytes cut short at its end) or refused.
 DecodedJournal DecodeJournal(std::string_view bytes);
 
 std::uint32_t Crc32(std::string_view bytes);
@@ -76,8 +103,10 @@ struct RecoveryStep {
   std::string path;
   std::string from;  // PutBack only
   // Remove only: a file of the package, deleted only when the system lets it
-  // (a read-only package file stays, as at the end of a run).
+  // (a read-only package file stays, as at the end of a run) and only when
+  // it is still the file of `identity`; without one it stays.
   bool packageFile = false;
+  std::optional<FileMark> identity = std::nullopt;
   bool operator==(const RecoveryStep&) const = default;
 };
 

@@ -68,8 +68,7 @@ Registration RegisterCampaignInText(std::string_view plainText, const std::array
   const std::optional<std::size_t> following = FindMarker(lines, kFollowingMarker);
   if (following && *following >= 2) {
     const auto at = lines.begin() + static_cast<std::ptrdiff_t>(*following - 2);
-    std::vector<std::string> block;
-    for (const std::string& name : sceneNames) block.push_back(TrimControls(name));
+    const std::array<std::string, kMaxScenes> block = CampaignLines(sceneNames);
     lines.insert(at, block.begin(), block.end());
     result.inserted = true;
   }
@@ -92,6 +91,28 @@ Registration RegisterCampaignInText(std::string_view plainText, const std::array
   // them rather than cut off the end of the game's table.
   if (PlainContentLength(result.text) > kTextTableLength) throw Error(ErrorKind::TextTableFull);
   return result;
+}
+
+std::array<std::string, kMaxScenes> CampaignLines(const std::array<std::string, kMaxScenes>& sceneNames) {
+  std::array<std::string, kMaxScenes> lines;
+  for (int n = 0; n < kMaxScenes; ++n) lines[n] = TrimControls(sceneNames[n]);
+  return lines;
+}
+
+bool ListsCampaign(std::string_view plainText, const std::array<std::string, kMaxScenes>& lines) {
+  const std::vector<std::string> table = SplitLines(plainText);
+  const std::optional<std::size_t> section = FindMarker(table, kCampaignMarker);
+  if (!section) return false;
+  for (std::size_t first = *section + 1; first + kMaxScenes <= table.size(); ++first) {
+    if (table[first].find(kFollowingMarker) != std::string::npos) return false;
+    bool all = true;
+    for (int n = 0; n < kMaxScenes && all; ++n) {
+      const std::string& line = table[first + n];
+      all = line == lines[n] && line.find(kFollowingMarker) == std::string::npos;
+    }
+    if (all) return true;
+  }
+  return false;
 }
 
 }  // namespace havenlicht

@@ -47,4 +47,13 @@ struct Registration {
 Registration RegisterCampaignInText(std::string_view plainText, const std::array<std::string, kMaxScenes>& sceneNames,
                                     char decimalSeparator);
 
+// The five lines a registration enters for these scene names: each name
+// trimmed, an empty line for a scene without one.
+std::array<std::string, kMaxScenes> CampaignLines(const std::array<std::string, kMaxScenes>& sceneNames);
+
+// Whether the decoded table lists a campaign of these five lines: they
+// stand one after another, in this order, between the "[KAMPAGNE]" line and
+// the "[FIGKIND]" line that follows it.
+bool ListsCampaign(std::string_view plainText, const std::array<std::string, kMaxScenes>& lines);
+
 }  // namespace havenlicht

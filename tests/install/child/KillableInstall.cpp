@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "app/FilePatience.h"
+#include "fs/FileEvents.h"
+#include "fs/Handle.h"
 #include "install/InstallJournal.h"
 #include "install/InstallRun.h"
 #include "support/SilentInstallView.h"
-#include "win/FileEvents.h"
-#include "win/FileRetry.h"
-#include "win/Handles.h"
 #include "win/MessageBox.h"
 #include "win/Text.h"
 
@@ -74,17 +74,17 @@ int main(int argc, char** argv) {
   killAt = std::strtol(argv[3], nullptr, 10);
   win::SetMessageSink([](const win::Message&) {});
   const bool hold = mode == "install-held";
-  win::FileHandle held;
+  fs::FileHandle held;
   bool nothingToHold = false;
-  win::SetFileOperationObserver([&](win::FileOperation, const std::wstring& path) {
+  fs::SetFileOperationObserver([&](fs::FileOperation, const std::wstring& path) {
     if (seen++ != killAt) return;
     if (!hold) EndHere();
-    held = win::FileHandle(
+    held = fs::FileHandle(
         CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     nothingToHold = !held.Valid();
   });
   // The program's policy, ended in its second pause instead of sleeping.
-  win::RetryPolicy retry = win::PatientFileAccess();
+  fs::Patience retry = PatientFileAccess();
   int pauses = 0;
   retry.wait = [&](unsigned) {
     if (++pauses == kPausesBeforeTheEnd) EndHere();
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   if (mode == "install" || hold) {
     test::SilentInstallView view;
     try {
-      RunInstallation(plan, view, hold ? retry : win::RetryPolicy{});
+      RunInstallation(plan, view, hold ? retry : fs::Patience{});
     } catch (const std::exception& e) {
       std::fprintf(stderr, "stopped: %s\n", e.what());
     }

@@ -262,5 +262,38 @@ TEST(RegisterCampaignInTextTest, TableTooFullIsRefused) {
   EXPECT_EQ(ErrorText(withLoneLf, names, ','), full);
 }
 
+// A recovery's question: does the table list the campaign the run entered?
+TEST(ListsCampaignTest, OnlyTheFiveLinesInOrderInsideTheCampaignSection) {
+  const Names names = {" Hafen ", "Riff", "", "Bucht", ""};
+  const std::array<std::string, kMaxScenes> lines = CampaignLines(names);
+  EXPECT_EQ(lines, (std::array<std::string, kMaxScenes>{"Hafen", "Riff", "", "Bucht", ""}));
+  const Lines table = Numbered(30, {{10, "[KAMPAGNE]"}, {23, "[FIGKIND]"}});
+  const std::string registered = RegisterCampaignInText(JoinLines(table), names, ',').text;
+  Lines swapped = SplitLines(registered);
+  std::swap(swapped[21], swapped[22]);
+  Lines behind = table;
+  behind.insert(behind.begin() + 25, lines.begin(), lines.end());
+  Lines across = table;
+  across.insert(across.begin() + 23, lines.begin(), lines.begin() + 2);
+  across.insert(across.begin() + 26, lines.begin() + 2, lines.end());
+  Lines before = table;
+  before.insert(before.begin() + 5, lines.begin(), lines.end());
+  struct Case {
+    const char* what;
+    std::string text;
+    bool listed;
+  };
+  const std::vector<Case> cases = {
+      {"entered by the registration", registered, true},
+      {"the table before", JoinLines(table), false},
+      {"two lines swapped", JoinLines(swapped), false},
+      {"after the section's end", JoinLines(behind), false},
+      {"split by the section's end", JoinLines(across), false},
+      {"before the section", JoinLines(before), false},
+      {"without a campaign section", "Hafen\r\nRiff\r\n\r\nBucht\r\n\r\n[FIGKIND]", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ListsCampaign(c.text, lines), c.listed) << c.what;
+}
+
 }  // namespace
 }  // namespace havenlicht

@@ -2,18 +2,50 @@
 #include <windows.h>
 
 #include <compare>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "win/Handles.h"
+#include "fs/Handle.h"
 
-namespace havenlicht::win {
+// What the program asks of the file system by path: questions and listings
+// that change nothing (the package check, the game lookup, the drive
+// search), and the path forms and comparison every part of the program
+// shares. Anything the program changes goes through a held folder instead
+// (fs/Folder.h).
+namespace havenlicht::fs {
+
+// The form of a path that the system's file calls take at any length.
+std::wstring SystemPath(const std::wstring& path);
+
+// The full, normalised form of a path as the system resolves it
+// (GetFullPathNameW): relative parts, "." and ".." resolved, '/' made '\'.
+// A path in the \\?\ form (\\?\X:\... or \\?\UNC\server\share\...) is taken
+// in its plain form first. Nothing is looked up on the disk; links are not
+// resolved. nullopt when the system gives no full path.
+std::optional<std::wstring> FullPathName(const std::wstring& path);
+
+// Whether two paths (or file names) are the same to the file system: the
+// program's one path comparison. Ordinal, ignoring case by the system's own
+// upper-case table (CompareStringOrdinal), as NTFS matches file names, not
+// only A to Z; nothing else is resolved (short names, "..", a trailing
+// backslash, / for \ all make another path).
+// https://learn.microsoft.com/windows/win32/api/stringapiset/nf-stringapiset-comparestringordinal
+bool SamePath(std::wstring_view a, std::wstring_view b);
+// Whether `path` begins with `prefix` by the same rule.
+bool PathStartsWith(std::wstring_view path, std::wstring_view prefix);
+
+// True for an existing file at `path`; a folder does not count. Never fails.
+bool IsFileAt(const std::wstring& path);
+// The size of an existing file at `path`, 0 when it cannot be learned. Never fails.
+std::uint64_t FileSizeAt(const std::wstring& path);
 
 // The entries of one folder, in the order in which its file system lists
 // them, of every attribute (hidden, system, folders, "." and ".." too). The
-// listing is opened at construction and closed with the object; like every
-// call of the file layer it takes paths at any length (their \\?\ form) and
-// announces itself as a read of the folder (win/FileEvents).
+// listing is opened at construction and closed with the object; it takes
+// paths at any length and announces itself as a read of the folder
+// (fs/FileEvents.h).
 class FolderEntries {
  public:
   // folder: ends in a backslash. A folder that does not exist, cannot be
@@ -65,4 +97,4 @@ bool MayCreateFile(const std::wstring& path);
 // another program holds open is no question of rights).
 bool MayWriteFile(const std::wstring& path);
 
-}  // namespace havenlicht::win
+}  // namespace havenlicht::fs

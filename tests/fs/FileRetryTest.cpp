@@ -9,13 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/FilePatience.h"
 #include "base/Error.h"
+#include "fs/Handle.h"
+#include "fs/Session.h"
 #include "support/Files.h"
 #include "support/PathText.h"
-#include "win/FileIo.h"
-#include "win/FileRetry.h"
-#include "win/FileSession.h"
-#include "win/Handles.h"
 
 namespace havenlicht {
 namespace {
@@ -38,7 +37,7 @@ enum class Hold {
 // after a given number of them.
 struct RecordingPolicy {
   explicit RecordingPolicy(std::optional<size_t> pausesHeld) : freeAfter(pausesHeld) {
-    policy = win::PatientFileAccess();
+    policy = PatientFileAccess();
     policy.wait = [this](unsigned ms) {
       pauses.push_back(ms);
       if (freeAfter && pauses.size() == *freeAfter && free) free();
@@ -47,7 +46,7 @@ struct RecordingPolicy {
   std::optional<size_t> freeAfter;
   std::vector<unsigned> pauses;
   std::function<void()> free;
-  win::RetryPolicy policy;
+  fs::Patience policy;
 };
 
 class Holder {
@@ -55,7 +54,7 @@ class Holder {
   Holder(const std::string& path, Hold hold) : path_(test::WidePath(path)), hold_(hold) {
     switch (hold) {
       case Hold::NoSharing:
-        file_ = win::FileHandle(
+        file_ = fs::FileHandle(
             CreateFileW(path_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         EXPECT_TRUE(file_.Valid());
         break;
@@ -76,11 +75,11 @@ class Holder {
  private:
   std::wstring path_;
   Hold hold_;
-  win::FileHandle file_;
+  fs::FileHandle file_;
 };
 
 // An operation of the file layer on the file `name` in a held folder.
-using Operation = std::function<void(win::FileSession&, const win::HeldFolder&, const std::wstring& name)>;
+using Operation = std::function<void(fs::Session&, const fs::Folder&, const std::wstring& name)>;
 
 struct Case {
   const char* name;
@@ -92,74 +91,71 @@ struct Case {
 };
 
 const std::wstring kOther = L"-other";
-using S = win::FileSession;
-using F = win::HeldFolder;
+using S = fs::Session;
+using F = fs::Folder;
 using N = std::wstring;
 
 const std::vector<Case> kCases = {
     {"read, free after two pauses",
      Hold::NoSharing,
-     [](S& s, const F& f, const N& n) { EXPECT_EQ(win::ReadWholeFile(s, f, n, win::Sharing::Read, 100), "bytes"); },
+     [](S&, const F& f, const N& n) { EXPECT_EQ(f.OpenRead(n, fs::Sharing::Read).ReadAll(100), "bytes"); },
      2,
      0,
      {50, 100}},
     {"read, held throughout", Hold::NoSharing,
-     [](S& s, const F& f, const N& n) { win::ReadWholeFile(s, f, n, win::Sharing::Read, 100); }, std::nullopt,
+     [](S&, const F& f, const N& n) { f.OpenRead(n, fs::Sharing::Read).ReadAll(100); }, std::nullopt,
      ERROR_SHARING_VIOLATION, kAllPauses},
     {"read, free at the last pause", Hold::NoSharing,
-     [](S& s, const F& f, const N& n) { win::ReadWholeFile(s, f, n, win::Sharing::Read, 100); }, kAllPauses.size(), 0,
+     [](S&, const F& f, const N& n) { f.OpenRead(n, fs::Sharing::Read).ReadAll(100); }, kAllPauses.size(), 0,
      kAllPauses},
     {"write over, free after one pause",
      Hold::NoSharing,
-     [](S& s, const F& f, const N& n) { win::WriteWholeFile(s, f, n, "new"); },
+     [](S&, const F& f, const N& n) { f.WriteWhole(n, "new"); },
      1,
      0,
      {50}},
-    {"replace, held throughout", Hold::NoSharing,
-     [](S& s, const F& f, const N& n) { win::ReplaceFileContents(s, f, n, "new"); }, std::nullopt,
+    {"replace, held throughout", Hold::NoSharing, [](S&, const F& f, const N& n) { f.Replace(n, "new"); }, std::nullopt,
      ERROR_SHARING_VIOLATION, kAllPauses},
     {"rename away, free after three pauses",
      Hold::NoSharing,
-     [](S& s, const F& f, const N& n) { win::RenameFile(s, f, n, n + kOther); },
+     [](S&, const F& f, const N& n) { f.Rename(n, n + kOther); },
      3,
      0,
      {50, 100, 200}},
     {"rename over it, free after two pauses",
      Hold::NoSharing,
-     [](S& s, const F& f, const N& n) { win::RenameFile(s, f, n + kOther, n); },
+     [](S&, const F& f, const N& n) { f.Rename(n + kOther, n); },
      2,
      0,
      {50, 100}},
     {"copy over, free after one pause",
      Hold::NoSharing,
-     [](S& s, const F& f, const N& n) { win::CopyFileReplacing(s, f, n + kOther, f, n, 100); },
+     [](S&, const F& f, const N& n) { f.CopyReplacing(f, n + kOther, n, 100); },
      1,
      0,
      {50}},
     {"delete, free after four pauses",
      Hold::NoSharing,
-     [](S& s, const F& f, const N& n) { EXPECT_TRUE(win::DeleteFileIfPresent(s, f, n)); },
+     [](S&, const F& f, const N& n) { EXPECT_TRUE(f.Remove(n, fs::ReadOnly::Keep)); },
      4,
      0,
      {50, 100, 200, 400}},
     // Failures that waiting does not mend count at once.
     {"read a missing file",
      Hold::Nothing,
-     [](S& s, const F& f, const N& n) { win::ReadWholeFile(s, f, n, win::Sharing::Read, 100); },
+     [](S&, const F& f, const N& n) { f.OpenRead(n, fs::Sharing::Read).ReadAll(100); },
      std::nullopt,
      ERROR_FILE_NOT_FOUND,
      {}},
     {"delete a read-only file of someone else's",
      Hold::ReadOnly,
-     [](S& s, const F& f, const N& n) {
-       if (!win::DeleteFileIfPresent(s, f, n)) throw InOutError(GetLastError());
-     },
+     [](S&, const F& f, const N& n) { f.Remove(n, fs::ReadOnly::Keep); },
      std::nullopt,
      ERROR_ACCESS_DENIED,
      {}},
     {"write a read-only file",
      Hold::ReadOnly,
-     [](S& s, const F& f, const N& n) { win::WriteWholeFile(s, f, n, "new"); },
+     [](S&, const F& f, const N& n) { f.WriteWhole(n, "new"); },
      std::nullopt,
      ERROR_ACCESS_DENIED,
      {}},
@@ -182,7 +178,7 @@ TEST_P(FileRetryTest, TriesAgainOnlyWhatWaitingMends) {
   recording.free = [&] { holder.Free(); };
   DWORD failure = 0;
   {
-    win::FileSession session(recording.policy);
+    fs::Session session(recording.policy);
     try {
       c.operation(session, session.Hold(test::WidePath(folder.Path())), L"file.bin");
     } catch (const InOutError& e) {
@@ -225,23 +221,22 @@ TEST(FileRetryErrorTest, OnlyAFileInUseIsTriedAgain) {
   const std::wstring other = L"other";
   for (const ErrorCase& c : kErrorCases) {
     RecordingPolicy recording(std::nullopt);
-    win::FileSession session(recording.policy);
-    const win::HeldFolder& held = session.Hold(test::WidePath(folder.Path()));
-    win::WriteWholeFile(session, held, own, "written here");
+    fs::Session session(recording.policy);
+    const fs::Folder& held = session.Hold(test::WidePath(folder.Path()));
+    held.WriteWhole(own, "written here");
     int tries = 0;
-    const bool succeeded = win::TryWhileInUse(
-        session,
+    unsigned waited = 0;
+    const DWORD code = session.Patiently(
         [&] {
           // Fails twice, then succeeds.
-          if (++tries > 2) return true;
-          SetLastError(c.error);
-          return false;
+          return ++tries > 2 ? DWORD{ERROR_SUCCESS} : c.error;
         },
-        &held, c.written ? own : other);
+        held.Path() + own, waited, &held, c.written ? own : other);
+    const bool succeeded = code == ERROR_SUCCESS;
     EXPECT_EQ(succeeded, c.triedAgain) << "error " << c.error;
     EXPECT_EQ(tries, c.triedAgain ? 3 : 1) << "error " << c.error;
     if (!succeeded) {
-      EXPECT_EQ(GetLastError(), c.error) << "the failure's own code stays";
+      EXPECT_EQ(code, c.error) << "the failure's own code stays";
     }
     EXPECT_EQ(recording.pauses, c.triedAgain ? (std::vector<unsigned>{50, 100}) : std::vector<unsigned>{})
         << "error " << c.error;
@@ -249,11 +244,11 @@ TEST(FileRetryErrorTest, OnlyAFileInUseIsTriedAgain) {
 }
 
 // The code a read fails with; 0 when it succeeds.
-DWORD ReadFailure(win::FileSession& session, const std::string& path) {
+DWORD ReadFailure(fs::Session& session, const std::string& path) {
   try {
     const std::wstring wide = test::WidePath(path);
     const std::wstring folder = wide.substr(0, wide.find_last_of(L'\\') + 1);
-    win::ReadWholeFile(session, session.Hold(folder), wide.substr(folder.size()), win::Sharing::Read, 100);
+    session.Hold(folder).OpenRead(wide.substr(folder.size()), fs::Sharing::Read).ReadAll(100);
   } catch (const InOutError& e) {
     return e.Code();
   }
@@ -264,8 +259,8 @@ TEST(FileRetrySessionTest, AnotherSessionsPolicyDoesNotHold) {
   test::TempFolder folder("retry");
   WriteBytes(folder / "a", "bytes");
   RecordingPolicy recording(1);
-  { const win::FileSession patient(recording.policy); }
-  win::FileSession session;
+  { const fs::Session patient(recording.policy); }
+  fs::Session session;
   Holder holder(folder / "a", Hold::NoSharing);
   EXPECT_EQ(ReadFailure(session, folder / "a"), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
   EXPECT_EQ(ReadFailure(session, folder / "missing"), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
@@ -275,8 +270,8 @@ TEST(FileRetrySessionTest, AnotherSessionsPolicyDoesNotHold) {
 TEST(FileRetrySessionTest, TheDefaultPolicyIsASingleTry) {
   test::TempFolder folder("retry");
   WriteBytes(folder / "a", "bytes");
-  const win::RetryPolicy single;
-  win::FileSession session(single);
+  const fs::Patience single;
+  fs::Session session(single);
   Holder holder(folder / "a", Hold::NoSharing);
   EXPECT_EQ(ReadFailure(session, folder / "a"), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
   EXPECT_EQ(ReadFailure(session, folder / "missing"), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
@@ -290,19 +285,23 @@ TEST(FileRetrySessionTest, AccessDeniedIsTriedAgainOnlyOnTheSessionsOwnFiles) {
   const std::wstring foreign = test::WidePath(folder / "foreign");
   WriteBytes(folder / "foreign", "bytes");
   RecordingPolicy recording(2);
-  win::FileSession session(recording.policy);
-  const win::HeldFolder& held = session.Hold(test::WidePath(folder.Path()));
-  win::WriteWholeFile(session, held, L"own", "written here");
+  fs::Session session(recording.policy);
+  const fs::Folder& held = session.Hold(test::WidePath(folder.Path()));
+  held.WriteWhole(L"own", "written here");
   SetFileAttributesW(own.c_str(), FILE_ATTRIBUTE_READONLY);
   SetFileAttributesW(foreign.c_str(), FILE_ATTRIBUTE_READONLY);
 
-  EXPECT_FALSE(win::DeleteFileIfPresent(session, held, L"foreign"));
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  try {
+    held.Remove(L"foreign", fs::ReadOnly::Keep);
+    ADD_FAILURE() << "a read-only file of someone else's removed";
+  } catch (const InOutError& e) {
+    EXPECT_EQ(e.Code(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  }
   EXPECT_TRUE(recording.pauses.empty());
 
   recording.free = [&] { SetFileAttributesW(own.c_str(), FILE_ATTRIBUTE_NORMAL); };
   // The name in other letter case is the same file.
-  EXPECT_TRUE(win::DeleteFileIfPresent(session, held, L"OWN"));
+  EXPECT_TRUE(held.Remove(L"OWN", fs::ReadOnly::Keep));
   EXPECT_EQ(recording.pauses, (std::vector<unsigned>{50, 100}));
   EXPECT_FALSE(test::FileExists(folder / "own"));
   SetFileAttributesW(foreign.c_str(), FILE_ATTRIBUTE_NORMAL);

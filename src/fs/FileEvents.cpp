@@ -1,8 +1,8 @@
-#include "win/FileEvents.h"
+#include "fs/FileEvents.h"
 
 #include <utility>
 
-namespace havenlicht::win {
+namespace havenlicht::fs {
 
 namespace {
 
@@ -16,4 +16,4 @@ void NoteFileOperation(FileOperation kind, const std::wstring& path) {
 
 void SetFileOperationObserver(FileOperationObserver observer) { fileOperationObserver = std::move(observer); }
 
-}  // namespace havenlicht::win
+}  // namespace havenlicht::fs

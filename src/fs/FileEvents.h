@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-namespace havenlicht::win {
+namespace havenlicht::fs {
 
 // What a file operation of the program is about to do to the file it names.
 enum class FileOperation {
@@ -13,7 +13,7 @@ enum class FileOperation {
   Delete,  // the file is about to be deleted
 };
 
-// Called by the file layer (win/FileIo) at the start of every file operation.
+// Called by the file layer (its Folder methods) at the start of every file operation.
 // Does nothing unless an observer is set.
 void NoteFileOperation(FileOperation kind, const std::wstring& path);
 
@@ -22,4 +22,4 @@ void NoteFileOperation(FileOperation kind, const std::wstring& path);
 using FileOperationObserver = std::function<void(FileOperation kind, const std::wstring& path)>;
 void SetFileOperationObserver(FileOperationObserver observer);
 
-}  // namespace havenlicht::win
+}  // namespace havenlicht::fs

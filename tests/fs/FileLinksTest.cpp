@@ -8,14 +8,12 @@
 #include <vector>
 
 #include "base/Error.h"
+#include "fs/Handle.h"
+#include "fs/Session.h"
 #include "support/Files.h"
 #include "support/Links.h"
 #include "support/PathText.h"
 #include "support/SmallDrive.h"
-#include "win/FileIo.h"
-#include "win/FileLinks.h"
-#include "win/FileSession.h"
-#include "win/Handles.h"
 #include "win/Text.h"
 
 namespace havenlicht {
@@ -29,7 +27,7 @@ void ExpectLinkRefused(Action action, const char* what) {
     action();
     ADD_FAILURE() << what;
   } catch (const InOutError& e) {
-    EXPECT_EQ(e.Code(), win::kLinkRefusedCode) << what;
+    EXPECT_EQ(e.Code(), fs::kLinkRefusedCode) << what;
   }
 }
 
@@ -55,17 +53,17 @@ class DeepFolderTest : public testing::Test {
 };
 
 TEST_F(DeepFolderTest, TheFolderIsHeldAndItsFilesAreWrittenReadCopiedAndRenamed) {
-  win::FileSession session;
-  const win::HeldFolder* held = nullptr;
+  fs::Session session;
+  const fs::Folder* held = nullptr;
   ASSERT_NO_THROW(held = &session.Hold(deep_));
-  ASSERT_NO_THROW(win::WriteWholeFile(session, *held, L"text.cod", "Tabelle"));
-  EXPECT_EQ(win::ReadWholeFile(session, *held, L"text.cod", win::Sharing::Read, 100), "Tabelle");
-  EXPECT_NO_THROW(win::CopyFileReplacing(session, *held, L"text.cod", *held, L"textcod.bak", 100));
-  EXPECT_EQ(win::ReadWholeFile(session, *held, L"textcod.bak", win::Sharing::Read, 100), "Tabelle");
-  ASSERT_NO_THROW(win::RenameFile(session, *held, L"textcod.bak", L"text.txt"));
-  EXPECT_EQ(win::ReadWholeFile(session, *held, L"text.txt", win::Sharing::Read, 100), "Tabelle");
-  EXPECT_TRUE(win::DeleteFileIfPresent(session, *held, L"text.txt"));
-  EXPECT_FALSE(win::IsFileIn(*held, L"text.txt"));
+  ASSERT_NO_THROW(held->WriteWhole(L"text.cod", "Tabelle"));
+  EXPECT_EQ(held->OpenRead(L"text.cod", fs::Sharing::Read).ReadAll(100), "Tabelle");
+  EXPECT_NO_THROW(held->CopyReplacing(*held, L"text.cod", L"textcod.bak", 100));
+  EXPECT_EQ(held->OpenRead(L"textcod.bak", fs::Sharing::Read).ReadAll(100), "Tabelle");
+  ASSERT_NO_THROW(held->Rename(L"textcod.bak", L"text.txt"));
+  EXPECT_EQ(held->OpenRead(L"text.txt", fs::Sharing::Read).ReadAll(100), "Tabelle");
+  EXPECT_TRUE(held->Remove(L"text.txt", fs::ReadOnly::Keep));
+  EXPECT_FALSE(held->Has(L"text.txt"));
 }
 
 TEST_F(DeepFolderTest, ALinkThereIsStillRefused) {
@@ -73,10 +71,10 @@ TEST_F(DeepFolderTest, ALinkThereIsStillRefused) {
   test::WriteBytes(outside / "fremd.txt", "someone else's");
   const std::string link = std::string(deep_.begin(), deep_.end()) + "text.cod";
   if (!test::MakeSymbolicLink(link, outside / "fremd.txt", false)) GTEST_SKIP() << "no symbolic link made there";
-  win::FileSession session;
-  const win::HeldFolder& held = session.Hold(deep_);
-  ExpectLinkRefused([&] { win::WriteWholeFile(session, held, L"text.cod", "Tabelle"); }, "written through the link");
-  EXPECT_THROW(win::ReadWholeFile(session, held, L"text.cod", win::Sharing::Read, 100), InOutError);
+  fs::Session session;
+  const fs::Folder& held = session.Hold(deep_);
+  ExpectLinkRefused([&] { held.WriteWhole(L"text.cod", "Tabelle"); }, "written through the link");
+  EXPECT_THROW(held.OpenRead(L"text.cod", fs::Sharing::Read).ReadAll(100), InOutError);
   test::RemoveSymbolicLink(link, false);
   EXPECT_EQ(test::ReadBytes(outside / "fremd.txt"), "someone else's");
 }
@@ -93,7 +91,7 @@ TEST_F(DeepFolderTest, ALinkToTheSamePathOnAnotherDriveIsRefused) {
   }
   const std::wstring otherFile = L"\\\\?\\T:" + below + L"text.cod";
   {
-    win::FileHandle file(CreateFileW(otherFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    fs::FileHandle file(CreateFileW(otherFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
     ASSERT_TRUE(file.Valid());
     DWORD written = 0;
     WriteFile(file.Get(), "other drive", 11, &written, nullptr);
@@ -101,15 +99,15 @@ TEST_F(DeepFolderTest, ALinkToTheSamePathOnAnotherDriveIsRefused) {
   const std::string link = win::Narrow(deep_) + "text.cod";
   const bool linked = test::MakeSymbolicLink(link, "T:" + win::Narrow(below) + "text.cod", false);
   if (linked) {
-    win::FileSession session;
-    const win::HeldFolder& held = session.Hold(deep_);
-    ExpectLinkRefused([&] { win::WriteWholeFile(session, held, L"text.cod", "Tabelle"); }, "written on drive T:");
-    ExpectLinkRefused([&] { win::ReadWholeFile(session, held, L"text.cod", win::Sharing::Read, 100); }, "read");
+    fs::Session session;
+    const fs::Folder& held = session.Hold(deep_);
+    ExpectLinkRefused([&] { held.WriteWhole(L"text.cod", "Tabelle"); }, "written on drive T:");
+    ExpectLinkRefused([&] { held.OpenRead(L"text.cod", fs::Sharing::Read).ReadAll(100); }, "read");
     test::RemoveSymbolicLink(link, false);
   }
   std::string bytes(32, '\0');
   {
-    win::FileHandle file(
+    fs::FileHandle file(
         CreateFileW(otherFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     DWORD got = 0;
     ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
@@ -136,7 +134,7 @@ bool SwapParentForALink(const std::string& base, const std::string& outside) {
 TEST(HeldFolderTest, AHeldFolderCannotBeMovedAway) {
   test::TempFolder base("held");
   test::MakeFolder(base / "Spiel");
-  win::FileSession session;
+  fs::Session session;
   session.Hold(test::WidePath(base / "Spiel"));
   EXPECT_FALSE(MoveFileW(test::WidePath(base / "Spiel").c_str(), test::WidePath(base / "Spiel-alt").c_str()));
   EXPECT_FALSE(RemoveDirectoryW(test::WidePath(base / "Spiel").c_str()));
@@ -156,17 +154,20 @@ TEST(HeldFolderTest, AFolderSwappedForALinkAfterItWasHeldLeadsNowhere) {
   test::WriteBytes(game + "\\text.cod", "Tabelle");
   test::WriteBytes(outside / "text.cod", "someone else's");
 
-  win::FileSession session;
-  const win::HeldFolder& held = session.Hold(test::WidePath(game));
-  ASSERT_EQ(win::ReadWholeFile(session, held, L"text.cod", win::Sharing::Read, 100), "Tabelle");
+  fs::Session session;
+  const fs::Folder& held = session.Hold(test::WidePath(game));
+  ASSERT_EQ(held.OpenRead(L"text.cod", fs::Sharing::Read).ReadAll(100), "Tabelle");
   if (!SwapParentForALink(base, outside.Path())) GTEST_SKIP() << "the held folder cannot be moved here";
-  ExpectLinkRefused([&] { win::ReadWholeFile(session, held, L"text.cod", win::Sharing::Read, 100); },
+  ExpectLinkRefused([&] { held.OpenRead(L"text.cod", fs::Sharing::Read).ReadAll(100); },
                     "read where the folder no longer lies");
-  EXPECT_THROW(win::WriteWholeFile(session, held, L"text.cod", "neu"), InOutError);
-  EXPECT_FALSE(win::DeleteFileIfPresent(session, held, L"text.cod"));
-  // A new session holding the path meets the link.
-  win::FileSession next;
-  ExpectLinkRefused([&] { next.Hold(test::WidePath(game)); }, "the link held");
+  EXPECT_THROW(held.WriteWhole(L"text.cod", "neu"), InOutError);
+  ExpectLinkRefused([&] { held.Remove(L"text.cod", fs::ReadOnly::Keep); }, "removed where the folder no longer lies");
+  // A new session holding the path reaches what the path leads to now: the
+  // folder the link names, known by its own identity.
+  fs::Session next;
+  const fs::Folder& linked = next.Hold(test::WidePath(game));
+  EXPECT_NE(linked.Id(), held.Id());
+  EXPECT_EQ(linked.OpenRead(L"text.cod", fs::Sharing::Read).ReadAll(100), "someone else's");
   test::RemoveSymbolicLink(game, true);
   EXPECT_EQ(test::ReadBytes(outside / "text.cod"), "someone else's");
   EXPECT_EQ(test::ReadBytes(holder / "Basis-alt\\Spiel\\text.cod"), "Tabelle");
@@ -186,11 +187,11 @@ TEST(HeldFolderTest, AFolderInAHeldFolderIsHeldOnlyWhereItReallyLies) {
   test::MakeFolder(outside / "Szenes");
   const std::wstring scenes = test::WidePath(game + "\\Szenes\\");
   {
-    win::FileSession session;
+    fs::Session session;
     session.Hold(test::WidePath(game + "\\"));
     EXPECT_NE(session.HoldIfPresent(scenes), nullptr);
   }
-  win::FileSession session;
+  fs::Session session;
   session.Hold(test::WidePath(game + "\\"));
   if (!SwapParentForALink(base, outside.Path())) GTEST_SKIP() << "the held folder cannot be moved here";
   ExpectLinkRefused([&] { session.HoldIfPresent(scenes); }, "the scene folder held after its parent moved");

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "fs/ByPath.h"
 #include "support/PathText.h"
-#include "win/SamePath.h"
 
-namespace havenlicht::win {
+namespace havenlicht::fs {
 namespace {
 
 TEST(SamePathTest, IgnoresCaseAsTheFileSystemDoesAndNothingElse) {
@@ -44,4 +44,4 @@ TEST(SamePathTest, StartsWithComparesTheLeadingPartOnly) {
 }
 
 }  // namespace
-}  // namespace havenlicht::win
+}  // namespace havenlicht::fs

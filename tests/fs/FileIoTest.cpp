@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "fs/Session.h"
 #include "support/Files.h"
 #include "support/PathText.h"
-#include "win/FileIo.h"
 
 namespace havenlicht {
 namespace {
@@ -19,25 +19,12 @@ TEST(PrefixedCopyTest, ThePrefixAndEveryByteOfTheSourceAcrossPieces) {
   std::string scene(3 * 1024 * 1024 + 17, '\0');
   for (std::size_t i = 0; i < scene.size(); ++i) scene[i] = static_cast<char>(i * 31 + i / 4096);
   test::WriteBytes(folder / "quelle.szs", scene);
-  win::FileSession session;
-  const win::HeldFolder& held = session.Hold(test::WidePath(folder.Path()));
-  win::OutFile copy = win::WritePrefixedCopy(session, held, L"quelle.szs", held, L"ziel.szs", "KOPF");
+  fs::Session session;
+  const fs::Folder& held = session.Hold(test::WidePath(folder.Path()));
+  fs::File copy = held.CopyNew(held, L"quelle.szs", L"ziel.szs", "KOPF");
   copy.Flush();
   copy.Close();
   EXPECT_TRUE(test::ReadBytes(folder / "ziel.szs") == "KOPF" + scene);
-}
-
-// A file opened to append to keeps what it held; a missing one is made.
-TEST(AppendTest, WritesGoToTheEndOfTheFileAndAMissingOneIsMade) {
-  test::TempFolder folder("append");
-  win::FileSession session;
-  const win::HeldFolder& held = session.Hold(test::WidePath(folder.Path()));
-  for (const char* line : {"eins\r\n", "zwei\r\n"}) {
-    win::OutFile log = win::OutFile::OpenForAppend(session, held, L"Havenlicht.log", win::Sharing::Read);
-    log.Write(line);
-    log.Close();
-  }
-  EXPECT_EQ(test::ReadBytes(folder / "Havenlicht.log"), "eins\r\nzwei\r\n");
 }
 
 }  // namespace

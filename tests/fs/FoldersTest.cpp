@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "fs/ByPath.h"
+#include "fs/FileEvents.h"
 #include "support/Files.h"
 #include "support/PathText.h"
-#include "win/FileEvents.h"
-#include "win/Folders.h"
 
 namespace havenlicht {
 namespace {
@@ -22,7 +22,7 @@ struct Entry {
 
 std::vector<Entry> List(const std::wstring& folder) {
   std::vector<Entry> entries;
-  win::FolderEntries listing(folder);
+  fs::FolderEntries listing(folder);
   while (listing.Next()) entries.push_back({listing.Name(), listing.IsFolder()});
   std::sort(entries.begin(), entries.end());
   return entries;
@@ -63,38 +63,38 @@ TEST(FolderEntriesTest, AFolderBeyondTheOldPathLimitIsListed) {
 TEST(FolderEntriesTest, AMissingFolderGivesNoEntriesAndTheListingIsAnnounced) {
   test::TempFolder folder("missing");
   std::vector<std::wstring> reads;
-  win::SetFileOperationObserver([&](win::FileOperation kind, const std::wstring& path) {
-    if (kind == win::FileOperation::Read) reads.push_back(path);
+  fs::SetFileOperationObserver([&](fs::FileOperation kind, const std::wstring& path) {
+    if (kind == fs::FileOperation::Read) reads.push_back(path);
   });
   const std::wstring missing = test::WidePath(folder / "gibt-es-nicht\\");
   EXPECT_TRUE(List(missing).empty());
-  win::SetFileOperationObserver(nullptr);
+  fs::SetFileOperationObserver(nullptr);
   EXPECT_EQ(reads, std::vector<std::wstring>{missing});
 }
 
 TEST(IdentifyFolderTest, OneFolderUnderTwoNamesIsOneIdentity) {
   test::TempFolder a("ida");
   test::TempFolder b("idb");
-  const auto first = win::IdentifyFolder(test::WidePath(a.Path()));
-  const auto again = win::IdentifyFolder(test::WidePath(a.Path() + "."));
-  const auto other = win::IdentifyFolder(test::WidePath(b.Path()));
+  const auto first = fs::IdentifyFolder(test::WidePath(a.Path()));
+  const auto again = fs::IdentifyFolder(test::WidePath(a.Path() + "."));
+  const auto other = fs::IdentifyFolder(test::WidePath(b.Path()));
   ASSERT_TRUE(first && again && other);
   EXPECT_EQ(*first, *again);
   EXPECT_NE(*first, *other);
-  EXPECT_FALSE(win::IdentifyFolder(test::WidePath(a / "fehlt\\")).has_value());
+  EXPECT_FALSE(fs::IdentifyFolder(test::WidePath(a / "fehlt\\")).has_value());
 }
 
 TEST(WriteProbeTest, ProbesLeaveNothingBehind) {
   test::TempFolder folder("probe");
   const std::wstring probe = test::WidePath(folder / "probe.tmp");
-  EXPECT_TRUE(win::MayCreateFile(probe));
+  EXPECT_TRUE(fs::MayCreateFile(probe));
   EXPECT_FALSE(test::FileExists(folder / "probe.tmp"));
 
   test::WriteBytes(folder / "text.cod", "table");
-  EXPECT_TRUE(win::MayWriteFile(test::WidePath(folder / "text.cod")));
+  EXPECT_TRUE(fs::MayWriteFile(test::WidePath(folder / "text.cod")));
   EXPECT_EQ(test::ReadBytes(folder / "text.cod"), "table");
   // A file that is not there is no question of rights.
-  EXPECT_TRUE(win::MayWriteFile(test::WidePath(folder / "fehlt.cod")));
+  EXPECT_TRUE(fs::MayWriteFile(test::WidePath(folder / "fehlt.cod")));
   EXPECT_FALSE(test::FileExists(folder / "fehlt.cod"));
 }
 

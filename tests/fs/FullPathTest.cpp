@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "fs/ByPath.h"
 #include "support/PathText.h"
-#include "win/FullPath.h"
 
-namespace havenlicht::win {
+namespace havenlicht::fs {
 namespace {
 
 // "C:\" and folders of 100 characters up to exactly `length` characters.
@@ -55,4 +55,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<FullPathCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace havenlicht::win
+}  // namespace havenlicht::fs
