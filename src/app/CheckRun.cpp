@@ -19,6 +19,7 @@
 #include "game/SystemVirtualization.h"
 #include "game/VersionInfo.h"
 #include "install/InstallJournal.h"
+#include "install/RunPlanning.h"
 #include "package/PackageFiles.h"
 #include "package/PackageLoading.h"
 #include "package/PackageReport.h"
@@ -143,32 +144,17 @@ std::int32_t CheckTable(const std::wstring& table, const LoadedPackage& package,
   return -1;
 }
 
-// Every file an installation would write, with its size, and what it would remove.
+// The plan an installation would carry out now, from the function the run
+// itself carries out (install/RunPlanning.h): every file it would write with
+// its size, every file it would keep aside, every temporary name, every file
+// of the package it would remove. The start's backup of the table comes
+// first, as a normal start makes it.
 void LogPlan(const GameFileView& files, const LoadedPackage& package, VirtualizationProbe& probe) {
-  const std::wstring folder = files.writeFolder;
-  const std::wstring scenes = files.WritePath(win::Widen(kScenesFolderName) + L'\\');
-  const std::string& campaign = package.description.campaignName;
-  const std::uint64_t table = fs::FileSizeAt(files.GameReads(win::Widen(kTextTableName), probe));
-  const std::uint64_t sample = fs::FileSizeAt(package.packageFolder + win::Widen(kSampleSceneName));
-  LogFact("plan: a normal start first copies text.cod to " +
-          SizedFact(files.WritePath(win::Widen(kTextTableBackupName)), table));
-  LogFact("plan: journal " + PathFact(JournalPathIn(folder)) + " while the installation runs, removed at its end");
-  LogFact("plan: write " + SizedFact(folder + win::Widen(kTextTableName), kTextTableLength));
-  LogFact("plan: working files " + PathFact(folder + win::Widen(kWorkingTableName)) + " and " +
-          SizedFact(folder + win::Widen(kSampleSceneName), sample) + ", removed at the end");
-  for (int n = 0; n < kMaxScenes; ++n) {
-    if (!IsNamedScene(package.description.sceneNames[n])) continue;
-    const std::uint64_t scene = fs::FileSizeAt(ScenePath(package.packageFolder, campaign, n));
-    const std::wstring target = ScenePath(scenes, campaign, n);
-    LogFact("plan: write scene " + std::to_string(n) + " " + SizedFact(target, scene) +
-            (fs::IsFileAt(target) ? ", replacing the file there (kept aside until the end)" : ""));
-  }
-  for (int n = 0; n < kMaxScenes; ++n) {
-    const std::wstring scene = ScenePath(package.packageFolder, campaign, n);
-    if (fs::IsFileAt(scene)) LogFact("plan: remove from the package " + PathFact(scene));
-  }
-  LogFact("plan: remove from the package " + PathFact(package.packageFolder + win::Widen(kSampleSceneName)));
-  LogFact("plan: remove from the package " + PathFact(package.packageFolder + win::Widen(kDescriptionFileName)));
+  const std::wstring table = files.GameReads(win::Widen(kTextTableName), probe);
+  LogFact("plan: a normal start first copies " + PathFact(table) + " to " +
+          SizedFact(files.WritePath(win::Widen(kTextTableBackupName)), fs::FileSizeAt(table)));
+  const PlannedRun planned = PlanInstallation(InstallPlanFor(files, package, probe));
+  for (const std::string& line : DescribePlan(planned, PathFact(JournalPathIn(files.writeFolder)))) LogFact(line);
 }
 
 // The package's own findings; returns whether a normal start would refuse it.

@@ -65,7 +65,6 @@ class Flow {
   void CheckPackage();
   void CheckInstalled();
   void Install();
-  InstallPlan PlanInstallation(const GameFileView& files) const;
   std::string ReadBriefing(int scene) const;
 
   std::wstring programFolder_;

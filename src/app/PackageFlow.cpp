@@ -74,21 +74,6 @@ std::string Flow::ReadBriefing(int scene) const {
   return ReadBriefingText(ScenePath(package_.packageFolder, package_.description.campaignName, scene));
 }
 
-InstallPlan Flow::PlanInstallation(const GameFileView& files) const {
-  SystemVirtualization system;
-  InstallPlan plan;
-  plan.gameFolder = files.writeFolder;
-  plan.packageFolder = package_.packageFolder;
-  plan.scenesFolder = files.WritePath(win::Widen(kScenesFolderName) + L'\\');
-  plan.tableSource = files.GameReads(win::Widen(kTextTableName), system);
-  plan.createFolders = files.writeFolder != files.gameFolder;
-  // The names as the package check read and showed them; scenes beyond the
-  // rows shown are empty, so they are not installed.
-  plan.campaignName = package_.description.campaignName;
-  plan.sceneNames = package_.description.sceneNames;
-  return plan;
-}
-
 void Flow::Install() {
   // Where the game reads and where the run writes is settled before
   // anything changes, and the player learns first when the campaign can only
@@ -96,7 +81,7 @@ void Flow::Install() {
   SystemVirtualization system;
   const GameFileView files = ViewGameFolder(package_.gameFolder, system);
   if (files.forThisUserOnly) win::ShowMessage(kThisUserOnlyNotice, kCaptionNotice, win::MessageIcon::Information);
-  const InstallPlan plan = PlanInstallation(files);
+  const InstallPlan plan = InstallPlanFor(files, package_, system);
   LogGameFileView(files);
   // Failed until it has installed: also a failure reported as an error,
   // after which the window stays and the player may end the program.

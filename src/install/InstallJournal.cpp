@@ -23,15 +23,6 @@ namespace havenlicht {
 
 namespace {
 
-// The journal holds paths as UTF-8; a path that is no well-formed UTF-16
-// (an unpaired surrogate, which Windows allows in names) could not come
-// back the same, so the run refuses it before it changes anything.
-std::string Utf8Path(const std::wstring& path) {
-  std::optional<std::string> utf8 = win::PathToUtf8(path);
-  if (!utf8) throw InOutError(ERROR_NO_UNICODE_TRANSLATION);
-  return std::move(*utf8);
-}
-
 std::wstring JournalName() { return win::Widen(kJournalFileName); }
 std::wstring JournalTemporaryName() { return JournalName() + win::Widen(kJournalTemporarySuffix); }
 
@@ -199,44 +190,11 @@ std::wstring JournalPathIn(const std::wstring& gameFolder) { return gameFolder +
 
 std::wstring BackupNameFor(const std::wstring& name) { return name + win::Widen(kBackupSuffix); }
 
-InstallJournal::InstallJournal(const JournalFolders& folders) : folders_(folders) {
-  Utf8Path(folders.game.Path());
-  if (folders.package) journal_.packageFolder = Utf8Path(folders.package->Path());
-}
+InstallJournal::InstallJournal(const JournalFolders& folders, Journal planned)
+    : folders_(folders), journal_(std::move(planned)) {}
 
 InstallJournal::~InstallJournal() {
   if (file_ && !written_) Remove();
-}
-
-std::wstring InstallJournal::Expect(JournalRole role, const fs::Folder& folder, const std::wstring& name,
-                                    std::optional<std::uint64_t> sizeInPlace) {
-  const std::wstring backup = folder.Has(name) ? BackupNameFor(name) : std::wstring();
-  journal_.entries.push_back({role, Utf8Path(folder.Path() + name),
-                              backup.empty() ? std::string() : Utf8Path(folder.Path() + backup), std::nullopt,
-                              sizeInPlace});
-  return backup;
-}
-
-void InstallJournal::ExpectInMissingScenes(const std::wstring& name, std::optional<std::uint64_t> sizeInPlace) {
-  journal_.entries.push_back({JournalRole::Installed,
-                              Utf8Path(folders_.game.Path() + ScenesFolderName() + L'\\' + name),
-                              {},
-                              std::nullopt,
-                              sizeInPlace});
-}
-
-void InstallJournal::ExpectTemporary(const std::wstring& name) {
-  journal_.entries.push_back({JournalRole::Working, Utf8Path(folders_.game.Path() + name), {}});
-}
-
-void InstallJournal::ExpectPackageFile(const std::wstring& name, const std::optional<fs::EntryFacts>& facts) {
-  std::optional<FileMark> identity;
-  if (facts) identity = FileMark{facts->id.volume, facts->id.index, facts->size};
-  journal_.entries.push_back({JournalRole::Package, Utf8Path(folders_.package->Path() + name), {}, identity});
-}
-
-void InstallJournal::ExpectCampaignLines(const std::array<std::string, kMaxScenes>& lines) {
-  journal_.sceneLines.assign(lines.begin(), lines.end());
 }
 
 void InstallJournal::Claim() {

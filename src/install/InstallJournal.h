@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <optional>
 #include <string>
 
@@ -29,8 +28,9 @@ struct JournalFolders {
   const fs::Folder* package = nullptr;
 };
 
-// The journal of one run: the run names every file it will create or replace
-// before it changes anything, claims the journal, then writes it.
+// The journal of one run: the run's plan names every file it will create or
+// replace before it changes anything; the run claims the journal, then
+// writes it.
 //
 // One run at a time: the journal is made with FILE_CREATE, so a run finds
 // another's journal instead of writing over it, and it is held open from
@@ -38,34 +38,13 @@ struct JournalFolders {
 // can take it for an interrupted run's, write it or remove it meanwhile.
 class InstallJournal {
  public:
-  // Throws InOutError (ERROR_NO_UNICODE_TRANSLATION) for a folder whose
-  // name is no well-formed UTF-16, which the journal could not hold; so
-  // does each Expect call for such a file.
-  explicit InstallJournal(const JournalFolders& folders);
+  // `planned`: every file the run will write or remove, as the run's plan
+  // names them (install/RunPlanning.h).
+  InstallJournal(const JournalFolders& folders, Journal planned);
   InstallJournal(const InstallJournal&) = delete;
   InstallJournal& operator=(const InstallJournal&) = delete;
   // A journal claimed but never written is removed: nothing was changed.
   ~InstallJournal();
-
-  // Names the file `name` in `folder` (the game or its scene folder) that the
-  // run will write, and the size it has once in place where that is known (a
-  // scene). When it exists now, its content is to be kept under the
-  // returned backup name until the run completes (the run makes that
-  // backup); else the result is empty.
-  std::wstring Expect(JournalRole role, const fs::Folder& folder, const std::wstring& name,
-                      std::optional<std::uint64_t> sizeInPlace = std::nullopt);
-  // The same for a scene in a scene folder that is not there: never a backup.
-  void ExpectInMissingScenes(const std::wstring& name, std::optional<std::uint64_t> sizeInPlace);
-  // Names a file in the game folder that the run creates itself whether or
-  // not one is there (a temporary file): an undo removes it.
-  void ExpectTemporary(const std::wstring& name);
-  // A file of the package, removed when everything is in place: recorded
-  // with its identity and size as they are now (`facts`, as the package
-  // folder tells them; none where it is not there), and removed only while
-  // it is still that file, and the folder's own (never a link).
-  void ExpectPackageFile(const std::wstring& name, const std::optional<fs::EntryFacts>& facts);
-  // The lines the run enters in the game's campaign list.
-  void ExpectCampaignLines(const std::array<std::string, kMaxScenes>& lines);
 
   // Makes the journal file and holds it. Throws Error PendingJournal when a
   // journal is there already (an earlier run's, or a run that is going on),

@@ -13,6 +13,7 @@
 #include "fs/ByPath.h"
 #include "fs/Session.h"
 #include "install/InstallJournal.h"
+#include "install/RunPlanning.h"
 #include "package/PackageFiles.h"
 #include "package/core/SceneLayout.h"
 #include "texttable/RegisterCampaign.h"
@@ -45,51 +46,6 @@ std::wstring Name(const char* name) { return win::Widen(name); }
 // One line of the run's log for a file it has just written: its path and size.
 void LogWritten(const std::string& what, const std::wstring& path, std::uint64_t size) {
   LogFact(what + ": " + win::Utf8ForLog(path) + " (" + std::to_string(size) + " bytes)");
-}
-
-// Every file the run will write, with the backups of those that are there
-// now, and the package that goes at the end: named in the journal before the
-// run changes anything. All names are in the game folder but the scenes'.
-struct RunFiles {
-  std::wstring workingTableBackup;
-  std::wstring tableBackup;
-  std::wstring sampleCopyBackup;
-  std::array<std::wstring, kMaxScenes> scenes, sceneBackups;  // empty where not installed
-};
-
-std::wstring TableBackupTemporaryName() { return BackupNameFor(Name(kTextTableName)) + Name(kBackupTemporarySuffix); }
-std::wstring NewTableName() { return Name(kTextTableName) + Name(kNewTableSuffix); }
-
-RunFiles NameRunFiles(const InstallPlan& plan, const RunFolders& folders, InstallJournal& journal) {
-  RunFiles files;
-  files.workingTableBackup = journal.Expect(JournalRole::Working, folders.game, Name(kWorkingTableName));
-  files.tableBackup = journal.Expect(JournalRole::Installed, folders.game, Name(kTextTableName));
-  // The backup is written under this name and renamed once it is flushed;
-  // the temporary files have names of their own, so that the journal can
-  // name them before they exist.
-  journal.ExpectTemporary(TableBackupTemporaryName());
-  journal.ExpectTemporary(NewTableName());
-  files.sampleCopyBackup = journal.Expect(JournalRole::Working, folders.game, Name(kSampleSceneName));
-  // Each package file looked at once: its size for the scene it becomes,
-  // its identity for its removal at the end.
-  std::array<std::optional<fs::EntryFacts>, kMaxScenes> packageScenes;
-  for (int n = 0; n < kMaxScenes; ++n) packageScenes[n] = folders.package.FactsOf(ScenePath({}, plan.campaignName, n));
-  for (int n = 0; n < kMaxScenes; ++n) {
-    if (!IsNamedScene(plan.sceneNames[n])) continue;
-    files.scenes[n] = ScenePath({}, plan.campaignName, n);
-    // Once in place, a scene is its package file behind the campaign header.
-    std::optional<std::uint64_t> sizeInPlace;
-    if (packageScenes[n]) sizeInPlace = packageScenes[n]->size + kCampaignHeaderSize;
-    if (folders.scenes)
-      files.sceneBackups[n] = journal.Expect(JournalRole::Installed, *folders.scenes, files.scenes[n], sizeInPlace);
-    else
-      journal.ExpectInMissingScenes(files.scenes[n], sizeInPlace);
-  }
-  for (int n = 0; n < kMaxScenes; ++n) journal.ExpectPackageFile(ScenePath({}, plan.campaignName, n), packageScenes[n]);
-  for (const char* name : {kSampleSceneName, kDescriptionFileName})
-    journal.ExpectPackageFile(Name(name), folders.package.FactsOf(Name(name)));
-  journal.ExpectCampaignLines(CampaignLines(plan.sceneNames));
-  return files;
 }
 
 // The names the run makes anew (the backups and the temporary files) are
@@ -193,10 +149,15 @@ InstallOutcome RunInstallation(const InstallPlan& plan, InstallView& view, const
       plan.tableSource.empty() ? Name(kTextTableName) : plan.tableSource.substr(tableFolder.size())};
   // A table far beyond the game's size is no table the run reads: refused
   // before anything is changed.
-  if (folders.tableSource.SizeOf(folders.tableSourceName).value_or(0) > kLargestTableFile)
+  const std::uint64_t tableSize = folders.tableSource.SizeOf(folders.tableSourceName).value_or(0);
+  if (tableSize > kLargestTableFile)
     throw fs::FileError(fs::FileOp::Read, folders.tableSource.Path() + folders.tableSourceName, ERROR_FILE_TOO_LARGE);
-  InstallJournal journal({game, scenes, &package});
-  const RunFiles files = NameRunFiles(plan, folders, journal);
+  // Every file the run will write, with the backups of those that are there
+  // now, and the package that goes at the end: named in the journal before
+  // the run changes anything.
+  PlannedRun planned = PlanRun(plan, {&game, scenes, &package}, tableSize);
+  const RunFiles files = planned.files;
+  InstallJournal journal({game, scenes, &package}, std::move(planned.journal));
   // The journal is this run's from here on: a journal that is there
   // already (an earlier run's, or one going on) stops the run before it
   // changes anything, and no other run clears this one's files.

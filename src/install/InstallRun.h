@@ -4,29 +4,9 @@
 
 #include "base/GameFiles.h"
 #include "fs/Session.h"
+#include "install/RunPlanning.h"
 
 namespace havenlicht {
-
-// What an installation installs, as the main window holds it: the folders
-// (UTF-16) and the captions of the campaign-name and scene-name labels
-// (Windows-1252).
-struct InstallPlan {
-  // Where the run writes the game's table, its working files and the sample
-  // copy: the game folder, or where the game sees its files instead (the
-  // user's VirtualStore).
-  std::wstring gameFolder;
-  std::wstring packageFolder;
-  std::wstring scenesFolder;
-  std::string campaignName;
-  std::array<std::string, kMaxScenes> sceneNames;
-  // The table the game reads, when not gameFolder + "text.cod": the real
-  // table of a protected game folder whose changed copy goes to the
-  // VirtualStore.
-  std::wstring tableSource;
-  // Whether gameFolder and scenesFolder are to be made where missing (a
-  // VirtualStore has only the folders that something was written into).
-  bool createFolders = false;
-};
 
 // What the run does to the main window while it works.
 class InstallView {

@@ -3,6 +3,7 @@
 // link. Facts are asserted, not whole lines.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <regex>
 #include <string>
 #include <vector>
@@ -277,9 +278,11 @@ TEST_P(CheckRunE2e, ChangesNoByteOfTheGameOrThePackageAndLogsThePlan) {
   EXPECT_FACT(run, "game version: \"1, 0, 0, 5\"");
   EXPECT_FACT(run, "room for the campaign's five lines: yes");
   EXPECT_FACT(run, "campaign number that would be given: 2");
-  EXPECT_FACT(run, "plan: write ", Logged(game / "text.cod"), "34001 bytes");
-  EXPECT_FACT(run, "plan: write scene 0 ", Logged(game / "Szenes\\Nordmeer0.szs"), "4000 bytes");
-  EXPECT_FACT(run, "plan: write scene 1 ", Logged(game / "Szenes\\Nordmeer1.szs"), "replacing the file there");
+  EXPECT_FACT(run, "plan: write ", Logged(game / "text.cod"), "(34001 bytes)");
+  // A scene is its package file behind the 24-byte header.
+  EXPECT_FACT(run, "plan: write ", Logged(game / "Szenes\\Nordmeer0.szs"), "(4024 bytes)");
+  EXPECT_FACT(run, "plan: write ", Logged(game / "Szenes\\Nordmeer1.szs"), "moved aside to ",
+              Logged(game / "Szenes\\Nordmeer1.szs.havenlicht-alt"));
   EXPECT_FACT(run, "plan: remove from the package ", Logged(package / "Kartwerk.ini"));
   EXPECT_FACT(run, "warning: scene 1 is already in the game (", Logged(game / "Szenes\\Nordmeer1.szs"),
               "): an installation replaces it");
@@ -293,6 +296,72 @@ TEST_P(CheckRunE2e, ChangesNoByteOfTheGameOrThePackageAndLogsThePlan) {
   EXPECT_EQ(run[run.size() - 3],
             "check result: the package would install, as campaign number 2, with 1 warning (exit code 1)");
   EXPECT_EQ(run.back(), "run ended");
+}
+
+// A path of the log as the system names it: the player's folders, written
+// as placeholders, spelled out again.
+std::string Unmasked(const std::string& logged) {
+  for (const FolderAlias& alias : win::PlayerFolders())
+    if (logged.rfind(alias.alias, 0) == 0)
+      return NarrowPath(*win::PathFromUtf8(alias.folder)) + logged.substr(alias.alias.size());
+  return NarrowPath(*win::PathFromUtf8(logged));
+}
+
+// The check run's plan is what an installation then does: every file it
+// writes to stay is there with the size the plan gave it, every file the
+// plan writes for the run's own use and every package file it removes are
+// gone afterwards.
+TEST_F(LogE2e, TheCheckRunsPlanIsWhatTheInstallationThenDoes) {
+  CampaignPackage package;
+  WriteBytes(game / "Szenes\\Nordmeer1.szs", "an older scene of that name");
+  WriteBytes(game / "text.txt", "a working table left behind");
+  RunCheck(package, "/pruefen");
+  std::vector<std::string> plan;
+  for (const std::string& line : LastRun(package / "Havenlicht.log"))
+    if (line.rfind("plan: ", 0) == 0) plan.push_back(line);
+  ASSERT_GE(plan.size(), 10u);
+
+  UiProgram program(package.Program(), package.Path());
+  HWND main = program.WaitForWindow(kMainCaption, kMainClientSize);
+  PressButton(main, "Installieren");
+  MessageBoxInfo box = program.WaitForMessageBox();
+  ASSERT_EQ(box.text, "Die Kampagne wurde erfolgreich installiert !\r\n\r\n");
+  PressOk(box);
+  program.WaitForExit();
+
+  int kept = 0, gone = 0;
+  for (const std::string& line : plan) {
+    SCOPED_TRACE(line);
+    if (line.rfind("plan: remove from the package ", 0) == 0) {
+      EXPECT_FALSE(FileExists(Unmasked(line.substr(std::strlen("plan: remove from the package ")))));
+      ++gone;
+      continue;
+    }
+    if (line.rfind("plan: write ", 0) != 0) continue;
+    const std::size_t sized = line.find(" (");
+    const std::string path = Unmasked(line.substr(std::strlen("plan: write "), sized - std::strlen("plan: write ")));
+    const std::size_t bytes = std::stoul(line.substr(sized + 2));
+    const bool staysAfter =
+        line.find("removed at the end") == std::string::npos && line.find("rename it into place") == std::string::npos;
+    if (staysAfter) {
+      ASSERT_TRUE(FileExists(path));
+      EXPECT_EQ(ReadBytes(path).size(), bytes);
+      ++kept;
+    } else {
+      EXPECT_FALSE(FileExists(path));
+      ++gone;
+    }
+    const std::size_t aside = line.find("moved aside to ");
+    if (aside != std::string::npos) {
+      const std::size_t end = line.find(' ', aside + std::strlen("moved aside to "));
+      EXPECT_FALSE(FileExists(
+          Unmasked(line.substr(aside + std::strlen("moved aside to "), end - aside - std::strlen("moved aside to ")))));
+    }
+  }
+  // The table and three scenes stay; the working files, the temporary
+  // files and the package's files go.
+  EXPECT_EQ(kept, 4);
+  EXPECT_GE(gone, 9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CheckRunE2e,

@@ -27,8 +27,10 @@ TEST(LiveJournalTest, AnotherRunAndAStartLeaveALiveRunsJournalAlone) {
   // A run going on: its journal made and held, its first record written.
   fs::Session live;
   const fs::Folder& game = live.Hold(plan.gameFolder);
-  InstallJournal journal({game, nullptr, nullptr});
-  journal.ExpectTemporary(L"text.cod.havenlicht-neu");
+  Journal planned;
+  planned.packageFolder = win::Narrow(plan.packageFolder);
+  planned.entries = {{JournalRole::Working, win::Narrow(plan.gameFolder) + "text.cod.havenlicht-neu", ""}};
+  InstallJournal journal({game, nullptr, nullptr}, planned);
   journal.Claim();
   journal.Write(JournalStage::Changing);
 
