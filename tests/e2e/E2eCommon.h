@@ -13,6 +13,9 @@ namespace havenlicht::test {
 inline constexpr char kMainCaption[] = "Dadarivozivoridoduruz f\xFCr Anno 1602";
 inline constexpr char kAppTitle[] = "Dadarivozivoridoduruz Anno 1602";
 inline constexpr SIZE kMainClientSize{673, 373};
+// The exit code of a start that found another instance or another
+// installation at work, and changed nothing.
+inline constexpr DWORD kAnotherInstance = 5;
 
 // The child of the main window whose rectangle starts at left, top.
 inline ChildWindow ChildAt(HWND mainWindow, int left, int top) {

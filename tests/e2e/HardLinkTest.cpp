@@ -103,7 +103,7 @@ TEST_P(HardLinkE2e, AFileElsewhereIsNeverWrittenThroughALinkInTheGame) {
     EXPECT_EQ(box->caption, kCaptionNotice);
     EXPECT_EQ(box->text, kInstallationRunningBefore + link + kInstallationRunningAfter);
     PressOk(*box);
-    EXPECT_EQ(program.WaitForExit(), 2u);
+    EXPECT_EQ(program.WaitForExit(), kAnotherInstance);
     EXPECT_EQ(ReadBytes(game / kTextTableName), tableBefore);
   } else {
     ASSERT_TRUE(main) << "the program ended at its start";

@@ -28,8 +28,6 @@
 namespace havenlicht::test {
 namespace {
 
-constexpr DWORD kAnotherInstance = 5;
-
 std::string Utf8(const std::string& path) { return *win::PathToUtf8(WidePath(path)); }
 
 // How many runs the log holds.
