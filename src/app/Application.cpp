@@ -36,7 +36,6 @@ int Application::Run() {
     throw;
   }
   introwin_->Show(false);
-  WriteRunLog();
   if (flow_.GameFound() && mainform_->Handle()) RunMessageLoop();
   return 0;
 }
@@ -74,8 +73,18 @@ void Application::RunMessageLoop() {
   // activated (and its activation handler runs) as it is shown.
   SetForegroundWindow(mainform_->Handle());
   CreateAboutBox();
+  // The start's record goes to the disk once the main window is painted and
+  // nothing waits in the queue: the player does not wait for the log to see
+  // the window. (Without a main window the record is written as the
+  // program ends.)
+  bool startWritten = false;
   MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+  for (;;) {
+    if (!startWritten && !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      WriteRunLog();
+      startWritten = true;
+    }
+    if (GetMessageW(&msg, nullptr, 0, 0) <= 0) break;
     if (HandleDialogKey(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
