@@ -41,10 +41,11 @@ int Application::Run() {
 }
 
 void Application::CreateWindows() {
-  // Both windows' pictures, decoded on another processor meanwhile.
+  // The pictures both windows show at once, decoded on another processor
+  // meanwhile. Not the briefing panel's: the panel is hidden until a
+  // briefing is shown, and its picture is decoded when it is first drawn.
   pictures_ = std::make_unique<PicturePreparation>(
-      std::vector<int>{IDR_INTRO_BACKGROUND, IDR_PARCHMENT, IDR_PANEL_PARCHMENT, IDR_SHIP, IDR_TICK},
-      DpiScale(SystemDpi()));
+      std::vector<int>{IDR_INTRO_BACKGROUND, IDR_PARCHMENT, IDR_SHIP, IDR_TICK}, DpiScale(SystemDpi()));
   introwin_ = std::make_unique<IntroWindow>();
   introwin_->Create();
   introwin_->ShowActivated();
