@@ -3,12 +3,12 @@
 // table, over the plainest code that does the installation's file work with
 // the same durability: the sample copied into the game folder (and deleted
 // there at the end); the table's decode, registration and encode as three
-// CopyFile passes, the last one into a temporary file that is flushed and
-// moved over text.cod; each scene copied with CopyFile and then flushed; the
-// package's files and the working files deleted. The run's journal, the
-// backup of the table and its checks are its own price and stay on its side.
-// Package and game share a drive, as when a package is unpacked on the
-// game's drive. The view draws no bar steps and does not pause. Each side
+// CopyFile passes, the last one into a temporary file that is flushed,
+// moved over text.cod and flushed again; each scene copied with CopyFile and
+// then flushed; the package's files and the working files deleted. The run's
+// journal, the backup of the table and its checks are its own price and stay
+// on its side. Package and game share a drive, as when a package is unpacked
+// on the game's drive. The view draws no bar steps and does not pause. Each side
 // gets a fresh fixture, written through to the disk, in each round, and the
 // sides take turns in going first. Each side's phases are timed too: the
 // run's from its file operations as the file layer announces them.
@@ -203,9 +203,11 @@ enum ReferencePhase : std::size_t {
 constexpr const char* kReferencePhaseNames[kReferencePhases] = {"table", "sample", "scenes", "end"};
 using ReferencePhases = Phases<kReferencePhases>;
 
-// The installation's file work done plainly, with the durability it needs:
-// what replaces a file of the game is flushed before it takes the file's
-// name, and every scene is on the disk before the package goes.
+// The installation's file work done plainly, with the durability the run
+// gives it: what replaces a file of the game is flushed before it takes the
+// file's name and again after, so that the rename is on the disk too; every
+// scene is on the disk before the package goes; the sample's copy and the
+// working files are not flushed, nor are the deletions, on either side.
 ReferencePhases TimeReference() {
   Fixture fixture;
   const std::string game = win::Narrow(fixture.plan.gameFolder);
@@ -216,7 +218,10 @@ ReferencePhases TimeReference() {
   ReferencePhases phases;
   phases.Begin(kReferenceTable);
   // Decode, registration, encode: the last into a temporary file, flushed,
-  // then moved over the table.
+  // then moved over the table and flushed again under its new name, as the
+  // run replaces it: both the bytes and the rename on the disk before the
+  // next step. (MOVEFILE_WRITE_THROUGH alone flushes on Windows, but not
+  // under Wine.)
   Copy(table, game + "text.txt");
   Copy(game + "text.txt", game + "text.reg");
   Copy(game + "text.reg", newTable);
@@ -224,6 +229,7 @@ ReferencePhases TimeReference() {
   if (!MoveFileExW(win::Widen(newTable).c_str(), win::Widen(table).c_str(),
                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     Fail("cannot move the new table into place");
+  Flush(table);
   phases.Begin(kReferenceSample);
   Copy(package + kSampleSceneName, game + kSampleSceneName);
   phases.Begin(kReferenceScenes);

@@ -36,16 +36,16 @@ int Application::Run() {
     throw;
   }
   introwin_->Show(false);
-  WriteRunLog();
   if (flow_.GameFound() && mainform_->Handle()) RunMessageLoop();
   return static_cast<int>(flow_.Outcome());
 }
 
 void Application::CreateWindows() {
-  // Both windows' pictures, decoded on another processor meanwhile.
+  // The pictures both windows show at once, decoded on another processor
+  // meanwhile. Not the briefing panel's: the panel is hidden until a
+  // briefing is shown, and its picture is decoded when it is first drawn.
   pictures_ = std::make_unique<PicturePreparation>(
-      std::vector<int>{IDR_INTRO_BACKGROUND, IDR_PARCHMENT, IDR_PANEL_PARCHMENT, IDR_SHIP, IDR_TICK},
-      DpiScale(SystemDpi()));
+      std::vector<int>{IDR_INTRO_BACKGROUND, IDR_PARCHMENT, IDR_SHIP, IDR_TICK}, DpiScale(SystemDpi()));
   introwin_ = std::make_unique<IntroWindow>();
   introwin_->Create();
   introwin_->ShowActivated();
@@ -74,8 +74,18 @@ void Application::RunMessageLoop() {
   // activated (and its activation handler runs) as it is shown.
   SetForegroundWindow(mainform_->Handle());
   CreateAboutBox();
+  // The start's record goes to the disk once the main window is painted and
+  // nothing waits in the queue: the player does not wait for the log to see
+  // the window. (Without a main window the record is written as the
+  // program ends.)
+  bool startWritten = false;
   MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+  for (;;) {
+    if (!startWritten && !PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      WriteRunLog();
+      startWritten = true;
+    }
+    if (GetMessageW(&msg, nullptr, 0, 0) <= 0) break;
     if (HandleDialogKey(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);

@@ -10,9 +10,10 @@ namespace havenlicht {
 // The record of one run in Havenlicht.log (base/Log.h). While a RunLog
 // lives, every fact any layer logs is kept in memory; the run goes to the
 // disk whole at each Write, replacing the copy the same run wrote before:
-// after the start (the game check, a recovery, the package check), before
-// and after an installation, and when the run ends. A run cut off by a
-// crash so keeps what it had reached at its last write.
+// after the start (the game check, a recovery, the package check) once the
+// main window is painted, before and after an installation, and when the
+// run ends. A run cut off by a crash so keeps what it had reached at its
+// last write.
 //
 // The user's profile folder and temporary folder (and under Wine the Linux
 // home folder) are written as %USERPROFILE%, %TEMP% and %HOME% in every

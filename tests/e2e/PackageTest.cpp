@@ -107,7 +107,12 @@ TEST_F(PackageE2e, AnInstalledCampaignIsRefusedAndStaysRefused) {
   PressButton(about, "OK");
   WaitUntil([&] { return !IsWindowVisible(about); }, "the about box to close");
   EXPECT_TRUE(IsWindowVisible(main));
-  Sleep(300);
+  // The main window active again, and its thread past that activation: a
+  // message sent to it is answered only from a message loop, the window's
+  // own or that of a box a second check would have opened.
+  WaitUntil([&] { return GetForegroundWindow() == main; }, "the main window to be active again");
+  DWORD_PTR answer = 0;
+  ASSERT_NE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kPatienceSeconds * 1000, &answer), 0);
   EXPECT_FALSE(FindMessageBox(program.ProcessId())) << "the installed check ran again";
   EXPECT_FALSE(Installieren(main).enabled);
   PressButton(main, "Beenden");

@@ -16,6 +16,7 @@ namespace {
 struct BoxCase {
   UINT style;
   BoxIcon icon;
+  LPCWSTR userIcon = nullptr;  // with MB_USERICON: a system icon that is none of the four
 };
 
 void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.icon; }
@@ -25,10 +26,16 @@ class MessageBoxRead : public testing::TestWithParam<BoxCase> {};
 TEST_P(MessageBoxRead, GivesCaptionTextButtonsAndIcon) {
   const std::string text = "Erste Zeile f\xFCr den Test\r\n\r\nZweite <Zeile> !\r\n\r\n";
   auto answer = std::async(std::launch::async, [&] {
-    return MessageBoxW(nullptr, win::Widen(text).c_str(),
-                       L"Pr\xFC"
-                       L"fung",
-                       MB_OK | MB_TASKMODAL | GetParam().style);
+    const std::wstring wide = win::Widen(text);
+    MSGBOXPARAMSW params{};
+    params.cbSize = sizeof params;
+    params.lpszText = wide.c_str();
+    params.lpszCaption =
+        L"Pr\xFC"
+        L"fung";
+    params.dwStyle = MB_OK | MB_TASKMODAL | GetParam().style;
+    params.lpszIcon = GetParam().userIcon;
+    return MessageBoxIndirectW(&params);
   });
   std::optional<MessageBoxInfo> box;
   WaitUntil([&] { return (box = FindMessageBox(GetCurrentProcessId())).has_value(); }, "the box");
@@ -47,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Icons, MessageBoxRead,
                          testing::Values(BoxCase{MB_ICONERROR, BoxIcon::Error},
                                          BoxCase{MB_ICONWARNING, BoxIcon::Warning},
                                          BoxCase{MB_ICONINFORMATION, BoxIcon::Information},
-                                         BoxCase{MB_ICONQUESTION, BoxIcon::Question}, BoxCase{0, BoxIcon::None}));
+                                         BoxCase{MB_ICONQUESTION, BoxIcon::Question}, BoxCase{0, BoxIcon::None},
+                                         BoxCase{MB_USERICON, BoxIcon::Unknown, IDI_APPLICATION}));
 
 TEST(MessageBoxPress, PressesTheButtonNamedByItsCaption) {
   auto answer = std::async(std::launch::async, [] {

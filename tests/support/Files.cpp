@@ -92,8 +92,11 @@ void AddTree(const std::string& folder, const std::string& prefix, TreeSnapshot&
   do {
     std::string name = NarrowPath(data.cFileName);
     if (name == "." || name == "..") continue;
-    // The program's log, which every start writes beside it: the log tests read it.
-    if (prefix.empty() && name == "Havenlicht.log") continue;
+    // The program's log, which every start writes beside it, and the new log
+    // while it is written before it replaces the old (once the main window
+    // is on the screen, so perhaps while a tree is taken): the log tests
+    // read it.
+    if (prefix.empty() && (name == "Havenlicht.log" || name == "Havenlicht.log.new")) continue;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       AddTree(folder + name + "\\", prefix + name + "\\", out);
     } else {

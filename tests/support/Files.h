@@ -34,7 +34,8 @@ void SetReadOnly(const std::string& path, bool readOnly);
 void RemoveTree(const std::string& path);
 
 // Every file below a folder: relative path -> bytes ("Szenes\\a.szs"); the
-// program's own Havenlicht.log in the folder itself is left out.
+// program's own Havenlicht.log in the folder itself is left out, and so is
+// Havenlicht.log.new, the log while it is rewritten.
 using TreeSnapshot = std::map<std::string, std::string>;
 TreeSnapshot SnapshotTree(const std::string& folder);
 // A readable account of how two snapshots differ; empty when they are equal.

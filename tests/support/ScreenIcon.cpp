@@ -1,5 +1,6 @@
 #include "support/ScreenIcon.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -73,15 +74,16 @@ int CountDifferences(const Canvas& a, const Canvas& b, int width, int height) {
 
 }  // namespace
 
-BoxIcon RecogniseIcon(HWND iconControl) {
+IconSight LookAtIcon(HWND iconControl) {
+  IconSight sight;
   // The handle means nothing here, but whether there is one does.
   DWORD_PTR handle = 0;
   if (!SendMessageTimeoutW(iconControl, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 5000, &handle) || handle == 0)
-    return BoxIcon::None;
+    return sight;
   RECT rect;
-  if (!GetWindowRect(iconControl, &rect)) return BoxIcon::None;
+  if (!GetWindowRect(iconControl, &rect)) return sight;
   int width = rect.right - rect.left, height = rect.bottom - rect.top;
-  if (width <= 0 || height <= 0) return BoxIcon::None;
+  if (width <= 0 || height <= 0) return sight;
 
   // One pixel more on every side: the top-left corner gives the background
   // the icon is drawn on.
@@ -91,6 +93,11 @@ BoxIcon RecogniseIcon(HWND iconControl) {
   ReleaseDC(nullptr, screen);
   Canvas seen(width, height);
   BitBlt(seen.Dc(), 0, 0, width, height, shot.Dc(), 1, 1, SRCCOPY);
+  sight.pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) sight.pixels.push_back(seen.At(x, y));
+  sight.plain = std::all_of(sight.pixels.begin(), sight.pixels.end(),
+                            [&](std::uint32_t pixel) { return pixel == sight.pixels.front(); });
   uint32_t background = shot.At(0, 0);
   COLORREF backgroundColour = RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF);
 
@@ -114,7 +121,8 @@ BoxIcon RecogniseIcon(HWND iconControl) {
   }
   // A plain area matches nothing well; an icon matches its own picture
   // exactly (or nearly, should the two draws round differently).
-  return bestDifferences * 50 <= width * height ? best : BoxIcon::Unknown;
+  sight.icon = bestDifferences * 50 <= width * height ? best : BoxIcon::Unknown;
+  return sight;
 }
 
 }  // namespace havenlicht::test

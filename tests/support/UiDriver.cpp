@@ -1,7 +1,9 @@
 #include "support/UiDriver.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "support/ChildProcess.h"
 #include "support/PathText.h"
@@ -19,15 +21,37 @@ constexpr int kMessageIconIds[] = {0x14, 0x440};
 
 std::string Describe(HWND hwnd) { return ClassNameOf(hwnd) + " \"" + TextOf(hwnd) + "\""; }
 
-// A box that has just appeared may not have painted its icon yet: waited
-// for with the driver's whole patience, since a loaded machine paints late
-// (only an icon that is none of the system's waits that long).
+// A box that has just appeared may not have painted its icon yet: its
+// area is then all one colour. Waited for, with the driver's whole
+// patience since a loaded machine paints late, until the area shows one of
+// the system's icons, or a picture that stays the same over three looks in
+// a row: an icon painted, but none of the system's as drawn here at this
+// size (as at some display scales), which stays Unknown. A picture caught
+// in the middle of its painting changes by the next look.
 BoxIcon RecognisePaintedIcon(HWND iconControl) {
+  constexpr int kSameLooks = 3;
   BoxIcon icon = BoxIcon::Unknown;
+  std::vector<std::uint32_t> lastPicture;
+  int sameLooks = 0;
   try {
-    WaitUntil([&] { return (icon = RecogniseIcon(iconControl)) != BoxIcon::Unknown; }, "the icon to be painted");
+    WaitUntil(
+        [&] {
+          IconSight sight = LookAtIcon(iconControl);
+          icon = sight.icon;
+          if (icon != BoxIcon::Unknown) return true;
+          if (sight.plain) {
+            sameLooks = 0;
+            lastPicture.clear();
+            return false;
+          }
+          sameLooks = sight.pixels == lastPicture ? sameLooks + 1 : 1;
+          lastPicture = std::move(sight.pixels);
+          return sameLooks >= kSameLooks;
+        },
+        "the icon to be painted");
   } catch (const std::runtime_error&) {
-    // An icon that is none of the system's stays Unknown.
+    // An area that stays plain, or a picture that keeps changing, is no
+    // icon recognised.
   }
   return icon;
 }

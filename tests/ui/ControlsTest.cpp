@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/Error.h"
+#include "install/core/JournalFormat.h"
 #include "resource.h"
 #include "ui/FlatProgressBar.h"
 #include "ui/JpegImage.h"
@@ -30,6 +34,39 @@ TEST(JpegImage, DecodesEachPictureOnceWithItsSize) {
     EXPECT_EQ(image.Width(), art.width) << art.id;
     EXPECT_EQ(image.Height(), art.height) << art.id;
     EXPECT_EQ(&PictureAtScale(art.id, DpiScale()), &image) << "decoded twice: " << art.id;
+  }
+}
+
+// Every picture, decoded from the program's resources, has exactly the
+// pixels libjpeg-turbo gives for its file in resources/art: the CRC-32 of
+// its rows of blue, green and red bytes as `convert <file> -depth 8 bgr:-`
+// writes them (ImageMagick on Debian's own libjpeg-turbo). The program's
+// libjpeg is built with only what its pictures need (scripts/bootstrap);
+// that must not change a pixel.
+TEST(JpegImage, DecodesEachPictureToTheSamePixelsAsTheWholeLibrary) {
+  struct Art {
+    int id;
+    const char* file;
+    std::uint32_t crc;
+  };
+  const Art kArt[] = {{IDR_INTRO_BACKGROUND, "intro.jpg", 0x822233D3},
+                      {IDR_INTRO_BACKGROUND_2X, "intro-2x.jpg", 0x50D81D1B},
+                      {IDR_PARCHMENT, "parchment.jpg", 0xD4A21BA1},
+                      {IDR_PARCHMENT_2X, "parchment-2x.jpg", 0xFDFC43EE},
+                      {IDR_SHIP, "ship.jpg", 0x7221ED4D},
+                      {IDR_SHIP_2X, "ship-2x.jpg", 0x6A76BD07},
+                      {IDR_TICK, "tick.jpg", 0x7D1DD816},
+                      {IDR_TICK_2X, "tick-2x.jpg", 0x81C136B6},
+                      {IDR_PANEL_PARCHMENT, "panel.jpg", 0xDC76FB2F},
+                      {IDR_PANEL_PARCHMENT_2X, "panel-2x.jpg", 0x24EE47C5}};
+  for (const Art& art : kArt) {
+    const std::unique_ptr<JpegImage> image = JpegImage::DecodeResource(art.id);
+    const PixelRows pixels = image->Rows();
+    std::string rows;
+    for (int y = 0; y < pixels.height; ++y)
+      rows.append(reinterpret_cast<const char*>(pixels.bits) + static_cast<std::size_t>(y) * pixels.stride,
+                  static_cast<std::size_t>(pixels.width) * 3);
+    EXPECT_EQ(Crc32(rows), art.crc) << art.file;
   }
 }
 
