@@ -107,9 +107,7 @@ DWORD Folder::Prove(HANDLE handle, const std::wstring& name, Use use, native::Fa
   const std::optional<std::wstring> below = native::PathBelowVolume(handle);
   if (!below || !BelowVolume() || !SamePath(*below, *BelowVolume() + L"\\" + name)) return kLinkRefusedCode;
   // The same path below the root of another drive: a link there.
-  DWORD volume = 0;
-  if (const DWORD code = native::QueryVolume(handle, volume)) return code;
-  return volume == id_.volume ? ERROR_SUCCESS : kLinkRefusedCode;
+  return native::VolumeSerial(handle) == id_.volume ? ERROR_SUCCESS : kLinkRefusedCode;
 }
 
 FileHandle Folder::OpenProven(const std::wstring& name, const native::OpenHow& how, Use use, FileOp op,
@@ -136,10 +134,9 @@ FileHandle Folder::OpenProven(const std::wstring& name, const native::OpenHow& h
   code = native::OpenRelative(handle_.Get(), name, served, handle);
   if (code != ERROR_SUCCESS) throw FileError(op, path, code);
   native::Facts again;
-  DWORD volume = 0;
   code = native::QueryFacts(handle.Get(), again);
-  if (code == ERROR_SUCCESS) code = native::QueryVolume(handle.Get(), volume);
-  if (code == ERROR_SUCCESS && (volume != id_.volume || again.index != facts.index)) code = kLinkRefusedCode;
+  if (code == ERROR_SUCCESS && (native::VolumeSerial(handle.Get()) != id_.volume || again.index != facts.index))
+    code = kLinkRefusedCode;
   if (code != ERROR_SUCCESS) throw FileError(op, path, code);
   return handle;
 }

@@ -171,19 +171,18 @@ DWORD QueryFacts(HANDLE handle, Facts& facts) {
   return ERROR_SUCCESS;
 }
 
-DWORD QueryVolume(HANDLE handle, DWORD& serial) {
+DWORD VolumeSerial(HANDLE handle) {
   ++counts.volumeQueries;
   const NativeCalls& calls = Calls();
-  if (!calls.queryVolumeInformationFile) return ERROR_PROC_NOT_FOUND;
+  if (!calls.queryVolumeInformationFile) return 0;
   // Room for a label of the longest length; one that does not fit still
   // comes with the serial number (a buffer overflow, no failure).
   std::string buffer(sizeof(FILE_FS_VOLUME_INFORMATION) + MAX_PATH * sizeof(wchar_t), '\0');
   IO_STATUS_BLOCK status{};
   const NTSTATUS result = calls.queryVolumeInformationFile(handle, &status, buffer.data(),
                                                            static_cast<ULONG>(buffer.size()), FileFsVolumeInformation);
-  if (result < 0 && result != kStatusBufferOverflow) return ErrorOf(result);
-  serial = reinterpret_cast<const FILE_FS_VOLUME_INFORMATION*>(buffer.data())->VolumeSerialNumber;
-  return ERROR_SUCCESS;
+  if (result < 0 && result != kStatusBufferOverflow) return 0;
+  return reinterpret_cast<const FILE_FS_VOLUME_INFORMATION*>(buffer.data())->VolumeSerialNumber;
 }
 
 bool IsLinkTag(DWORD tag) {

@@ -68,9 +68,11 @@ struct Facts {
   std::uint64_t size = 0;
 };
 DWORD QueryFacts(HANDLE handle, Facts& facts);
-// The serial number of the handle's volume. Dearer than the facts: under
-// Wine each is a round trip to its mount manager.
-DWORD QueryVolume(HANDLE handle, DWORD& serial);
+// The serial number of the handle's volume; 0 where the volume tells none
+// (under Wine a drive its mount manager does not know, such as a RAM
+// drive), as GetFileInformationByHandle gives it. Dearer than the facts:
+// under Wine each is a round trip to the mount manager.
+DWORD VolumeSerial(HANDLE handle);
 // Whether a reparse tag makes its entry a link to another place (a name
 // surrogate: symbolic links, junctions, mount points and the like), as
 // opposed to one that keeps the entry itself (cloud files, deduplication).

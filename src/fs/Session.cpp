@@ -85,10 +85,8 @@ const Folder* Session::HoldIfPresent(const std::wstring& path) {
   native::Facts facts;
   if (const DWORD code = native::QueryFacts(handle.Get(), facts)) throw FileError(FileOp::Hold, folder, code);
   // Asked once here: what is opened relative to the folder is on its
-  // volume where its proof passes (Folder::Prove). A volume that tells no
-  // serial number has 0, as GetFileInformationByHandle gives it.
-  DWORD volume = 0;
-  if (native::QueryVolume(handle.Get(), volume) != ERROR_SUCCESS) volume = 0;
+  // volume where its proof passes (Folder::Prove).
+  const DWORD volume = native::VolumeSerial(handle.Get());
   std::optional<std::wstring> finalPath = native::FinalPath(handle.Get());
   return &Keep(Folder(*this, std::move(handle), folder), facts, volume, std::move(finalPath));
 }
