@@ -139,6 +139,7 @@ fs::native::CallCounts CallsSince(const fs::native::CallCounts& before) {
   const fs::native::CallCounts& now = fs::native::Counts();
   return {now.opens - before.opens,
           now.handleQueries - before.handleQueries,
+          now.volumeQueries - before.volumeQueries,
           now.finalPathQueries - before.finalPathQueries,
           now.flushes - before.flushes,
           now.renames - before.renames,
@@ -290,10 +291,10 @@ int main(int argc, char** argv) {
   PrintDetail("install: installation's phases (median ms) %s", PhaseMedians(runs, kRunPhaseNames).c_str());
   PrintDetail("install: reference's phases (median ms) %s", PhaseMedians(references, kReferencePhaseNames).c_str());
   PrintDetail(
-      "install: file calls of one installation: %u opens, %u handle queries, %u final-path queries, %u flushes, "
-      "%u renames, %u deletions",
-      lastRunCalls.opens, lastRunCalls.handleQueries, lastRunCalls.finalPathQueries, lastRunCalls.flushes,
-      lastRunCalls.renames, lastRunCalls.deletions);
+      "install: file calls of one installation: %u opens, %u handle queries, %u volume queries, %u final-path "
+      "queries, %u flushes, %u renames, %u deletions",
+      lastRunCalls.opens, lastRunCalls.handleQueries, lastRunCalls.volumeQueries, lastRunCalls.finalPathQueries,
+      lastRunCalls.flushes, lastRunCalls.renames, lastRunCalls.deletions);
   PrintFigure("install", Median(ratios), Goal::AtMost, 1.25);
   return 0;
 }

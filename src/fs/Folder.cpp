@@ -85,26 +85,29 @@ DWORD Folder::Prove(HANDLE handle, const std::wstring& name, Use use, native::Fa
   if (const DWORD code = native::QueryFacts(handle, facts)) return code;
   if (facts.attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
     // Only a link leads elsewhere; a cloud or deduplicated file is itself.
-    DWORD tag = 0;
-    if (const DWORD code = native::QueryReparseTag(handle, tag)) return code;
-    if (native::IsLinkTag(tag)) return kLinkRefusedCode;
+    if (native::IsLinkTag(facts.reparseTag)) return kLinkRefusedCode;
     reopen = true;
   }
   if (use == Use::Content && facts.links > 1) return kLinkRefusedCode;
-  if (facts.volume != id_.volume) return kLinkRefusedCode;
   // The final path where the system gives it for both; beyond Wine's limit
-  // for it, the path below the volume for both (on the same volume, above).
+  // for it, the path below the volume for both, and then the volume too.
   // Wine shows a Unix link nowhere else.
   if (finalPath_) {
     std::optional<std::wstring> seen = native::FinalPath(handle);
     if (seen) {
+      // The folder's volume is asked of no entry: opened relative to the
+      // folder as itself, an entry that is no link lies on the folder's
+      // volume (Windows), and a final path with the folder's drive or share
+      // in it is on that volume (Wine, whose Unix links lead anywhere).
       const bool same = SamePath(*seen, *finalPath_ + L"\\" + name);
       if (finalPath) *finalPath = std::move(seen);
       return same ? ERROR_SUCCESS : kLinkRefusedCode;
     }
   }
   const std::optional<std::wstring> below = native::PathBelowVolume(handle);
-  return below && BelowVolume() && SamePath(*below, *BelowVolume() + L"\\" + name) ? ERROR_SUCCESS : kLinkRefusedCode;
+  if (!below || !BelowVolume() || !SamePath(*below, *BelowVolume() + L"\\" + name)) return kLinkRefusedCode;
+  // The same path below the root of another drive: a link there.
+  return native::VolumeSerial(handle) == id_.volume ? ERROR_SUCCESS : kLinkRefusedCode;
 }
 
 FileHandle Folder::OpenProven(const std::wstring& name, const native::OpenHow& how, Use use, FileOp op,
@@ -132,7 +135,8 @@ FileHandle Folder::OpenProven(const std::wstring& name, const native::OpenHow& h
   if (code != ERROR_SUCCESS) throw FileError(op, path, code);
   native::Facts again;
   code = native::QueryFacts(handle.Get(), again);
-  if (code == ERROR_SUCCESS && (again.volume != facts.volume || again.index != facts.index)) code = kLinkRefusedCode;
+  if (code == ERROR_SUCCESS && (native::VolumeSerial(handle.Get()) != id_.volume || again.index != facts.index))
+    code = kLinkRefusedCode;
   if (code != ERROR_SUCCESS) throw FileError(op, path, code);
   return handle;
 }
@@ -153,7 +157,9 @@ std::optional<EntryFacts> Folder::FactsOf(const std::wstring& name) const {
   if (native::OpenRelative(handle_.Get(), name, {FILE_READ_ATTRIBUTES, kShareAll, FILE_OPEN}, file) != ERROR_SUCCESS ||
       native::QueryFacts(file.Get(), facts) != ERROR_SUCCESS)
     return std::nullopt;
-  return EntryFacts{{facts.volume, facts.index}, facts.size};
+  // The folder's volume: the entry's own, unless it is a link, whose target
+  // nothing here writes or removes (the proof refuses it).
+  return EntryFacts{{id_.volume, facts.index}, facts.size};
 }
 
 std::optional<EntryFacts> Folder::Identify(const std::wstring& name) const {
@@ -163,7 +169,7 @@ std::optional<EntryFacts> Folder::Identify(const std::wstring& name) const {
   native::Facts facts;
   bool reopen = false;
   if (Prove(file.Get(), name, Use::Name, facts, reopen) != ERROR_SUCCESS) return std::nullopt;
-  return EntryFacts{{facts.volume, facts.index}, facts.size};
+  return EntryFacts{{id_.volume, facts.index}, facts.size};
 }
 
 bool Folder::MayCreate(const std::wstring& name) const {
@@ -406,7 +412,7 @@ Removal Folder::RemoveUnannounced(const std::wstring& name, ReadOnly readOnly,
         native::Facts facts;
         bool reopen = false;
         if ((result = Prove(file.Get(), name, Use::Name, facts, reopen)) != ERROR_SUCCESS) return result;
-        if (expected && (FileId{facts.volume, facts.index} != expected->id || facts.size != expected->size)) {
+        if (expected && (FileId{id_.volume, facts.index} != expected->id || facts.size != expected->size)) {
           removal = Removal::Other;
           return DWORD{ERROR_SUCCESS};
         }
@@ -446,7 +452,7 @@ const Folder* Folder::HoldSub(const std::wstring& name, bool make) const {
       throw FileError(FileOp::Hold, path, kLinkRefusedCode);
   }
   if (!finalPath && finalPath_) finalPath = native::FinalPath(folder.Get());
-  return &session_->Keep(Folder(*session_, std::move(folder), path), facts, std::move(finalPath));
+  return &session_->Keep(Folder(*session_, std::move(folder), path), facts, id_.volume, std::move(finalPath));
 }
 
 const Folder* Folder::Sub(const std::wstring& name) const { return HoldSub(name, false); }

@@ -12,6 +12,7 @@ namespace havenlicht::fs::native {
 namespace {
 
 constexpr NTSTATUS kStatusObjectNameCollision = static_cast<NTSTATUS>(0xC0000035);
+constexpr NTSTATUS kStatusBufferOverflow = static_cast<NTSTATUS>(0x80000005);
 // The longest name a UNICODE_STRING holds.
 constexpr std::size_t kLongestName = 32767;
 
@@ -23,9 +24,13 @@ struct NativeCalls {
   using CreateFile = NTSTATUS NTAPI(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK, PLARGE_INTEGER, ULONG,
                                     ULONG, ULONG, ULONG, PVOID, ULONG);
   using SetInformationFile = NTSTATUS NTAPI(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, FILE_INFORMATION_CLASS);
+  using QueryInformationFile = SetInformationFile;
+  using QueryVolumeInformationFile = NTSTATUS NTAPI(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, FS_INFORMATION_CLASS);
   using StatusToDosError = ULONG NTAPI(NTSTATUS);
   CreateFile* createFile = nullptr;
   SetInformationFile* setInformationFile = nullptr;
+  QueryInformationFile* queryInformationFile = nullptr;
+  QueryVolumeInformationFile* queryVolumeInformationFile = nullptr;
   StatusToDosError* statusToDosError = nullptr;
 };
 
@@ -39,6 +44,8 @@ const NativeCalls& Calls() {
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     return NativeCalls{Find<NativeCalls::CreateFile>(ntdll, "NtCreateFile"),
                        Find<NativeCalls::SetInformationFile>(ntdll, "NtSetInformationFile"),
+                       Find<NativeCalls::QueryInformationFile>(ntdll, "NtQueryInformationFile"),
+                       Find<NativeCalls::QueryVolumeInformationFile>(ntdll, "NtQueryVolumeInformationFile"),
                        Find<NativeCalls::StatusToDosError>(ntdll, "RtlNtStatusToDosError")};
   }();
   return calls;
@@ -54,6 +61,16 @@ DWORD ErrorOf(NTSTATUS status) {
 }
 
 DWORD LastErrorOr(BOOL ok) { return ok ? ERROR_SUCCESS : GetLastError(); }
+
+// One NtQueryInformationFile of a fixed-size answer.
+template <typename Answer>
+DWORD QueryFile(HANDLE handle, FILE_INFORMATION_CLASS kind, Answer& answer) {
+  const NativeCalls& calls = Calls();
+  if (!calls.queryInformationFile) return ERROR_PROC_NOT_FOUND;
+  IO_STATUS_BLOCK status{};
+  const NTSTATUS result = calls.queryInformationFile(handle, &status, &answer, sizeof(answer), kind);
+  return result < 0 ? ErrorOf(result) : ERROR_SUCCESS;
+}
 
 std::wstring WithoutBackslash(std::wstring path) {
   if (!path.empty() && path.back() == L'\\') path.pop_back();
@@ -140,20 +157,32 @@ DWORD ClearReadOnly(HANDLE file, DWORD attributes) {
 
 DWORD QueryFacts(HANDLE handle, Facts& facts) {
   ++counts.handleQueries;
-  BY_HANDLE_FILE_INFORMATION information{};
-  if (!GetFileInformationByHandle(handle, &information)) return GetLastError();
-  facts = {information.dwFileAttributes, information.dwVolumeSerialNumber, information.nNumberOfLinks,
-           (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow,
-           (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow};
+  // The facts GetFileInformationByHandle gives, without its query of the
+  // volume and of the name, which cost Wine several server round trips.
+  FILE_ATTRIBUTE_TAG_INFORMATION tag{};
+  FILE_STANDARD_INFORMATION standard{};
+  FILE_INTERNAL_INFORMATION internal{};
+  if (const DWORD code = QueryFile(handle, FileAttributeTagInformation, tag)) return code;
+  if (const DWORD code = QueryFile(handle, FileStandardInformation, standard)) return code;
+  if (const DWORD code = QueryFile(handle, FileInternalInformation, internal)) return code;
+  facts = {tag.FileAttributes, (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? tag.ReparseTag : 0,
+           standard.NumberOfLinks, static_cast<std::uint64_t>(internal.IndexNumber.QuadPart),
+           static_cast<std::uint64_t>(standard.EndOfFile.QuadPart)};
   return ERROR_SUCCESS;
 }
 
-DWORD QueryReparseTag(HANDLE handle, DWORD& tag) {
-  ++counts.handleQueries;
-  FILE_ATTRIBUTE_TAG_INFO info{};
-  if (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &info, sizeof(info))) return GetLastError();
-  tag = info.ReparseTag;
-  return ERROR_SUCCESS;
+DWORD VolumeSerial(HANDLE handle) {
+  ++counts.volumeQueries;
+  const NativeCalls& calls = Calls();
+  if (!calls.queryVolumeInformationFile) return 0;
+  // Room for a label of the longest length; one that does not fit still
+  // comes with the serial number (a buffer overflow, no failure).
+  std::string buffer(sizeof(FILE_FS_VOLUME_INFORMATION) + MAX_PATH * sizeof(wchar_t), '\0');
+  IO_STATUS_BLOCK status{};
+  const NTSTATUS result = calls.queryVolumeInformationFile(handle, &status, buffer.data(),
+                                                           static_cast<ULONG>(buffer.size()), FileFsVolumeInformation);
+  if (result < 0 && result != kStatusBufferOverflow) return 0;
+  return reinterpret_cast<const FILE_FS_VOLUME_INFORMATION*>(buffer.data())->VolumeSerialNumber;
 }
 
 bool IsLinkTag(DWORD tag) {

@@ -58,17 +58,21 @@ DWORD MarkForDeletion(HANDLE file);
 // Clears the read-only attribute of the open file (opened with FILE_WRITE_ATTRIBUTES).
 DWORD ClearReadOnly(HANDLE file, DWORD attributes);
 
-// What a handle tells of itself in one query.
+// What a handle tells of itself: three small queries of the file, none of
+// its volume.
 struct Facts {
   DWORD attributes = 0;
-  DWORD volume = 0;
+  DWORD reparseTag = 0;  // where the attributes show a reparse point
   DWORD links = 0;
   std::uint64_t index = 0;
   std::uint64_t size = 0;
 };
 DWORD QueryFacts(HANDLE handle, Facts& facts);
-// The reparse tag of a handle whose attributes show a reparse point.
-DWORD QueryReparseTag(HANDLE handle, DWORD& tag);
+// The serial number of the handle's volume; 0 where the volume tells none
+// (under Wine a drive its mount manager does not know, such as a RAM
+// drive), as GetFileInformationByHandle gives it. Dearer than the facts:
+// under Wine each is a round trip to the mount manager.
+DWORD VolumeSerial(HANDLE handle);
 // Whether a reparse tag makes its entry a link to another place (a name
 // surrogate: symbolic links, junctions, mount points and the like), as
 // opposed to one that keeps the entry itself (cloud files, deduplication).
@@ -90,7 +94,8 @@ DWORD CutHere(HANDLE file);
 // benchmarks and the tests that hold the layer to its few calls.
 struct CallCounts {
   unsigned opens = 0;
-  unsigned handleQueries = 0;     // facts and reparse tags
+  unsigned handleQueries = 0;  // facts
+  unsigned volumeQueries = 0;
   unsigned finalPathQueries = 0;  // final paths and paths below the volume
   unsigned flushes = 0;
   unsigned renames = 0;

@@ -58,9 +58,10 @@ bool SplitFolder(const std::wstring& folder, std::wstring& root, std::vector<std
 
 Session::Session(Patience patience) : patience_(std::move(patience)) {}
 
-const Folder& Session::Keep(Folder folder, const native::Facts& facts, std::optional<std::wstring> finalPath) {
+const Folder& Session::Keep(Folder folder, const native::Facts& facts, DWORD volume,
+                            std::optional<std::wstring> finalPath) {
   if (!(facts.attributes & FILE_ATTRIBUTE_DIRECTORY)) throw FileError(FileOp::Hold, folder.Path(), ERROR_DIRECTORY);
-  folder.id_ = {facts.volume, facts.index};
+  folder.id_ = {volume, facts.index};
   folder.finalPath_ = std::move(finalPath);
   folders_.push_back(std::move(folder));
   return folders_.back();
@@ -83,8 +84,11 @@ const Folder* Session::HoldIfPresent(const std::wstring& path) {
   }
   native::Facts facts;
   if (const DWORD code = native::QueryFacts(handle.Get(), facts)) throw FileError(FileOp::Hold, folder, code);
+  // Asked once here: what is opened relative to the folder is on its
+  // volume where its proof passes (Folder::Prove).
+  const DWORD volume = native::VolumeSerial(handle.Get());
   std::optional<std::wstring> finalPath = native::FinalPath(handle.Get());
-  return &Keep(Folder(*this, std::move(handle), folder), facts, std::move(finalPath));
+  return &Keep(Folder(*this, std::move(handle), folder), facts, volume, std::move(finalPath));
 }
 
 const Folder& Session::Hold(const std::wstring& path) {

@@ -90,8 +90,9 @@ class Session {
   void NoteWritten(const Folder& folder, const std::wstring& name);
   bool Wrote(const Folder& folder, const std::wstring& name) const;
   // Keeps a folder this session opened (by Hold, or Folder::Sub), with
-  // what its handle showed of itself: refused unless it is a folder.
-  const Folder& Keep(Folder folder, const native::Facts& facts, std::optional<std::wstring> finalPath);
+  // what its handle showed of itself and its volume's serial number:
+  // refused unless it is a folder.
+  const Folder& Keep(Folder folder, const native::Facts& facts, DWORD volume, std::optional<std::wstring> finalPath);
 
  private:
   Patience patience_;
