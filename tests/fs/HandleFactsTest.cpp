@@ -46,7 +46,9 @@ TEST_P(HandleFactsTest, TellWhatGetFileInformationByHandleTells) {
   } else {
     test::WriteBytes(folder / "eintrag", c.bytes);
   }
-  if (c.secondLink) ASSERT_TRUE(CreateHardLinkW(test::WidePath(folder / "zweiter").c_str(), path.c_str(), nullptr));
+  if (c.secondLink) {
+    ASSERT_TRUE(CreateHardLinkW(test::WidePath(folder / "zweiter").c_str(), path.c_str(), nullptr));
+  }
   ASSERT_TRUE(SetFileAttributesW(path.c_str(), c.attributes));
 
   FileHandle handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
