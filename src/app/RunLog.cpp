@@ -48,10 +48,6 @@ RunLog::RunLog(std::wstring programFolder)
     run_ = LogLine(RunHeaderLine(HAVENLICHT_VERSION_TEXT, LocalNow()));
   } catch (...) {
   }
-  try {
-    playerFolders_ = win::PlayerFolders();
-  } catch (...) {
-  }
   liveLog = this;
   SetLogSink(&RunLog::Keep);
   SetLogWriter([] {
@@ -72,11 +68,27 @@ RunLog::~RunLog() {
 
 void RunLog::Keep(std::string_view fact) {
   // Every line of every layer passes here, so none names the player's folders.
-  if (liveLog) liveLog->run_ += LogLine(MaskFolders(fact, liveLog->playerFolders_));
+  if (!liveLog) return;
+  if (liveLog->playerFolders_)
+    liveLog->run_ += LogLine(MaskFolders(fact, *liveLog->playerFolders_));
+  else
+    liveLog->unmasked_.emplace_back(fact);
+}
+
+void RunLog::MaskKeptFacts() {
+  if (playerFolders_) return;
+  try {
+    playerFolders_ = win::PlayerFolders();
+  } catch (...) {
+    playerFolders_.emplace();
+  }
+  for (const std::string& fact : unmasked_) run_ += LogLine(MaskFolders(fact, *playerFolders_));
+  unmasked_.clear();
 }
 
 bool RunLog::WriteTo(const std::wstring& path, bool durable) noexcept {
   try {
+    MaskKeptFacts();
     if (!placed_) earlier_ = win::ReadEarlierLog(path, kLogLimit);
     if (!win::ReplaceLog(path, ComposeLogFile(earlier_, run_), durable)) {
       if (!placed_) earlier_.clear();

@@ -1,5 +1,7 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/LogPrivacy.h"
 #include "game/GameFileView.h"
@@ -41,14 +43,18 @@ class RunLog {
 
  private:
   static void Keep(std::string_view fact);
+  // The player's folders are looked up at the first write, not on the way
+  // to the first window: the facts kept until then are masked there.
+  void MaskKeptFacts();
   bool WriteTo(const std::wstring& path, bool durable) noexcept;
 
   std::wstring programFolder_;
   std::wstring path_;
   bool placed_ = false;
-  std::string earlier_;  // the log as earlier runs left it, read at the first write
-  std::string run_;      // this run's lines, header first
-  std::vector<FolderAlias> playerFolders_;
+  std::string earlier_;                // the log as earlier runs left it, read at the first write
+  std::string run_;                    // this run's lines, header first, masked
+  std::vector<std::string> unmasked_;  // facts kept before the player's folders were known
+  std::optional<std::vector<FolderAlias>> playerFolders_;
 };
 
 // Writes the live RunLog now, if there is one.
