@@ -61,7 +61,9 @@ TEST_F(LogE2e, AnInstallationRecordsTheSystemTheGameThePackageAndEachStep) {
       << run[0];
   EXPECT_FACT(run, "Windows: ", "build ");
   EXPECT_FACT(run, "Wine: ");
-  EXPECT_FACT(run, "ANSI code page: 1252");
+  // The program runs under the test's own code page (1252 in the default
+  // prefix, 1250 under a Polish locale).
+  EXPECT_FACT(run, "ANSI code page: " + std::to_string(GetACP()));
   EXPECT_FACT(run, "user interface language: ");
   EXPECT_FACT(run, "display scale: ", " dpi");
   EXPECT_FACT(run, "elevated: ");
