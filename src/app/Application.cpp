@@ -35,8 +35,13 @@ int Application::Run() {
     if (introwin_ && introwin_->Handle()) introwin_->Show(false);
     throw;
   }
-  introwin_->Show(false);
-  if (flow_.GameFound() && mainform_->Handle()) RunMessageLoop();
+  if (flow_.GameFound() && mainform_->Handle()) {
+    // The main window is shown right after, activated.
+    introwin_->HideForNext();
+    RunMessageLoop();
+  } else {
+    introwin_->Show(false);
+  }
   return static_cast<int>(flow_.Outcome());
 }
 
@@ -69,9 +74,10 @@ void Application::CreateAboutBox() {
 
 void Application::RunMessageLoop() {
   mainform_->ShowActive();
-  // The intro window has just been hidden, which may have handed the front
-  // to another program: the main window takes it back, so that it is
-  // activated (and its activation handler runs) as it is shown.
+  // Should another program have taken the front meanwhile (the player may
+  // have clicked there during the check), the main window takes it back,
+  // as far as the system lets it, so that it is activated (and its
+  // activation handler runs) as it is shown.
   SetForegroundWindow(mainform_->Handle());
   CreateAboutBox();
   // The start's record goes to the disk once the main window is painted and

@@ -152,6 +152,10 @@ void Form::ShowActive() {
   UpdateWindow(Handle());
 }
 
+void Form::HideForNext() {
+  SetWindowPos(Handle(), nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+}
+
 void Form::AddControl(Control& control) {
   controls_.push_back(&control);
   StackOnTop(control.Handle());

@@ -39,6 +39,11 @@ class Form : public win::Window {
 
   // Shows the form, activated, and paints it at once.
   void ShowActive();
+  // Hides the form and leaves the activation with it, for a form that
+  // another of the program's windows replaces at once: hiding it with
+  // ShowWindow would first hand the activation to another window, maybe
+  // another program's, which the next window then takes back.
+  void HideForNext();
 
   // Called by Control::CreateControl: puts the new control on top.
   void AddControl(Control& control);
